@@ -1,7 +1,12 @@
 #pragma once
 // What the benchmark programs share: the databases they run on (a fresh
 // SQLite file, and a fresh PostgreSQL database when DAFTAR_TEST_PG names a
-// server), and a reporter that keeps each benchmark's median wall time.
+// server), their sizes (full, or small when the tests run them), and a
+// reporter that keeps each benchmark's median wall time.
+//
+// A benchmark seeds its rows as the tests plant theirs, through the tests'
+// own transaction and moments (tests/support/test_transactions.h); what it
+// times runs through the program's own kinds of transaction.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,13 @@
 
 #include "books/main_database.h"
 #include "foundation/db/database.h"
+#include "support/test_transactions.h"
+
+// The size a benchmark seeds and times: `full` as it is measured, or `small`
+// when DAFTAR_BENCH_SMALL is set (the tests run every benchmark once at a
+// small size, so that one that no longer builds or runs fails them).
+inline bool benchSmall() { return !qEnvironmentVariableIsEmpty("DAFTAR_BENCH_SMALL"); }
+inline int benchSize(int full, int small) { return benchSmall() ? small : full; }
 
 // The date of day n (from 0, taken modulo the year) of the year 1403, which
 // has 366 days, with a time.
@@ -122,6 +134,22 @@ inline double minimumOf(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// The benchmarks that reported an error (a save that failed, a count that
+// came out wrong), counted by the reporters below; benchExitCode() makes the
+// program end with a failure then, so that the tests' run of it fails.
+inline int& benchErrors() {
+  static int errors = 0;
+  return errors;
+}
+inline void countBenchErrors(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
+  for (const benchmark::BenchmarkReporter::Run& r : runs)
+    if (r.error_occurred) {
+      ++benchErrors();
+      std::fprintf(stderr, "%s: %s\n", r.benchmark_name().c_str(), r.error_message.c_str());
+    }
+}
+inline int benchExitCode() { return benchErrors() > 0 ? 1 : 0; }
+
 // Keeps the median wall time of each benchmark, in its unit, by name (with
 // repetitions the median stands for the benchmark; without, its one run), and
 // the least one under "min:" and the name when the benchmark computes it.
@@ -130,6 +158,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
   explicit MedianReporter(QMap<QString, double>& times) : times_(times) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    countBenchErrors(runs);
     for (const Run& r : runs) {
       const QString name = QString::fromStdString(r.run_name.function_name);
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
@@ -170,6 +199,7 @@ class RateReporter : public benchmark::ConsoleReporter {
   explicit RateReporter(QMap<QString, double>& rates) : rates_(rates) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    countBenchErrors(runs);
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       auto it = r.counters.find("docs/s");
@@ -228,7 +258,7 @@ inline void insertRows(Database& db, const QString& head, int columns, int count
                        const std::function<void(int, QVariantList&)>& row, int batch = 500) {
   auto statement = [&](int rows) { return multiRowInsert(head, columns, rows); };
   const QString full = statement(batch);
-  Transaction tx(db);
+  TestTransaction tx(db);
   QVariantList values;
   int inBatch = 0;
   for (int i = 0; i < count; ++i) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kJournalRows = 1000000;
+const int kJournalRows = benchSize(1000000, 3000);
 constexpr int kBatch = 1000;
 const QString kMonthFrom = QStringLiteral("1402/06/01");
 const QString kMonthTo = QStringLiteral("1402/06/31");
@@ -43,7 +43,7 @@ void seed(Database& db) {
   const QString sql = QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                                      "code_karbar,B_darsad_other) VALUES ") +
                       rows.join(QLatin1Char(','));
-  Transaction tx(db);
+  TestTransaction tx(db);
   QVariantList values;
   for (int i = 0; i < kJournalRows; ++i) {
     const QString book = books.at(i % 13 == 12 ? 13 : (i * 7) % 12);
@@ -57,9 +57,9 @@ void seed(Database& db) {
     }
   }
   tx.commit();
-  Transaction carry(db);
-  addToCarryForward(db, words::bookInvoice(), 123456, QStringLiteral("bench"));
-  carry.commit();
+  whileHeldAlone(db, [](ExclusiveTransaction& carry) {
+    addToCarryForward(carry, words::bookInvoice(), 123456, QStringLiteral("bench"));
+  });
 }
 
 DayBookFilterChoices monthChoices() {
@@ -121,5 +121,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
-constexpr int kInvoices = 50000;  // of every person; the first kMine are the person's
-constexpr int kMine = 5000;
+const int kRows = benchSize(1000000, 2000);
+const int kInvoices = benchSize(50000, 200);  // of every person; the first kMine are the person's
+const int kMine = benchSize(5000, 20);
 constexpr int kLines = 4;
 const QString kPerson = QStringLiteral("مشتری نمونه");
 
@@ -37,7 +37,7 @@ void seed(Database& db) {
   QRandomGenerator rng(17);
   const QStringList kinds = {QStringLiteral("n"), QStringLiteral("c"), QStringLiteral("g"), QStringLiteral("u"),
                              QStringLiteral("h"), QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("j")};
-  Transaction tx(db);
+  TestTransaction tx(db);
   // The invoices: keys 1 .. kInvoices, the person's first; 4 lines of 1,000
   // each, 1,000 in cash, a cheque of 2,000 and the rest on the account.
   auto who = [](int i) { return i < kMine ? kPerson : QStringLiteral("شخص %1").arg(i % 2000); };
@@ -194,5 +194,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kGoods = 100000;
+const int kGoods = benchSize(100000, 500);
 
 void seed(Database& db) {
   insertRows(db,
@@ -102,5 +102,5 @@ int main(int argc, char** argv) {
   sets.clear();
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

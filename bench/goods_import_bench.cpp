@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include "bench_support.h"
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kImportRows = 100000;
+const int kImportRows = benchSize(100000, 300);
 
 QString importName(int i) { return QStringLiteral("کالای وارده %1").arg(i); }
 QString importGroup(int i) { return QStringLiteral("گروه %1").arg(i % 50); }
@@ -55,7 +56,7 @@ GoodsImportColumns importColumns() {
 
 // What an import wrote, taken away between runs.
 void clearImport(Database& db) {
-  Transaction tx(db);
+  TestTransaction tx(db);
   for (const char* table : {"anbar", "faktorl", "faktor01", "sandoogh", "ashkhas2"})
     db.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE 1 = 1"));
   db.exec(QStringLiteral("DELETE FROM gooroh WHERE kind = ? AND esm LIKE 'گروه %'"), {words::groupGoods()});
@@ -68,7 +69,7 @@ void clearImport(Database& db) {
 // capital account's ledger row.
 void rawImport(Database& db, const ImportedTable& t) {
   const QString d = QStringLiteral("1403/05/06-10:00:00");
-  Transaction tx(db);
+  TestTransaction tx(db);
   for (int g = 0; g < 50; ++g)
     db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupGoods(), importGroup(g)});
   for (int r = 1; r < t.rows.size(); ++r) {
@@ -134,7 +135,11 @@ int main(int argc, char** argv) {
   const QList<BenchTarget> targets = benchTargets(dir, QStringLiteral("import.db"));
   std::vector<std::unique_ptr<Database>> dbs;
   for (const BenchTarget& t : targets) {
-    Database* db = openSeeded(t, dbs, [](Database&) { return QStringLiteral("an empty database"); });
+    // The books in their first year, as the program's start makes it.
+    Database* db = openSeeded(t, dbs, [](Database& db) {
+      FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
+      return QStringLiteral("the first year of empty books");
+    });
     benchmark::RegisterBenchmark((QStringLiteral("import/") + t.label).toStdString().c_str(),
                                  [db, &table](benchmark::State& state) {
                                    const PostingContext ctx{*db, QStringLiteral("bench"), QStringLiteral("1403/05/06")};
@@ -173,5 +178,5 @@ int main(int argc, char** argv) {
   }
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

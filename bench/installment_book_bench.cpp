@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kInstallments = 200000;
-constexpr int kPersons = 5000;
+const int kInstallments = benchSize(200000, 2000);
+const int kPersons = benchSize(5000, 100);
 constexpr int kDays = 3 * 365;
 constexpr qint64 kFirstCode = 1000;  // above the persons a new database holds
 const QString kFrom = QStringLiteral("1402/05/01");
@@ -117,5 +117,5 @@ int main(int argc, char** argv) {
 
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kInvoices = 100000;
+const int kInvoices = benchSize(100000, 1000);
 constexpr int kRowsPerInvoice = 3;
 constexpr int kBatch = 500;
 const QString kMonthFrom = QStringLiteral("1402/06/01");
@@ -49,7 +49,7 @@ void seed(Database& db) {
       QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
                      "kalacode,esm,gooroh,rowDiscount)"),
       15, kBatch * kRowsPerInvoice);
-  Transaction tx(db);
+  TestTransaction tx(db);
   QVariantList h;
   QVariantList r;
   for (int i = 1; i <= kInvoices; ++i) {
@@ -175,5 +175,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

@@ -48,8 +48,8 @@ constexpr double kOnAccount = kTotal - kCash - kCheque - kVoucherFinal;
 QString goodsName(int i) { return QStringLiteral("کالا %1").arg(i); }
 
 std::vector<InvoiceLine> seed(Database& db) {
-  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-  Transaction tx(db);
+  FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
+  TestTransaction tx(db);
   PersonRow p;
   p.esm = kPerson;
   p.gooroh = kGroup;
@@ -240,5 +240,5 @@ int main(int argc, char** argv) {
   raws.clear();
   savers.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kExpenses = 100000;
-constexpr int kPersons = 50000;
-constexpr int kCheques = 50000;
+const int kExpenses = benchSize(100000, 500);
+const int kPersons = benchSize(50000, 300);
+const int kCheques = benchSize(50000, 300);
 const QString kToday = QStringLiteral("1403/06/15");
 
 // Expenses and incomes in date order over three years, twenty types, most of
@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
 
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

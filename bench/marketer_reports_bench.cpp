@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kInvoices = 100000;
+const int kInvoices = benchSize(100000, 1500);
 constexpr int kRowsPerInvoice = 3;
 constexpr int kMarketers = 5;
 constexpr int kBatch = 500;
@@ -44,7 +44,7 @@ void seed(Database& db) {
       QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
                      "kalacode,esm,gooroh,rowDiscount,rowWage,rowWagePercent)"),
       17, kBatch * kRowsPerInvoice);
-  Transaction tx(db);
+  TestTransaction tx(db);
   for (int m = 0; m < kMarketers; ++m)
     db.exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,gooroh) VALUES (?,?,0,'g')"),
             {kFirstMarketer + m, QStringLiteral("بازاریاب %1").arg(m + 1)});
@@ -162,5 +162,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

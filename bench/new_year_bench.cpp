@@ -35,17 +35,17 @@
 
 namespace {
 
-constexpr int kJournalRows = 1000000;
-constexpr int kInvoices = 100000;
-constexpr int kGoods = 5000;
-constexpr int kExpenses = 20000;
-constexpr int kPersons = 5000;
+const int kJournalRows = benchSize(1000000, 3000);
+const int kInvoices = benchSize(100000, 1000);  // the first 500 are the opening stock's
+const int kGoods = benchSize(5000, 100);
+const int kExpenses = benchSize(20000, 200);
+const int kPersons = benchSize(5000, 100);
 constexpr int kBanks = 20;
 const QString kNewYearName = QStringLiteral("1404");
 const QString kNewYearStart = QStringLiteral("1404/01/15-10:00:00");
 
 QString seedYear(Database& db) {
-  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
   const QStringList groups = {QStringLiteral("لبنیات"), QStringLiteral("نوشیدنی"), words::goodsIncome(),
                               words::goodsServices()};
   // Goods over four groups (two of them without stock), some with VAT included.
@@ -209,7 +209,7 @@ void registerRolledBack(const QString& name, Database* db, std::function<void()>
   benchmark::RegisterBenchmark(name.toStdString().c_str(),
                                [db, work](benchmark::State& state) {
                                  for (auto _ : state) {
-                                   Transaction tx(*db);
+                                   TestTransaction tx(*db);
                                    work();
                                  }  // rolled back: every run starts from the same books
                                })
@@ -275,5 +275,5 @@ int main(int argc, char** argv) {
 
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

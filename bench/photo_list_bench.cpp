@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kReceipts = 100000;
+const int kReceipts = benchSize(100000, 1000);
 constexpr int kArticles = 60;
 constexpr int kBatch = 500;
 const QString kMonthFrom = QStringLiteral("1402/06/01");
@@ -35,6 +35,7 @@ const QString kMonthTo = QStringLiteral("1402/06/31");
 // the seeding of the server short.
 void seedPhoto(Database& db) {
   using namespace words;
+  using namespace photowords;
   const QStringList kinds = {photoSale(), photoSale(),     photoPurchase(), photoSale(),
                              photoSale(), photoSaleReturn(), photoSale(),   photoPurchaseReturn()};
   const QStringList groups = {goodsServices(), QStringLiteral("لوازم"), goodsIncome()};
@@ -55,7 +56,7 @@ void seedPhoto(Database& db) {
                      "gn, c_heck, takhfif, makan, pic, tozihat, perother, tanjam, sanjam, tel_mob, archive_no, invIden, "
                      "taxStatus)");
   const QString headers = multiRowInsert(headerHead, 24, kBatch);
-  Transaction tx(db);
+  TestTransaction tx(db);
   QVariantList h;
   QVariantList l;
   int lines = 0;
@@ -173,5 +174,5 @@ int main(int argc, char** argv) {
 
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

@@ -41,8 +41,8 @@ struct BenchArticles {
 };
 
 BenchArticles seed(Database& db) {
-  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
-  Transaction tx(db);
+  FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
+  TestTransaction tx(db);
   PersonRow p;
   p.esm = kCustomer;
   p.gooroh = kGroup;
@@ -72,7 +72,7 @@ PhotoReceiptToSave receipt(const BenchArticles& a) {
   h.fnum = r.shownNumber = QStringLiteral("1");
   h.tarikhv = kDay;
   h.shakhs = kCustomer;
-  h.khf = words::photoSale();
+  h.khf = photowords::photoSale();
   h.tarikht = h.tanjam = QStringLiteral("____/__/__");
   h.saatt = h.sanjam = QStringLiteral("  :  ");
   int i = 0;
@@ -193,7 +193,7 @@ class RawReceiptSaver : RawStatements {
     }
     const double remainder = h.ghymatkol - h.naghd - cheque;
     journal(lead, remainder, words::bookPersons(), words::noDirection());
-    bind(ledger_, {fid, words::entryPhotoReceipt(), h.shakhs, kWhen, words::photoSale() + number, remainder, kDay});
+    bind(ledger_, {fid, words::entryPhotoReceipt(), h.shakhs, kWhen, photowords::photoSale() + number, remainder, kDay});
     bind(balance_, {remainder, kWhen, h.shakhs});
     QSqlQuery commit(db_->sql());
     run(commit, QStringLiteral("COMMIT"));
@@ -239,5 +239,5 @@ int main(int argc, char** argv) {
   raws.clear();
   savers.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

@@ -15,6 +15,7 @@
 
 #include "bench_support.h"
 #include "books/cash_box.h"
+#include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
 #include "books/main_database.h"
@@ -33,8 +34,10 @@ const QString kWhen = QStringLiteral("1403/02/10-10:20:30");
 
 QString goodsName(int i) { return QStringLiteral("کالا %1").arg(i); }
 
+// The books in their first year, the person and the goods.
 void seed(Database& db) {
-  Transaction tx(db);
+  FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
+  TestTransaction tx(db);
   PersonRow p;
   p.esm = kPerson;
   p.tarikh = kWhen;
@@ -49,9 +52,11 @@ void seed(Database& db) {
   tx.commit();
 }
 
-// One document through the writers.
+// One document through the writers, in the transaction every posting opens:
+// it holds the year and checks the document's moment once.
 void postWithWriters(Database& db, const PostingContext& ctx) {
-  Transaction tx(db);
+  BooksTransaction tx(db);
+  const PostingMoment at = tx.check(kWhen);
   const qint64 fakcode = nextFakID(db).toLongLong();
   double total = 0;
   for (int i = 0; i < kRows; ++i) {
@@ -63,33 +68,31 @@ void postWithWriters(Database& db, const PostingContext& ctx) {
     r.tedad = 2;
     r.ghymat = 800;
     r.ghymat_2 = 1000 + i;
-    r.tarikh = kWhen;
     r.vahed = QStringLiteral("عدد");
     r.anbarnum = kStore;
     r.kalacode = i + 1;
     r.esm = kPerson;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), r, true);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), at, r, true);
     updateStock(db, r.kala, kStore, -r.tedad);
     total += r.tedad * r.ghymat_2;
   }
   const double cash = 1000;
-  insertCashRow(db, {kWhen, words::opAdd(), QStringLiteral("فاكتور"), total, words::bookInvoice(), words::received(), ctx.user, {}});
-  insertLedgerRow(db, words::ledgerPersons(), {fakcode, QStringLiteral("k"), kPerson, kWhen, {}, total, -1, QStringLiteral("o"), {}});
-  updateBalance(db, QStringLiteral("mashkhas"), kPerson, total, kWhen);
+  insertCashRow(db, at, {words::opAdd(), QStringLiteral("فاكتور"), total, words::bookInvoice(), words::received(), ctx.user, {}});
+  insertLedgerRow(db, words::ledgerPersons(), at, {fakcode, QStringLiteral("k"), kPerson, {}, total, -1, QStringLiteral("o"), {}});
+  updateBalance(db, QStringLiteral("mashkhas"), kPerson, total, at);
   addCashBalance(db, cash);
-  insertCashRow(db, {kWhen, words::opAdd(), QStringLiteral("فاكتور"), cash, words::bookCash(), words::received(), ctx.user, {}});
-  insertLedgerRow(db, words::ledgerPersons(), {fakcode, QStringLiteral("n"), kPerson, kWhen, {}, -cash, -1, QStringLiteral("o"), {}});
-  updateBalance(db, QStringLiteral("mashkhas"), kPerson, -cash, kWhen);
+  insertCashRow(db, at, {words::opAdd(), QStringLiteral("فاكتور"), cash, words::bookCash(), words::received(), ctx.user, {}});
+  insertLedgerRow(db, words::ledgerPersons(), at, {fakcode, QStringLiteral("n"), kPerson, {}, -cash, -1, QStringLiteral("o"), {}});
+  updateBalance(db, QStringLiteral("mashkhas"), kPerson, -cash, at);
   InvoiceHeader h;
   h.fakcode = fakcode;
   h.kind = words::invoiceSale();
   h.faknum = fakcode;
   h.esmcode = kPerson;
-  h.tarikh = kWhen;
   h.total = total;
   h.naghd = cash;
   h.mondeh = total - cash;
-  insertInvoiceHeader(db, QStringLiteral("faktor01"), h);
+  insertInvoiceHeader(db, QStringLiteral("faktor01"), at, h);
   tx.commit();
 }
 
@@ -193,5 +196,5 @@ int main(int argc, char** argv) {
   raws.clear();
   writers.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

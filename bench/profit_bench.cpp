@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr int kJournalRows = 1000000;
-constexpr int kInvoices = 100000;
-constexpr int kExpenses = 20000;
-constexpr int kGoods = 2000;
-constexpr int kPersons = 5000;
+const int kJournalRows = benchSize(1000000, 3000);
+const int kInvoices = benchSize(100000, 1000);
+const int kExpenses = benchSize(20000, 200);
+const int kGoods = benchSize(2000, 100);
+const int kPersons = benchSize(5000, 100);
 const QString kYearStart = QStringLiteral("1403/01/01-00:00:00");
 const QString kYearEnd = QStringLiteral("9999/99/99-23:59:59");
 
@@ -125,7 +125,7 @@ void seedPersonsAndCheques(Database& db, const QStringList& groups) {
 }
 
 QString seed(Database& db) {
-  FiscalYearGuard::createYear(db, QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::createFirstYear(db, QStringLiteral("1403"));
   const QStringList groups = {QStringLiteral("لبنیات"), QStringLiteral("نوشیدنی"), QStringLiteral("شوینده"),
                               words::goodsServices()};
   seedGoods(db, groups);
@@ -261,5 +261,5 @@ int main(int argc, char** argv) {
 
   dbs.clear();
   dropBenchDatabases(targets);
-  return 0;
+  return benchExitCode();
 }

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
-constexpr int kEach = 5000;  // deals of each kind
+const int kRows = benchSize(1000000, 2000);
+const int kEach = benchSize(5000, 50);  // deals of each kind
 constexpr qint64 kProject = 1;
 const QString kPerson = QStringLiteral("پیمانکار نمونه");
 
@@ -36,7 +36,7 @@ qint64 dealKey(int kind, int i) { return kind * 100000 + i + 1; }
 
 void seed(Database& db) {
   QRandomGenerator rng(23);
-  Transaction tx(db);
+  TestTransaction tx(db);
   auto when = [](int i) { return dateTimeOf(i % 1095, i % 86400); };
   const QString buy = words::invoicePurchase(), sell = words::invoiceSale();
   insertRows(db,
@@ -258,5 +258,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = benchSize(1000000, 2000);
 constexpr int kEvery = 50;  // one row in 50 is the person's: 20,000
 constexpr int kOthers = 2000;
 constexpr int kBatch = 500;
@@ -56,7 +56,7 @@ void seed(Database& db) {
   for (int i = 0; i < kBatch; ++i) rowMarks << QStringLiteral("(?,?,?,?,?,?,?,?,?)");
   const QString sql = QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) VALUES ") +
                       rowMarks.join(QLatin1Char(','));
-  Transaction tx(db);
+  TestTransaction tx(db);
   for (int start = 0; start < kRows; start += kBatch) {
     QVariantList values;
     values.reserve(kBatch * 9);
@@ -75,9 +75,9 @@ void seed(Database& db) {
   p.esm = kPerson;
   p.tarikh = words::defaultPersonDateTime();
   insertPerson(db, QStringLiteral("mashkhas"), p);
-  insertLedgerRow(db, QStringLiteral("ashkhas"),
-                  {kRows + 1, QStringLiteral("y"), kPerson, QStringLiteral("1397/12/29-23:59:59"),
-                   QStringLiteral("مانده بایگانی"), -5000, -1, QStringLiteral("o"), QStringLiteral("____/__/__")});
+  insertLedgerRow(db, QStringLiteral("ashkhas"), testMoment(QStringLiteral("1397/12/29-23:59:59")),
+                  {kRows + 1, QStringLiteral("y"), kPerson, QStringLiteral("مانده بایگانی"), -5000, -1,
+                   QStringLiteral("o"), QStringLiteral("____/__/__")});
   tx.commit();
   db.execRaw(db.isSQLite() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE ashkhas"));
 }
@@ -181,5 +181,5 @@ int main(int argc, char** argv) {
   dbs.clear();
   for (const BenchTarget& t : targets)
     if (t.info.engine == Engine::PostgreSQL) dropPostgresDatabase(t.info);
-  return 0;
+  return benchExitCode();
 }

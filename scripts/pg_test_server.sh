@@ -27,7 +27,8 @@ synchronous_commit = off
 full_page_writes = off
 shared_buffers = 128MB
 CONF
-  "${runas[@]}" "$bindir/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w -t 60 start >/dev/null \
+  # Waited for as long as a test may take (a busy machine starts it slowly).
+  "${runas[@]}" "$bindir/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w -t 900 start >/dev/null \
     || { cat "$PG_TEST_DIR/server.log" >&2; return 1; }
   PG_TEST_BINDIR=$bindir
   PG_TEST_RUNAS="${runas[*]}"

@@ -4,6 +4,7 @@
 
 #include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
+#include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/opening_balances.h"
@@ -522,8 +523,7 @@ void postBankCharge(const PostingContext& ctx, const BankCharge& c, const QStrin
   const QString pardar = c.income ? words::pardarIncome() : words::pardarExpense();
   BooksTransaction tx(db);
   const PostingMoment d = tx.check(ctx.nowDateTime());
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), bankSign * c.amount)},
-              {eq(QStringLiteral("code"), c.bankCode)}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), c.bankCode), bankSign * c.amount, c.bankName);
   ExpenseRow row;
   row.code = nextHazinehID(db).toLongLong();
   row.kind = words::expenseBank();

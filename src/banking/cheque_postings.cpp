@@ -32,8 +32,7 @@ void setStatus(Database& db, const ChequeRecord& cheque, const QString& from, co
 
 // The balance of the own bank account of that name, which must exist.
 void moveBank(Database& db, const QString& bank, double signedAmount) {
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), signedAmount)},
-              {eq(QStringLiteral("esmbank"), bank)}, true);
+  moveBankBalance(db, eq(QStringLiteral("esmbank"), bank), signedAmount, bank);
 }
 
 QList<Condition> companionRow(const ChequeRecord& cheque, const QString& kind) {

@@ -6,6 +6,7 @@
 
 #include "banking/banking_texts.h"
 #include "banking/cheque_texts.h"
+#include "books/column_values.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -30,12 +31,6 @@ QStringList tableColumns(Database& db, const QString& table) {
   QMutexLocker lock(&mutex);
   cache.insert(key, names);
   return names;
-}
-
-QString placeholders(int n) {
-  QStringList p;
-  for (int i = 0; i < n; ++i) p << QStringLiteral("?");
-  return p.join(QLatin1Char(','));
 }
 
 const QString kChequeColumns = QStringLiteral(
@@ -68,9 +63,8 @@ ChequeRow fittedCheque(const ChequeRow& r) {
 
 void insertBank(Database& db, const QString& table, const QString& bankName, const QString& accountNumber,
                 double balance, const QString& lastChequeNumber) {
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (esmbank,shhesab,moojodi,shoomarehch) VALUES (?,?,?,?)"),
-          {bankName, accountNumber, balance, lastChequeNumber});
+  insertCheckedRow(db, table, QStringLiteral("esmbank,shhesab,moojodi,shoomarehch"),
+                   {bankName, accountNumber, balance, lastChequeNumber}, bankName);
 }
 
 QString insertVoucher(Database& db, const QString& table, const PostingMoment& entry, const VoucherRow& r) {
@@ -78,27 +72,23 @@ QString insertVoucher(Database& db, const QString& table, const PostingMoment& e
   // the database fills, the next eight take the values in order.
   const QStringList cols = tableColumns(db, table);
   if (cols.size() < 9) throw AppError(QStringLiteral("unexpected layout of ") + table);
-  const QString sql = QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (") +
-                      cols.mid(1, 8).join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + placeholders(8) +
-                      QLatin1Char(')');
-  return QString::number(db.insertReturningKey(
-      sql, {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, entry.text()},
-      cols.first()));
+  return QString::number(insertCheckedRowReturningKey(
+      db, table, cols.mid(1, 8).join(QLatin1Char(',')),
+      {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, entry.text()}, cols.first()));
 }
 
 QString insertChequeRecord(Database& db, const PostingMoment& entry, const ChequeRow& row) {
-  return QString::number(db.insertReturningKey(QStringLiteral("INSERT INTO checkk (") + kChequeColumns +
-                                                   QStringLiteral(") VALUES (") + placeholders(16) + QLatin1Char(')'),
-                                               chequeValues(entry, fittedCheque(row)), QStringLiteral("code")));
+  const ChequeRow fitted = fittedCheque(row);
+  return QString::number(insertCheckedRowReturningKey(db, QStringLiteral("checkk"), kChequeColumns,
+                                                      chequeValues(entry, fitted), QStringLiteral("code"),
+                                                      fitted.shoomarehch));
 }
 
 void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, const PostingMoment& entry,
                              const ChequeRow& row) {
   QVariantList values{code};
   values << chequeValues(entry, row);
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (code,") + kChequeColumns +
-              QStringLiteral(") VALUES (") + placeholders(17) + QLatin1Char(')'),
-          values);
+  insertCheckedRow(db, table, QStringLiteral("code,") + kChequeColumns, values, row.shoomarehch);
   if (table.compare(QLatin1String("checkk"), Qt::CaseInsensitive) == 0) {
     const QString after = db.dialect().afterExplicitKey(QStringLiteral("checkk"), QStringLiteral("code"));
     if (!after.isEmpty()) db.execRaw(after);

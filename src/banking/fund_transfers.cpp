@@ -53,18 +53,16 @@ FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer&
   // Holding the year; a transfer dated in a closed year is refused.
   BooksTransaction tx(db);
   const PostingMoment at = tx.check(t.dateTime);
-  if (t.otherIsCashBox)
-    addCashBalance(db, otherSign * t.amount);
-  else
-    updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), otherSign * t.amount)},
-                {eq(QStringLiteral("code"), t.otherId)}, true);
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), bankSign * t.amount)},
-              {eq(QStringLiteral("code"), t.bankCode)}, true);
   auto storedName = [&](qint64 code) {
     return db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code=?"), {code}).toString();
   };
   const QString bankName = storedName(t.bankCode);
   const QString otherName = t.otherIsCashBox ? words::bookCash() : storedName(t.otherId);
+  if (t.otherIsCashBox)
+    addCashBalance(db, otherSign * t.amount);
+  else
+    moveBankBalance(db, eq(QStringLiteral("code"), t.otherId), otherSign * t.amount, otherName);
+  moveBankBalance(db, eq(QStringLiteral("code"), t.bankCode), bankSign * t.amount, bankName);
 
   CashRow bankRow;
   bankRow.amal = t.amal;
@@ -131,8 +129,7 @@ void deleteTransfer(const PostingContext& ctx, const PostingMoment& now, qint64 
   }
 
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(code));
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), amount)},
-              {eq(QStringLiteral("esmbank"), bank)}, true);
+  moveBankBalance(db, eq(QStringLiteral("esmbank"), bank), amount, bank);
   updateBalance(db, QLatin1Char('m') + ledgerTable, person, -amount, now);
   deleteWhere(db, ledgerTable, ledgerRow, true);
 

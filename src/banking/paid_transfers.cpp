@@ -112,8 +112,7 @@ qint64 postBankTransfer(const PostingContext& ctx, const PaidTransfer& t, const 
   Database& db = ctx.db;
   const std::optional<BankAccount> bank = readBankAccount(db, t.bankCode.value_or(0));
   if (!bank) throw AppError(banktext::chooseBank());
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -t.amount)},
-              {eq(QStringLiteral("code"), t.bankCode.value_or(0))}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), t.bankCode.value_or(0)), -t.amount, bank->name);
   updateBalance(db, t.book.masterTable(), t.book.person, t.amount, entry);
   const qint64 code = insertPaidTransferRow(db, t, bank->name, bank->accountNumber, entry);
   const bool construction = startupSettings().edition == Edition::Construction;

@@ -86,8 +86,8 @@ void moveTransferMoney(Database& db, const SettlementDocument& doc, const formch
       bank->code ? db.scalar(QStringLiteral("SELECT Esmbank FROM bank WHERE code = ?"), {*bank->code}).toString()
                  : bank->name;
   // A bank that is gone fails the save or the delete.
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), signedAmount)},
-              {bank->code ? eq(QStringLiteral("code"), *bank->code) : eq(QStringLiteral("Esmbank"), name)}, true);
+  moveBankBalance(db, bank->code ? eq(QStringLiteral("code"), *bank->code) : eq(QStringLiteral("Esmbank"), name),
+                  signedAmount, name);
   journal(db, doc, sharh, signedAmount, words::bookBank(), doc.direction, name);
 }
 

@@ -1,9 +1,11 @@
 #include "books/cash_box.h"
 
+#include "books/column_values.h"
 #include "foundation/db/database.h"
 
 void addCashBalance(Database& db, double signedAmount) {
-  db.execOne(QStringLiteral("UPDATE asandooghs SET sanmj=sanmj+? WHERE akey=1"), {signedAmount});
+  addToRow(db, QStringLiteral("asandooghs"), {{QStringLiteral("sanMj"), signedAmount}}, {eq(QStringLiteral("akey"), 1)},
+           {.noRow = NoRow::ChangedByOthers});
 }
 
 void holdCashBox(Database& db) {
@@ -13,4 +15,9 @@ void holdCashBox(Database& db) {
 
 double readCashBalance(Database& db) {
   return db.scalar(QStringLiteral("SELECT sanmj FROM asandooghs WHERE akey=1")).toDouble();
+}
+
+void moveBankBalance(Database& db, const Condition& bank, double signedAmount, const QString& name) {
+  addToRow(db, QStringLiteral("bank"), {{QStringLiteral("moojodi"), signedAmount}}, {bank},
+           {.subject = name, .noRow = NoRow::ChangedOrDeleted});
 }

@@ -1,5 +1,11 @@
 #pragma once
-// The cash box (`asandooghs`, row 1): its total moves only by relative updates.
+// The cash box (`asandooghs`, row 1) and the banks' balances (`bank.moojodi`):
+// they move only by relative updates, each within what its column holds
+// (books/column_values.h).
+
+#include <QString>
+
+#include "foundation/db/sql_builders.h"
 
 class Database;
 
@@ -14,3 +20,8 @@ void addCashBalance(Database& db, double signedAmount);
 void holdCashBox(Database& db);
 // The cash box's total.
 double readCashBalance(Database& db);
+
+// Moves the balance of the own bank account `bank` picks (its code or its
+// name) by a signed amount; `name` names it in a refusal. The account must
+// exist, else the "changed or deleted" refusal.
+void moveBankBalance(Database& db, const Condition& bank, double signedAmount, const QString& name = QString());

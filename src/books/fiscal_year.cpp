@@ -1,7 +1,10 @@
 #include "books/fiscal_year.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <atomic>
 
+#include "books/main_database.h"
 #include "books/postings.h"
 #include "books/stock.h"
 #include "books/stored_words.h"
@@ -72,6 +75,16 @@ bool toKey(const QString& yearId, qint64* key) {
 
 }  // namespace
 
+// The active year as one reading found it: its start and the start of the
+// year after it ("9999/99/99-23:59:59" for the last), or none.
+struct ActiveYearReading {
+  bool read = false;
+  quint64 yearChanges = 0;  // yearsHeldAlone() when read
+  bool found = false;
+  QString start;
+  QString end;
+};
+
 // ---------------------------------------------------------------- clock
 
 // The postings' clock is the one clock.
@@ -117,6 +130,12 @@ QString FiscalYearGuard::getActiveYearName(Database& db) {
 }
 
 QString FiscalYearGuard::getCurrentYearStart(Database& db) {
+  // Inside a BooksTransaction, which holds the year, its reading serves.
+  if (BooksTransaction* open = BooksTransaction::innermostOpen(db)) {
+    const ActiveYearReading& year = open->activeYear();
+    if (!year.found) throw AppError(text::noActiveYear());
+    return year.start;
+  }
   QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
   if (!q.next()) throw AppError(text::noActiveYear());
   return q.value(0).toString();
@@ -178,44 +197,128 @@ QString FiscalYearGuard::getFirstLoginDate(Database& db) {
 
 namespace {
 
+// How many transactions holding the year alone (those that may change the
+// years) have begun or ended in this process: a reading older than the last
+// one is read again.
+std::atomic<quint64> gYearsHeldAlone{0};
+
+quint64 yearsHeldAlone() { return gYearsHeldAlone.load(); }
+
+// The BooksTransactions open on each connection of this thread, the innermost
+// first (each knows the one begun before it).
+thread_local QHash<const Database*, BooksTransaction*> gInnermostBooks;
+
+// The active year and the start of the next, in one statement.
+ActiveYearReading readActiveYear(Database& db) {
+  const QVariantList row = db.firstRow(QStringLiteral(
+      "SELECT y.startDate, n.aKey, n.startDate FROM NYYearInfo y LEFT JOIN NYYearInfo n "
+      "ON n.aKey = (SELECT min(m.aKey) FROM NYYearInfo m WHERE m.aKey > y.aKey) WHERE y.isActive = 1 ORDER BY y.aKey"));
+  ActiveYearReading year;
+  year.read = true;
+  if (row.isEmpty()) return year;
+  year.found = true;
+  year.start = row.at(0).toString();
+  year.end = row.at(1).isNull() ? kLastYearEnd : row.at(2).toString();
+  return year;
+}
+
 // Whether the date-time lies inside the active year: from its start up to the
 // start of the year after it. Books without an active year (none made yet, or
 // none left active) have no year a document could belong to: the guard's
 // refusal "no current fiscal year".
-bool insideActiveYear(Database& db, const QString& dateTime) {
-  QSqlQuery q = db.query(QStringLiteral("SELECT aKey, startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
-  if (!q.next()) throw ClosedYearRefusal(text::noActiveYear());
-  const QString key = QString::number(q.value(0).toLongLong());
-  const QString start = q.value(1).toString();
-  if (dateTime < start) return false;
-  return dateTime < FiscalYearGuard::getEndDate(db, key);
+bool insideYear(const ActiveYearReading& year, const QString& dateTime) {
+  if (!year.found) throw ClosedYearRefusal(text::noActiveYear());
+  return dateTime >= year.start && dateTime < year.end;
+}
+
+// The moment a new document or posting is asked with: a bare date gets the
+// current time.
+QString insertMoment(const QString& dateText) {
+  QString d = dateText.trimmed();
+  if (d.size() <= 10) d += QLatin1Char('-') + FiscalYearGuard::nowTime();
+  return d;
+}
+
+// The moment a delete is asked with: a bare date stands as it is.
+QString removalMoment(const QString& dateText) {
+  QString d = dateText.trimmed();
+  if (d.size() <= 8) d += QLatin1Char('-') + FiscalYearGuard::nowTime();
+  return d;
+}
+
+void refuseClosedTransaction(const Transaction& tx) {
+  if (!tx.active()) throw AppError(QStringLiteral("a moment asked of a transaction that has ended"));
+}
+
+// Key counters the program's start could not settle are settled before the
+// books are written, outside the write's own transaction.
+Database& withKeyCountersSettled(Database& db) {
+  if (db.keyCountersInDoubt() && !db.inTransaction()) settleKeyCountersInDoubt(db);
+  return db;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- the kinds of transaction
 
-BooksTransaction::BooksTransaction(Database& db) : Transaction(db, TransactionKindKey()) {
-  FiscalYearGuard::holdYear(db);
+BooksTransaction::BooksTransaction(Database& db) : Transaction(withKeyCountersSettled(db), TransactionKindKey()) {
+  // Inside a BooksTransaction still open the year is held already, by a hold
+  // taken before this savepoint, which outlasts it: the reading is shared.
+  BooksTransaction* outer = innermostOpen(db);
+  if (outer) {
+    year_ = outer->year_;
+  } else {
+    FiscalYearGuard::holdYear(db);
+    year_ = std::make_shared<ActiveYearReading>();
+  }
+  before_ = gInnermostBooks.value(&db, nullptr);
+  gInnermostBooks.insert(&db, this);
 }
 
-namespace {
-
-void refuseClosedTransaction(const Transaction& tx) {
-  if (!tx.active()) throw AppError(QStringLiteral("a moment asked of a transaction that has ended"));
+BooksTransaction::~BooksTransaction() {
+  // Off the connection's list, wherever it stands in it.
+  const auto it = gInnermostBooks.find(&database());
+  if (it == gInnermostBooks.end()) return;
+  if (*it == this) {
+    if (before_)
+      *it = before_;
+    else
+      gInnermostBooks.erase(it);
+    return;
+  }
+  for (BooksTransaction* t = *it; t; t = t->before_)
+    if (t->before_ == this) {
+      t->before_ = before_;
+      return;
+    }
 }
 
-}  // namespace
+BooksTransaction* BooksTransaction::innermostOpen(const Database& db) {
+  // An earlier transaction of the connection that has ended is no hold: a
+  // transaction begun after it is a new one.
+  for (BooksTransaction* t = gInnermostBooks.value(&db, nullptr); t; t = t->before_)
+    if (t->active()) return t;
+  return nullptr;
+}
+
+const ActiveYearReading& BooksTransaction::activeYear() {
+  if (!year_->read || year_->yearChanges != yearsHeldAlone()) {
+    const quint64 changes = yearsHeldAlone();
+    *year_ = readActiveYear(database());
+    year_->yearChanges = changes;
+  }
+  return *year_;
+}
 
 PostingMoment BooksTransaction::check(const QString& dateTime) {
   refuseClosedTransaction(*this);
-  FiscalYearGuard::canInsert_Edit(database(), dateTime);
+  if (!insideYear(activeYear(), insertMoment(dateTime))) throw ClosedYearRefusal(text::cannotInsert());
   return PostingMoment(dateTime);
 }
 
 PostingMoment BooksTransaction::checkRemoval(const QString& dateTime) {
   refuseClosedTransaction(*this);
-  FiscalYearGuard::canDelete(database(), dateTime);
+  if (!insideYear(activeYear(), removalMoment(dateTime))) throw ClosedYearRefusal(text::cannotDelete());
   return PostingMoment(dateTime);
 }
 
@@ -226,7 +329,12 @@ NoteMoment BooksTransaction::noteMoment(const PostingContext& ctx) const {
 
 YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey) : Transaction(db, TransactionKindKey()) {
   FiscalYearGuard::holdYearAlone(db);
+  // What it writes may change the years: a BooksTransaction around it, or
+  // begun inside it, reads the year again at its next check.
+  ++gYearsHeldAlone;
 }
+
+YearAloneTransaction::~YearAloneTransaction() { ++gYearsHeldAlone; }
 
 PostingMoment YearAloneTransaction::storedMoment(const QString& dateTime) const {
   refuseClosedTransaction(*this);
@@ -261,18 +369,20 @@ void FiscalYearGuard::holdYearAlone(Database& db) {
   db.execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN EXCLUSIVE MODE"));
 }
 
+ActiveYearReading BooksTransaction::guardYear(Database& db) {
+  if (BooksTransaction* open = innermostOpen(db)) return open->activeYear();
+  FiscalYearGuard::holdYear(db);
+  return readActiveYear(db);
+}
+
 void FiscalYearGuard::canInsert_Edit(Database& db, const QString& dateText) {
-  holdYear(db);
-  QString d = dateText.trimmed();
-  if (d.size() <= 10) d += QLatin1Char('-') + nowTime();
-  if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotInsert());
+  const QString d = insertMoment(dateText);
+  if (!insideYear(BooksTransaction::guardYear(db), d)) throw ClosedYearRefusal(text::cannotInsert());
 }
 
 void FiscalYearGuard::canDelete(Database& db, const QString& dateText) {
-  holdYear(db);
-  QString d = dateText.trimmed();
-  if (d.size() <= 8) d += QLatin1Char('-') + nowTime();
-  if (!insideActiveYear(db, d)) throw ClosedYearRefusal(text::cannotDelete());
+  const QString d = removalMoment(dateText);
+  if (!insideYear(BooksTransaction::guardYear(db), d)) throw ClosedYearRefusal(text::cannotDelete());
 }
 
 bool FiscalYearGuard::isBeforeActiveYear(Database& db, const QString& date) {

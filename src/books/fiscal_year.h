@@ -1,7 +1,8 @@
 #pragma once
 // The fiscal years (`NYYearInfo`, `NYFirstLogIn`) and the guard every document
 // save and delete asks first. Everything is read from the main database at
-// every call; nothing is kept here.
+// every call; nothing is kept here but the active year a BooksTransaction
+// reads once under its hold, for as long as it is open.
 //
 // Dates are Solar Hijri texts ("1403/01/15", "1403/01/15-10:20:30") compared
 // as text. A year runs from its `startDate` to the start of the next year by
@@ -11,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "books/posting_moment.h"
 #include "foundation/db/database.h"
@@ -33,16 +35,29 @@ class ClosedYearRefusal : public DataRuleRefusal {
 // takes the year's hold (FiscalYearGuard::holdYear) where it begins, before
 // anything is read or written, so that it lands wholly before a year switch or
 // is judged by the year the switch made. Inside another transaction it is a
-// savepoint that holds the year as well.
+// savepoint that holds the year as well. Before it begins, key counters the
+// program's start could not settle are settled (settleKeyCountersInDoubt,
+// books/main_database.h).
 //
 // A row of the books carries a PostingMoment (books/posting_moment.h), and
 // only the checks below make one: a transaction that posts asks first, and
 // writes its rows with what the check gave back. A moment outside the active
 // year (or any moment while the books have no active year) is refused with a
 // ClosedYearRefusal before anything is written.
+//
+// While the transaction holds the year, no switch can change the active year
+// (it takes the year alone), so the year is read once, at the first check,
+// after the hold, and every later check compares with that reading in memory.
+// A BooksTransaction inside another one still open on the same connection is
+// held by the outer one's hold and shares its reading; a transaction that
+// holds the year alone (YearAloneTransaction) begun or ended meanwhile on this
+// connection makes the next check read the year again.
+struct ActiveYearReading;  // books/fiscal_year.cpp
+
 class BooksTransaction : public Transaction {
  public:
   explicit BooksTransaction(Database& db);
+  ~BooksTransaction();
   // The moment a posting carries (a new document's, a payment's, the moment
   // a change writes its rows at), as FiscalYearGuard::canInsert_Edit asks a
   // document's date: a bare date is asked with the current time, and the
@@ -55,6 +70,22 @@ class BooksTransaction : public Transaction {
   // The moment of a note of names (ctx.nowDateTime()): held by the year, not
   // refused by it.
   NoteMoment noteMoment(const PostingContext& ctx) const;
+
+ private:
+  friend class FiscalYearGuard;
+  // The active year as this transaction (and those inside it) read it.
+  const ActiveYearReading& activeYear();
+  // The active year as the guard's own checks read it on the connection: the
+  // reading of the BooksTransaction open there, else the year held (inside
+  // another kind of transaction) and read now.
+  static ActiveYearReading guardYear(Database& db);
+  // The innermost BooksTransaction still open on the connection, or nullptr.
+  static BooksTransaction* innermostOpen(const Database& db);
+
+  std::shared_ptr<ActiveYearReading> year_;
+  // The BooksTransaction of this connection begun before this one and not yet
+  // ended, when this one began.
+  BooksTransaction* before_ = nullptr;
 };
 
 // The key of the transactions that hold the year alone: made only by the
@@ -76,6 +107,7 @@ class YearAloneKey {
 class YearAloneTransaction : public Transaction {
  public:
   YearAloneTransaction(Database& db, YearAloneKey key);
+  ~YearAloneTransaction();
   PostingMoment storedMoment(const QString& dateTime) const;
   NoteMoment noteMoment(const PostingContext& ctx) const;
 };
@@ -111,6 +143,7 @@ class FiscalYearGuard {
   static QString getActiveYearId(Database& db);
   // Name and start of the active year; AppError when there is none.
   static QString getActiveYearName(Database& db);
+  // Inside a BooksTransaction, from the year it read under its hold.
   static QString getCurrentYearStart(Database& db);
   // Start of the year, or an empty text for a key without a row.
   static QString getStartDate(Database& db, const QString& yearId);

@@ -1,5 +1,6 @@
 #include "books/invoice_writers.h"
 
+#include "books/column_values.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
@@ -7,12 +8,13 @@
 #include "foundation/db/sql_builders.h"
 
 void insertInvoiceHeader(Database& db, const QString& table, const PostingMoment& at, const InvoiceHeader& h) {
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,invIden,"
-                             "taxStatus,billType) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {h.fakcode, h.kind, h.faknum, h.esmcode, at.text(), h.total, h.naghd, h.mondeh,
-           cutToColumn(table, QStringLiteral("tozihat"), h.tozihat), h.gn,
-           h.invIden.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : h.invIden, h.taxStatus, h.billType});
+  insertCheckedRow(db, table,
+                   QStringLiteral("fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,invIden,"
+                                  "taxStatus,billType"),
+                   {h.fakcode, h.kind, h.faknum, h.esmcode, at.text(), h.total, h.naghd, h.mondeh,
+                    cutToColumn(table, QStringLiteral("tozihat"), h.tozihat), h.gn,
+                    h.invIden.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : h.invIden, h.taxStatus,
+                    h.billType});
 }
 
 InvoiceRow splitVatInclusive(const InvoiceRow& row) {
@@ -34,12 +36,13 @@ InvoiceRow splitVatInclusive(const InvoiceRow& row) {
 InvoiceRow insertInvoiceRow(Database& db, const QString& table, const PostingMoment& at, const InvoiceRow& row,
                             bool split) {
   const InvoiceRow r = split ? splitVatInclusive(row) : row;
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,esm,"
-                             "gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,VATVal) "
-                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, at.text(), r.joz, r.vahed, r.anbarnum,
-           r.kalacode, r.esm, r.gooroh, r.rowDiscount, r.rowDesc, r.rowWage, r.rowWagePercent, r.vatPercent,
-           r.vatIncluded, r.vatVal});
+  insertCheckedRow(db, table,
+                   QStringLiteral("fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,"
+                                  "esm,gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,"
+                                  "VATVal"),
+                   {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, at.text(), r.joz, r.vahed,
+                    r.anbarnum, r.kalacode, r.esm, r.gooroh, r.rowDiscount, r.rowDesc, r.rowWage, r.rowWagePercent,
+                    r.vatPercent, r.vatIncluded, r.vatVal},
+                   r.kala);
   return r;
 }

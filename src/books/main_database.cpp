@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "books/key_counters.h"
 #include "books/reader_role.h"
@@ -77,27 +78,81 @@ void removeNewDatabase(const ConnectionInfo& info) {
   }
 }
 
-// A key counter behind its column (left so by a program killed between moving
-// it and its commit, or by an earlier version's restore) is moved past the
-// column before anyone saves. Nothing is locked unless one lags. When another
-// computer's save holds the table longer than a moment, the program starts
-// all the same (as it did before the check) and the next start moves it.
-void moveLaggingKeyCountersAtStart(Database& db) {
-  bool lagging = false;
-  for (const KeyCounter& c : readKeyCounters(db)) lagging = lagging || c.lags();
-  if (!lagging) return;
-  try {
-    SchemaTransaction tx(db, MainDatabaseKey::make());
-    db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
-    const QStringList moved = moveLaggingKeyCounters(db);
-    tx.commit();
-    qWarning().noquote() << "key counters moved past their columns' keys:" << moved.join(QStringLiteral(", "));
-  } catch (const DbError& e) {
-    qWarning().noquote() << "key counters behind their columns could not be moved:" << e.text();
+// Settles the key counters (books/key_counters.h) in a transaction of its
+// own that waits at most `waitMs` for a table another computer holds, the
+// reading of the columns' highest keys included. Nothing is written unless a
+// counter lags. Gives whether they are settled; when they cannot be, the
+// connection keeps them in doubt (Database::setKeyCountersInDoubt) until a
+// later try settles them.
+bool settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const char* when) {
+  // On SQLite the wait is the connection's busy timeout, set back after.
+  int busyTimeout = -1;
+  if (db.isSQLite()) {
+    busyTimeout = db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+    db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
   }
+  const auto resetWait = qScopeGuard([&] {
+    if (busyTimeout < 0) return;
+    try {
+      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
+    } catch (const DbError&) {
+    }
+  });
+  bool settled = false;
+  try {
+    // SQLite's readers wait for no one: the file is only taken when a
+    // counter lags. On the server the reading waits within the transaction's
+    // bound as well.
+    if (db.isSQLite() && !keyCountersLag(db, KeyCounterScope::Start)) {
+      settled = true;
+    } else {
+      SchemaTransaction tx(db, MainDatabaseKey::make());
+      if (db.isPostgres()) db.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs));
+      SettledKeyCounters done;
+      if (keyCountersLag(db, KeyCounterScope::Start)) {
+        KeyCounterSettling how;
+        how.scope = KeyCounterScope::Start;
+        how.lockTables = lockTables;
+        how.refuseFull = false;
+        done = settleKeyCounters(db, how);
+      }
+      tx.commit();
+      settled = true;
+      if (!done.moved.isEmpty())
+        qWarning().noquote() << QStringLiteral("key counters moved past their columns' keys %1: %2")
+                                    .arg(QLatin1String(when), done.moved.join(QStringLiteral(", ")));
+      if (!done.full.isEmpty())
+        qWarning().noquote() << QStringLiteral("key counters with no key left: ") + done.full.join(QStringLiteral(", "));
+    }
+  } catch (const DbError& e) {
+    qWarning().noquote() << QStringLiteral("key counters could not be checked %1, another computer holds a table: %2")
+                                .arg(QLatin1String(when), e.text());
+  } catch (const AppError& e) {
+    qWarning().noquote() << QStringLiteral("key counters could not be checked %1: %2").arg(QLatin1String(when), e.text());
+  }
+  db.setKeyCountersInDoubt(!settled);
+  return settled;
 }
 
 }  // namespace
+
+KeyCounterWaits& keyCounterWaits() {
+  static KeyCounterWaits waits;
+  return waits;
+}
+
+bool settleKeyCountersAtStart(Database& db) {
+  return settleKeyCountersWithin(db, keyCounterWaits().atStartMs, true, "at the start");
+}
+
+void settleKeyCountersInDoubt(Database& db) {
+  if (!db.keyCountersInDoubt() || db.inTransaction()) return;
+  try {
+    settleKeyCountersWithin(db, keyCounterWaits().beforeSaveMs, false, "before a save");
+  } catch (...) {
+    // Whatever stopped it, the save goes on and the counters stay in doubt.
+  }
+}
 
 QString quotedDatabaseName(const QString& name) {
   bool plain = !name.isEmpty() && name.toUtf8().size() <= 63;
@@ -179,7 +234,7 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
         }
       }
     } else {
-      moveLaggingKeyCountersAtStart(*db);
+      settleKeyCountersAtStart(*db);
     }
   } catch (...) {
     if (madeHere) {

@@ -34,11 +34,36 @@ using NewDatabaseFill = std::function<void(Database&)>;
 // another start has just made it and it is opened again). When it holds no
 // table yet, the whole schema and `fill` are written in one transaction, and
 // on PostgreSQL the reader role of the user's own queries is made where the
-// user may (books/reader_role.h). In a database that has its tables, every
-// key counter behind its column is moved past it before anything else runs
-// (books/key_counters.h). A failure leaves no
+// user may (books/reader_role.h). In a database that has its tables, the key
+// counters are settled before anything else runs (settleKeyCountersAtStart).
+// A failure leaves no
 // half-made database behind: a database made here is removed again (the new
 // SQLite file, the new PostgreSQL database). `created` tells whether the
 // schema was made now.
 std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill = {},
                                            bool* created = nullptr);
+
+// How long the settling of the key counters waits for a table another
+// computer holds (a lock on the server, the file on SQLite), the reading of
+// the columns' highest keys included.
+struct KeyCounterWaits {
+  int atStartMs = 30000;  // at the program's start
+  int beforeSaveMs = 3000;  // before a save, while the counters are in doubt
+};
+// The waits of this process (tests make them short).
+KeyCounterWaits& keyCounterWaits();
+
+// Every key counter behind a column only it fills is moved past it
+// (books/key_counters.h, KeyCounterScope::Start), in a transaction of its own that waits at most
+// `atStartMs` and writes nothing unless one lags. When another computer holds
+// a table longer, or a counter has no key left, the program starts all the
+// same, the reason is logged, and the counters of the connection stay in
+// doubt (Database::setKeyCountersInDoubt). Gives whether they are settled.
+bool settleKeyCountersAtStart(Database& db);
+
+// While the connection's counters are in doubt, the next write of the books
+// settles them first (BooksTransaction calls it where it begins, outside any
+// transaction), waiting at most `beforeSaveMs` and locking no table: a lagging
+// counter only ever moves forward past keys it gave, which no other session
+// can take again. Nothing when they are not in doubt; never raises.
+void settleKeyCountersInDoubt(Database& db);

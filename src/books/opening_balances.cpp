@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "books/cash_box.h"
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
@@ -204,9 +205,9 @@ void postNewStockLines(const PostingContext& ctx, const InitialStockInvoice& inv
     first = false;
     capitalLedgerRow(ctx, newLedgerKey(db), words::entryCash(), d, initialStockLedgerSharh() + g.kala, -value);
   }
-  updateWhere(db, inv.tablePrefix + QStringLiteral("faktor01"),
-              {addTo(QStringLiteral("ghymatkolyfkh"), total), addTo(QStringLiteral("naghd"), total)},
-              {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
+  addToRow(db, inv.tablePrefix + QStringLiteral("faktor01"),
+           {{QStringLiteral("ghymatkolyfkh"), total}, {QStringLiteral("naghd"), total}},
+           {eq(QStringLiteral("fakcode"), inv.fakcode)}, {.noRow = NoRow::ChangedOrDeleted});
   updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), -total, d);
 }
 }  // namespace
@@ -239,16 +240,16 @@ void setGoodInitialStock(const PostingContext& ctx, const PostingMoment& d, cons
       q.finish();
       if (rowId != g.oldRowId || table.compare(g.oldTable, Qt::CaseInsensitive) != 0)
         throw AppError(stockChangedByOthersText());
-      updateWhere(db, header, {addTo(QStringLiteral("ghymatkolyfkh"), -oldValue), addTo(QStringLiteral("naghd"), -oldValue)},
-                  {eq(QStringLiteral("fakcode"), inv.fakcode)}, true);
+      addToRow(db, header, {{QStringLiteral("ghymatkolyfkh"), -oldValue}, {QStringLiteral("naghd"), -oldValue}},
+               {eq(QStringLiteral("fakcode"), inv.fakcode)}, {.noRow = NoRow::ChangedOrDeleted});
       execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE mrowid=?"), {rowId.toLongLong()},
                      QStringLiteral("DELETE"));
       if (table == QLatin1String("bfaktorl")) {
         const int left = db.scalar(QStringLiteral("SELECT count(fakcode) FROM bfaktorl")).toInt();
         if (left > 0)
-          updateWhere(db, QStringLiteral("faktorl"),
-                      {addTo(QStringLiteral("ghymat"), -oldValue), addTo(QStringLiteral("ghymat_2"), -oldValue)},
-                      {eq(QStringLiteral("fakcode"), -1)}, false);
+          addToRow(db, QStringLiteral("faktorl"),
+                   {{QStringLiteral("ghymat"), -oldValue}, {QStringLiteral("ghymat_2"), -oldValue}},
+                   {eq(QStringLiteral("fakcode"), -1)});
         else
           deleteWhere(db, QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), -1)}, false);
       }
@@ -311,6 +312,7 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
                                {words::defaultCashBoxName()})
                          .toDouble();
   if (amount == old) return false;
+  requireColumnFits(QStringLiteral("asandooghs"), QStringLiteral("initBalance"), amount);
   execExactlyOne(db, QStringLiteral("UPDATE asandooghs SET initBalance=? WHERE sanName=?"),
                  {amount, words::defaultCashBoxName()}, QStringLiteral("UPDATE"));
   ensureCapitalPerson(ctx, d);
@@ -341,9 +343,10 @@ void setBankInitialBalance(const PostingContext& ctx, const QString& bank, doubl
   const double old = oldValue.toDouble();
   if (old == newBalance) return;
   const PostingMoment d = tx.check(ctx.nowDateTime());
-  updateWhere(db, QStringLiteral("bank"),
-              {setTo(QStringLiteral("initBalance"), newBalance), addTo(QStringLiteral("moojodi"), newBalance - old)},
-              {eq(QStringLiteral("esmbank"), bank)}, true);
+  addToRow(db, QStringLiteral("bank"), {{QStringLiteral("moojodi"), newBalance - old}},
+           {eq(QStringLiteral("esmbank"), bank)},
+           {.alsoSet = {setTo(QStringLiteral("initBalance"), newBalance)}, .subject = bank,
+            .noRow = NoRow::ChangedOrDeleted});
   ensureCapitalPerson(ctx, d);
   const QString miscSharh = bankInitialSharh() + QLatin1Char(' ') + bank;
   if (old != 0) {

@@ -8,9 +8,10 @@
 // which holds the year and refuses a moment outside the active one. So a
 // writer cannot check one moment and write another, nor write a moment
 // nobody checked: there is no way from a text to a PostingMoment but the
-// check. The kinds of transaction that copy stored rows under a stronger hold
-// (the year alone, the database alone) keep the rows' stored moments with
-// their own `storedMoment`.
+// check, nor from one moment to another (a month's total, dated by its
+// invoice's month, asks the check for its own). The kinds of transaction
+// that copy stored rows under a stronger hold (the year alone, the database
+// alone) keep the rows' stored moments with their own `storedMoment`.
 //
 // The note of a change of names in the day book (a group, person, goods row,
 // bank, project, user or login defined, renamed or deleted) is no posting: it
@@ -36,10 +37,6 @@ class PostingMoment {
   // Its date, the first 10 characters, and its time of day after the "-".
   QString date() const { return text_.left(10); }
   QString time() const { return text_.mid(11); }
-  // The first moment of its month ("1403/01/01-00:00:00"): the key of the
-  // one row that holds a month's total (the row discounts'), which moves with
-  // every posting of that month whatever day the year began.
-  PostingMoment monthStart() const { return PostingMoment(text_.left(8) + QStringLiteral("01-00:00:00")); }
   bool operator==(const PostingMoment&) const = default;
 
  private:

@@ -2,6 +2,7 @@
 
 
 #include "books/cash_box.h"
+#include "books/column_values.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -119,28 +120,25 @@ void insertNoteRow(Database& db, const NoteMoment& at, const QString& book, cons
   row.karkard = words::noDirection();
   row.user = user;
   row.other = other;
-  db.exec(QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
-          cashValues(at.text(), row));
+  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row));
 }
 
+// A day-book row is named in a refusal by its description, which names its
+// document.
 void insertCashRow(Database& db, const PostingMoment& at, const CashRow& row) {
-  db.exec(QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
-          cashValues(at.text(), row));
+  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row), row.sharh);
 }
 
 qint64 insertCashRowGetId(Database& db, const PostingMoment& at, const CashRow& row) {
-  return db.insertReturningKey(
-      QStringLiteral("INSERT INTO sandoogh (") + kCashColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"),
-      cashValues(at.text(), row), QStringLiteral("keylid"));
+  return insertCheckedRowReturningKey(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row),
+                                      QStringLiteral("keylid"), row.sharh);
 }
 
 void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const PostingMoment& at,
                           const CashRow& row) {
   QVariantList values{moojodi};
   values << cashValues(at.text(), row) << keylid;
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (moojodi,") + kCashColumns +
-              QStringLiteral(",keylid) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-          values);
+  insertCheckedRow(db, table, QStringLiteral("moojodi,") + kCashColumns + QStringLiteral(",keylid"), values);
   if (table.compare(QLatin1String("sandoogh"), Qt::CaseInsensitive) == 0) {
     const QString after = db.dialect().afterExplicitKey(QStringLiteral("sandoogh"), QStringLiteral("keylid"));
     if (!after.isEmpty()) db.execRaw(after);
@@ -152,10 +150,11 @@ void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, dou
 void insertLedgerRow(Database& db, const QString& table, const PostingMoment& at, const LedgerRow& row) {
   // The description, made of what was typed and the words each entry adds,
   // is cut to its column alike on both engines.
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {row.fchcode, row.kind, row.esmcode, at.text(), cutToColumn(table, QStringLiteral("sharh"), row.sharh),
-           row.amount, row.pid, row.pk, row.st.isEmpty() ? at.date() : row.st});
+  insertCheckedRow(db, table, QStringLiteral("fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st"),
+                   {row.fchcode, row.kind, row.esmcode, at.text(),
+                    cutToColumn(table, QStringLiteral("sharh"), row.sharh), row.amount, row.pid, row.pk,
+                    row.st.isEmpty() ? at.date() : row.st},
+                   row.esmcode);
 }
 
 void updateBalance(Database& db, const QString& table, const QString& name, double signedAmount,
@@ -164,9 +163,8 @@ void updateBalance(Database& db, const QString& table, const QString& name, doub
   // and a construction deal of one person would otherwise take the two in
   // opposite orders and deadlock on a server).
   holdCashBox(db);
-  db.execOne(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
-                 QStringLiteral(" SET mondeh=mondeh+?, tarikh=? WHERE esm=?"),
-             {signedAmount, at.text(), name});
+  addToRow(db, table, {{QStringLiteral("mondeh"), signedAmount}}, {eq(QStringLiteral("esm"), name)},
+           {.alsoSet = {setTo(QStringLiteral("tarikh"), at.text())}, .subject = name, .noRow = NoRow::ChangedByOthers});
 }
 
 // ---------------------------------------------------------------- persons
@@ -200,19 +198,19 @@ PersonRow fittedPersonRow(const QString& table, const PersonRow& p) {
 QString insertPerson(Database& db, const QString& table, const PersonRow& person) {
   const PersonRow p = fittedPersonRow(table, person);
   const QString code = shNameCode(db, p.esm);
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,saghf,tarikh) "
-                             "VALUES (?,?,0,?,?,?,?,?,?,?,?)"),
-          {code.toLongLong(), p.esm, p.phone, p.address, p.gooroh, p.tozihat, p.ezamen, p.tozihatzamen, p.saghf,
-           p.tarikh});
+  insertCheckedRow(db, table,
+                   QStringLiteral("code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,saghf,tarikh"),
+                   {code.toLongLong(), p.esm, 0.0, p.phone, p.address, p.gooroh, p.tozihat, p.ezamen, p.tozihatzamen,
+                    p.saghf, p.tarikh},
+                   p.esm);
   return code;
 }
 
 // ---------------------------------------------------------------- expenses
 
 void insertExpenseRow(Database& db, const QString& table, const PostingMoment& at, const ExpenseRow& r) {
-  db.exec(QStringLiteral("INSERT INTO ") + checkedIdentifier(table) +
-              QStringLiteral(" (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES (?,?,?,?,?,?,?,?,?)"),
-          {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, at.text(),
-           cutToColumn(table, QStringLiteral("sharh"), r.sharh), r.gn, r.pardar});
+  insertCheckedRow(db, table, QStringLiteral("code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar"),
+                   {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, at.text(),
+                    cutToColumn(table, QStringLiteral("sharh"), r.sharh), r.gn, r.pardar},
+                   r.kind);
 }

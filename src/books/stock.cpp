@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "books/column_values.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -99,13 +100,15 @@ void updateStock(Database& db, const QString& kala, const QString& anbarnum, dou
     default:
       break;
   }
-  QString sql = QStringLiteral("UPDATE anbar SET tedad=") + db.dialect().round(QStringLiteral("tedad+?"), 3);
-  QVariantList values{signedQuantity};
-  if (!priceColumn.isEmpty()) {
-    sql += QLatin1Char(',') + priceColumn + QStringLiteral("=?");
-    values << price;
-  }
-  sql += QStringLiteral(" WHERE kala=? AND anbarnum=?");
-  values << kala << anbarnum;
-  execExactlyOne(db, sql, values, QStringLiteral("ANBAR_UPDATE"));
+  QList<Assignment> priceSet;
+  if (!priceColumn.isEmpty()) priceSet << setTo(priceColumn, price);
+  addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), signedQuantity}},
+           {eq(QStringLiteral("kala"), kala), eq(QStringLiteral("anbarnum"), anbarnum)},
+           {.alsoSet = priceSet, .subject = kala + QStringLiteral(" - ") + anbarnum, .noRow = NoRow::ChangedOrDeleted,
+            .tag = QStringLiteral("ANBAR_UPDATE")});
+}
+
+int moveStockOf(Database& db, qint64 cod, double signedQuantity, const QString& name) {
+  return addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), signedQuantity}},
+                  {eq(QStringLiteral("cod"), cod)}, {.subject = name});
 }

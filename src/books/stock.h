@@ -51,6 +51,9 @@ double yearEndStockValue(Database& db);
 // more than they held): the year switch refuses then.
 bool yearEndStockShort(Database& db);
 
+// Stock moves within what its column holds (books/column_values.h): a count
+// beyond it refuses the move and the caller's document rolls back.
+//
 // Moves the stock of article `kala` in warehouse `anbarnum` by the signed
 // quantity (base unit), rounded to three decimals. The price letter sets a
 // price column as well: k buy price, f sale price, g/h/i second to fourth
@@ -65,3 +68,7 @@ bool yearEndStockShort(Database& db);
 void holdStockRows(Database& db, QList<qint64> codes);
 void updateStock(Database& db, const QString& kala, const QString& anbarnum, double signedQuantity,
                  double price = 0, QChar priceLetter = QLatin1Char('j'));
+// Moves the stock of the goods row with the code `cod` (`anbar.cod`) by the
+// signed quantity (base unit), rounded to three decimals; `name` names the
+// article in a refusal. Gives the rows changed: 0 when the row is gone.
+int moveStockOf(Database& db, qint64 cod, double signedQuantity, const QString& name = QString());

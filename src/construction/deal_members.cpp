@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/column_values.h"
 #include "construction/construction_texts.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -129,6 +130,8 @@ QString dealRecordColumns(const QString& codeColumn) {
 
 void writeDealRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values,
                   bool change) {
+  for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i)
+    requireValueFits(table, columns.at(i), values.at(i));
   if (change) {
     QStringList sets;
     for (qsizetype i = 0; i + 1 < columns.size(); ++i) sets << columns.at(i) + QStringLiteral(" = ?");

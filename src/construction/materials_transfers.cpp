@@ -17,21 +17,22 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
   if ((t.kind != transferIncrease() && t.kind != transferDecrease()) || t.mname.trimmed().isEmpty() ||
       t.tvahed.trimmed().isEmpty() || t.topid <= 0)
     throw AppError(constructiontext::transferIncomplete());
-  // Holding the year: a transfer dated in a closed year is refused, as a deal is.
+  // The year's hold, taken by every write, but no question to the year: a
+  // transfer posts to no book and no figure of a year reads it, so one dated
+  // before the active year, or from a window opened before a year switch, is
+  // stored as typed. Its rows are no rows of the books and carry the dates
+  // as they stand.
   BooksTransaction tx(db);
-  // The transfer's date and its entry moment, which its rows carry.
-  const PostingMoment date = tx.check(t.tarikh);
-  const PostingMoment entry = tx.check(t.tarikhv);
   const QString insert = QStringLiteral(
       "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
       "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const qint64 first = db.insertReturningKey(insert,
                                              {t.fpid, t.topid, t.toname, t.kind, t.mname, t.tsize, t.tvahed, t.tprice,
-                                              date.text(), entry.text(), 1, t.bakhsh, QVariant()},
+                                              t.tarikh, t.tarikhv, 1, t.bakhsh, QVariant()},
                                              QStringLiteral("TID"));
   db.execOne(QStringLiteral("UPDATE utrans SET pairid = ? WHERE TID = ?"), {first, first});
   db.exec(insert, {t.topid, t.fpid, t.projectName, mirrorTransferKind(t.kind), t.mname, t.tsize, t.tvahed, t.tprice,
-                   date.text(), entry.text(), -1, t.bakhsh, first});
+                   t.tarikh, t.tarikhv, -1, t.bakhsh, first});
   tx.commit();
   return first;
 }
@@ -42,9 +43,7 @@ void deleteTransferPair(BooksTransaction& tx, qint64 tid) {
                                         "FROM utrans WHERE TID = ?"),
                          {tid});
   if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
-  // What the delete takes away was entered at the transfer's entry moment, as
-  // a deal's reversal asks.
-  tx.checkRemoval(q.value(8).toString());
+  // Not asked of the year: the pair takes nothing away from any book.
   if (!q.value(0).isNull()) {
     const qint64 pair = q.value(0).toLongLong();
     if (db.scalar(QStringLiteral("SELECT count(*) FROM utrans WHERE pairid = ?"), {pair}).toLongLong() != 2)

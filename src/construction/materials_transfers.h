@@ -3,7 +3,10 @@
 // price per unit leaves one project and enters another. One transfer is a
 // pair of mirrored rows, one seen from each project, written in one
 // transaction; the two rows share a pair key (`pairid`, the first row's key)
-// by which they are found and deleted together. No book is posted.
+// by which they are found and deleted together. No book is posted, and no
+// figure of a fiscal year reads them: a transfer is saved and deleted whatever
+// its dates, under the year's hold that every write takes but with no question
+// to the year (its rows are no rows of the books and need no checked moment).
 
 #include <QString>
 
@@ -35,14 +38,13 @@ QString mirrorTransferKind(const QString& kind);
 
 // Writes both rows of the transfer in one transaction; gives the first row's
 // key. A kind other than the two, a missing material, unit or other project
-// is refused (AppError), and a date outside the active fiscal year by the
-// guard (ClosedYearRefusal); nothing is then written.
+// is refused (AppError), and nothing is then written. The dates are stored as
+// given, before the active fiscal year too.
 qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& transfer);
 
 // Deletes the two rows of the pair the row `tid` belongs to, inside the
 // caller's transaction, and logs both deletes. A row gone, or a pair that is not whole, raises the
 // refusal of a row changed by others and deletes nothing. A row written
 // before pairs carried their key is matched with its mirror by its values.
-// The pair's entry moment must still lie in the active year (asked of the
-// caller's transaction `tx`: a closed year's transfer stays as it is).
+// A pair dated or entered before the active fiscal year is deleted too.
 void deleteTransferPair(BooksTransaction& tx, qint64 tid);

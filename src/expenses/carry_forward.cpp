@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
@@ -69,8 +70,8 @@ bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, doub
   const CarryForwardRow* r = carryForwardOfBook(book);
   if (!r) return false;
   createCarryForwardRows(tx, user);
-  db.execOne(QStringLiteral("UPDATE sandoogh SET Bestankar_bdehkar=Bestankar_bdehkar+? WHERE keylid=?"),
-             {signedAmount, r->keylid});
+  addToRow(db, QStringLiteral("sandoogh"), {{QStringLiteral("Bestankar_bdehkar"), signedAmount}},
+           {eq(QStringLiteral("keylid"), r->keylid)}, {.noRow = NoRow::ChangedByOthers});
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <array>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -108,8 +109,9 @@ int restorePersonRows(Database& db, const ArchiveRestoreRequest& r, const std::f
     if (step && !step(done)) break;
   }
   if (countOf(db, twin, QStringLiteral("esmcode=?"), {r.person}) > 0)
-    execExactlyOne(db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET mondehf=mondehf-? WHERE esmcode=? AND kind=?"),
-                   {net, r.person, words::entryArchiveBalance()}, QStringLiteral("UPDATE"));
+    addToRow(db, table, {{QStringLiteral("mondehf"), -net}},
+             {eq(QStringLiteral("esmcode"), r.person), eq(QStringLiteral("kind"), words::entryArchiveBalance())},
+             {.subject = r.person, .noRow = NoRow::ChangedOrDeleted});
   else
     removeMarker(db, table, QStringLiteral("esmcode=? AND kind=?"), {r.person, words::entryArchiveBalance()});
   return done;
@@ -160,16 +162,17 @@ int restoreKeyedRows(Database& db, const ArchiveRestoreRequest& r, const std::fu
       if (left) {
         // Every carry-forward row must stand, also the ones nothing came back to.
         for (const CarryForwardRow& row : carryForwardRows())
-          execExactlyOne(db, QStringLiteral("UPDATE sandoogh SET Bestankar_bdehkar=Bestankar_bdehkar-? WHERE keylid=?"),
-                         {carried[static_cast<size_t>(-row.keylid - 1)], row.keylid}, QStringLiteral("UPDATE"));
+          addToRow(db, QStringLiteral("sandoogh"),
+                   {{QStringLiteral("Bestankar_bdehkar"), -carried[static_cast<size_t>(-row.keylid - 1)]}},
+                   {eq(QStringLiteral("keylid"), row.keylid)}, {.noRow = NoRow::ChangedOrDeleted});
       } else {
         removeMarker(db, QStringLiteral("sandoogh"), QStringLiteral("keylid<0"));
       }
       break;
     case ArchiveKind::InvoiceLines:
       if (left)
-        execExactlyOne(db, QStringLiteral("UPDATE faktorl SET ghymat=ghymat-?, ghymat_2=ghymat_2-? WHERE fakcode=-1"),
-                       {cost, sale}, QStringLiteral("UPDATE"));
+        addToRow(db, QStringLiteral("faktorl"), {{QStringLiteral("ghymat"), -cost}, {QStringLiteral("ghymat_2"), -sale}},
+                 {eq(QStringLiteral("fakcode"), -1)}, {.noRow = NoRow::ChangedOrDeleted});
       else
         removeMarker(db, QStringLiteral("faktorl"), QStringLiteral("fakcode=-1"));
       break;

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "books/fiscal_year.h"
+#include "books/key_counters.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
@@ -312,61 +313,6 @@ QVariant boundValue(const ColumnDef& c, const QString& text) {
   return text;
 }
 
-// Moves the key generator of `table`'s autonumber column past `top`.
-void moveKeyPast(Database& db, const QString& table, const QString& column, qint64 top) {
-  if (top <= 0) return;
-  if (db.isPostgres()) {
-    const QString seq = QStringLiteral("pg_get_serial_sequence(?, ?)");
-    const qint64 last =
-        db.scalar(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(") + seq + QStringLiteral("::regclass),0)"),
-                  {table.toLower(), column.toLower()})
-            .toLongLong();
-    if (top > last)
-      db.scalar(QStringLiteral("SELECT setval(") + seq + QStringLiteral(", ?, true)"),
-                {table.toLower(), column.toLower(), top});
-    return;
-  }
-  const QVariant seq = db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=lower(?)"), {table});
-  if (!seq.isValid())
-    db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, top});
-  else if (seq.toLongLong() < top)
-    db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?)"), {top, table});
-}
-
-const ColumnDef* autoNumberKey(const TableDef& t) {
-  for (const ColumnDef& c : t.columns)
-    if (c.type == ColType::AutoNumber && t.primaryKey == QStringList{c.name}) return &c;
-  for (const ColumnDef& c : t.columns)
-    if (c.type == ColType::AutoNumber && t.primaryKey.isEmpty()) return &c;
-  return nullptr;
-}
-
-qint64 maxOf(Database& db, const QString& table, const QString& column) {
-  return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table)).toLongLong();
-}
-
-// Every table's key generator past its own keys and past the keys of its
-// archive twin, so that no key is handed out twice.
-void moveKeysPastRestored(Database& db, const QList<const TableDef*>& restored) {
-  // SQLite keeps one generator per table, its AUTOINCREMENT key's, and moves
-  // it past an explicit key itself; PostgreSQL one per autonumber column.
-  for (const TableDef* t : restored) {
-    if (db.isSQLite()) continue;
-    for (const ColumnDef& c : t->columns)
-      if (c.type == ColType::AutoNumber) moveKeyPast(db, t->name, c.name, maxOf(db, t->name, c.name));
-  }
-  for (const TableDef& live : schemaTables()) {
-    const ColumnDef* key = autoNumberKey(live);
-    if (!key) continue;
-    for (const TableDef& twin : schemaTables()) {
-      if (twin.name.compare(QLatin1Char('b') + live.name, Qt::CaseInsensitive) != 0) continue;
-      bool hasKey = false;
-      for (const ColumnDef& c : twin.columns) hasKey |= c.name.compare(key->name, Qt::CaseInsensitive) == 0;
-      if (hasKey) moveKeyPast(db, live.name, key->name, maxOf(db, twin.name, key->name));
-    }
-  }
-}
-
 void restoreTable(Database& db, const TableDef& table, const QByteArray& text) {
   const ParsedTable p = parseHead(table, text);
   QStringList names;
@@ -570,7 +516,7 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
   }
   for (qsizetype i = order.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + order[i]->name);
   for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text);
-  moveKeysPastRestored(db, order);
+  settleKeyCounters(db);
   tx.commit();
 }
 

@@ -103,9 +103,12 @@ struct ContainerRestoreOptions {
 
 // Restores the container's tables in one transaction: each table of the
 // container (a table of the schema; any other name refuses the container) is
-// emptied and refilled; the key generators are moved past the restored keys
-// and past the keys of the archive tables. A row the database refuses rolls
-// everything back and raises AppError naming the table and the row. The
+// emptied and refilled; the key counters are then settled as every restore
+// settles them (settleKeyCounters, books/key_counters.h: past the restored
+// keys, the archive tables' and the documents' keys their key tables gave,
+// the invoice number counters past their numbers). A row the database
+// refuses, or a key counter with no key left, rolls everything back and
+// raises AppError naming the table (and the row). The
 // caller holds the database alone (`alone`, the proof of that hold).
 void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes,
                            const ContainerRestoreOptions& options = {});

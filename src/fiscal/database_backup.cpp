@@ -24,6 +24,7 @@
 #include <limits>
 
 #include "books/fiscal_year.h"
+#include "books/key_counters.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/dump_layout.h"
@@ -486,7 +487,9 @@ class FileBackup : public DatabaseBackup {
   // own would go on acting on every later save), and each value only as the
   // program's column holds it. A row or value the program could not have
   // written refuses the file. The last keys of the autonumbers come along,
-  // so that no key is given twice.
+  // and the key counters are settled as every restore settles them
+  // (settleKeyCounters, books/key_counters.h), so that no key or number is
+  // given twice; a counter with no key left refuses the file.
   static void fillWithRowsOf(Database& books, const QString& source) {
     distrustSchema(liveHandle(books));
     try {
@@ -497,6 +500,13 @@ class FileBackup : public DatabaseBackup {
     books.clearStatementCache();
     try {
       copySqliteBackupRows(liveHandle(books), source);
+      // The key counters as every restore leaves them (the work file is
+      // this restore's alone).
+      const auto alone = ExclusiveAccess::take(books);
+      if (!alone) throw AppError(restoretext::fileBusy());
+      ExclusiveTransaction tx(*alone);
+      settleKeyCounters(books);
+      tx.commit();
     } catch (const AppError& e) {
       throw AppError(line(fiscaltext::wrongFileSelected(), e.text()));
     }

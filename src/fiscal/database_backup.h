@@ -15,7 +15,9 @@
 //   current one. Of the file only the rows are taken: the books are made anew
 //   beside the database with the program's own tables, indexes and views and
 //   filled with the rows of the program's tables, so that no definition of
-//   the file's (a conflict clause, a check, a key or an index) comes along.
+//   the file's (a conflict clause, a check, a key or an index) comes along,
+//   and their key counters are settled as every restore settles them
+//   (books/key_counters.h; a counter with no key left refuses the file).
 //   Their pages are copied into the live connection in one write
 //   transaction; on any failure after that the safety copy goes back and the
 //   user is told "…اطلاعات قبلی ، برگردانده شدند…" (or, when it could not go
@@ -42,7 +44,7 @@
 //   (fiscal/server_restore_checks.h) refuses the file. The data are judged
 //   as the server stored them: every table holds the rows the file gave it,
 //   and a layout newer than the program's is refused. The key counters then
-//   move forward to the dump's positions and past their columns' keys (a
+//   move forward to the dump's positions and past the columns they feed (a
 //   counter that could give no further key refuses the file; none ever moves
 //   back, so no moment of a kill leaves one behind its column) and the layout
 //   is brought to the current one, all before the commit: a refusal or any

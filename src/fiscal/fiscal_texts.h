@@ -96,16 +96,10 @@ inline QString programTooOld(const QString& program, const QString& version, con
                         "نسخه جدیدتر آن را نصب کنید").arg(program, version, serverVersion);
 }
 
-// What a server backup brings that the program could not have written: a
-// key counter that would give no key the column can hold, more rows or bytes
-// than a dump of its size can be, a table that took fewer rows than the file
-// gave it.
-inline QString keyCounterPastColumn(const QString& table, const QString& column, const QString& nextKey,
-                                    const QString& columnEnd) {
-  return QStringLiteral("کلید بعدی ستون %2 جدول %1 در این فایل (%3) از بیشترین مقداری که این ستون می پذیرد (%4) "
-                        "بیشتر است؛ پس از بازیابی هیچ ردیفی در این جدول ثبت نمی شد")
-      .arg(table, column, nextKey, columnEnd);
-}
+// What a server backup brings that the program could not have written: more
+// rows or bytes than a dump of its size can be, a table that took fewer rows
+// than the file gave it (a key counter that would give no key the column can
+// hold: keytext::counterPastColumn, books/key_counter_texts.h).
 inline QString dumpTooManyRows(const QString& table, const QString& rows, const QString& fileMegabytes) {
   return QStringLiteral("این فایل پشتیبان با حجم %3 مگابایت بیش از %2 ردیف اطلاعات دارد (در جدول %1 از این حد "
                         "گذشت)؛ پشتیبانی که برنامه بسازد با این حجم چنین تعداد ردیفی ندارد")

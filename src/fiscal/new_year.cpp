@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/stock.h"
@@ -58,6 +59,12 @@ qint64 oldTotalsRow(Database& db, qint64 year) {
 
 // The closing year's totals: its profit figures and the cheques and balances
 // it started with.
+// A year's totals are sums of many documents: each must be one its column
+// holds, or the switch is refused before it writes.
+void requireTotalsFit(const QList<std::pair<QString, double>>& totals) {
+  for (const auto& [column, value] : totals) requireColumnFits(QStringLiteral("NYOldTotals"), column, value);
+}
+
 void writeClosingTotals(Database& db, const QString& yearId) {
   ProfitCalculator calc(db, FiscalYearGuard::getStartDate(db, yearId), FiscalYearGuard::getEndDate(db, yearId), yearId);
   calc.calculate();
@@ -67,6 +74,19 @@ void writeClosingTotals(Database& db, const QString& yearId) {
   const double debit = YearTotals::debitInit(db, yearId);
   const double credit = YearTotals::creditInit(db, yearId);
   const qint64 row = oldTotalsRow(db, yearKeyOf(yearId));
+  requireTotalsFit({{QStringLiteral("sell"), f.totalSell}, {QStringLiteral("retSell"), f.totalSellReturn},
+                    {QStringLiteral("buy"), f.totalBuy}, {QStringLiteral("retBuy"), f.totalBuyReturn},
+                    {QStringLiteral("expense"), f.totalExpenses}, {QStringLiteral("income"), f.totalIncomes},
+                    {QStringLiteral("checkIn_init"), checkIn}, {QStringLiteral("checkOut_init"), checkOut},
+                    {QStringLiteral("debit_init"), debit}, {QStringLiteral("credit_init"), credit},
+                    {QStringLiteral("give_vat"), f.vatGive}, {QStringLiteral("give_muni"), f.muniGive},
+                    {QStringLiteral("get_vat"), f.vatGet}, {QStringLiteral("get_muni"), f.muniGet},
+                    {QStringLiteral("sell_khadamat"), f.sellServices},
+                    {QStringLiteral("retSell_khadamat"), f.sellReturnServices},
+                    {QStringLiteral("buy_khadamat"), f.buyServices},
+                    {QStringLiteral("retBuy_khadamat"), f.buyReturnServices},
+                    {QStringLiteral("discount_give"), f.totalDiscountGive},
+                    {QStringLiteral("discount_get"), f.totalDiscountGet}});
   db.execOne(QStringLiteral("UPDATE NYOldTotals SET sell = ?, retSell = ?, buy = ?, retBuy = ?, expense = ?, "
                             "income = ?, checkIn_init = ?, checkOut_init = ?, debit_init = ?, credit_init = ?, "
                             "give_vat = ?, give_muni = ?, get_vat = ?, get_muni = ?, sell_khadamat = ?, "
@@ -87,6 +107,8 @@ void writeOpeningTotals(Database& db, const QString& newYearId) {
   const double debit = YearTotals::debitEnd(db, previous);
   const double credit = YearTotals::creditEnd(db, previous);
   const qint64 row = oldTotalsRow(db, yearKeyOf(newYearId));
+  requireTotalsFit({{QStringLiteral("checkIn_init"), checkIn}, {QStringLiteral("checkOut_init"), checkOut},
+                    {QStringLiteral("debit_init"), debit}, {QStringLiteral("credit_init"), credit}});
   db.execOne(QStringLiteral("UPDATE NYOldTotals SET checkIn_init = ?, checkOut_init = ?, debit_init = ?, "
                             "credit_init = ? WHERE aKey = ?"),
              {checkIn, checkOut, debit, credit, row});

@@ -73,18 +73,11 @@ void checkRowsArrived(Database& db, const QString& schema, const QMap<QString, q
 }
 
 void settleKeyCounters(Database& db, const QList<DumpedPosition>& dumped) {
-  QHash<QString, qint64> dumpedNext;  // sequence -> the key its position gives next
-  for (const DumpedPosition& p : dumped) dumpedNext.insert(p.sequence, p.called ? p.value + 1 : p.value);
-  const QList<KeyCounter> counters = readKeyCounters(db);
-  QList<qint64> wanted;
-  for (const KeyCounter& c : counters) {
-    qint64 next = dumpedNext.value(c.sequence, 0);
-    if (c.highestKey) next = std::max(next, *c.highestKey + 1);
-    if (next > c.maxValue)
-      refuseServerDump(fiscaltext::keyCounterPastColumn(ltrIsolate(c.table), ltrIsolate(c.column),
-                                                        groupedNumber(next), groupedNumber(c.maxValue)));
-    wanted << next;
+  KeyCounterSettling how;  // sequence -> the key its position gives next
+  for (const DumpedPosition& p : dumped) how.atLeast.insert(p.sequence, p.called ? p.value + 1 : p.value);
+  try {
+    settleKeyCounters(db, how);
+  } catch (const KeyCounterFull& e) {
+    refuseServerDump(e.text());
   }
-  for (qsizetype i = 0; i < counters.size(); ++i)
-    if (wanted.at(i) > counters.at(i).nextKey) moveKeyCounterForward(db, counters.at(i), wanted.at(i));
 }

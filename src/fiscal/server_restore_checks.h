@@ -10,7 +10,7 @@
 //   would join the next line to it).
 // - A dump brings at most so many rows and bytes for its size (DumpBounds).
 // - Every table holds as many rows after the copy as the file gave it.
-// - Every key counter gives its next key past its column's highest key and
+// - Every key counter gives its next key past the columns it feeds and
 //   within what the column can hold; it only ever moves forward.
 
 #include <QByteArrayView>
@@ -76,7 +76,9 @@ struct DumpedPosition {
 
 // After the copy, inside the restore's transaction (whose tables are locked):
 // every key counter of the program moves forward to the dump's position,
-// when that is further, and past its column's highest key. Before any moves,
+// when that is further, and past the columns it feeds, the invoice number
+// counters to their highest numbers (settleKeyCounters of
+// books/key_counters.h, the check every restore shares). Before any moves,
 // a counter whose next key would lie past what its column can hold refuses
 // the file (AppError naming the table and column). A counter never moves
 // back: the books may still come out as they were before the restore (a

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "books/schema/schema.h"
@@ -447,68 +446,13 @@ QString definitionRefusal(sqlite3* file) {
 
 // ---------------------------------------------------------------- values
 
-// How the server's type of a column bounds its values.
-struct RestoreBounds {
-  enum Kind { Whole, Decimal, Real, Text, Identity } kind = Text;
-  qint64 lowest = 0;  // Whole
-  qint64 highest = 0;
-  int integerDigits = 0;  // Decimal: digits before the point
-  int scale = 0;  // Decimal: places after it
-  int width = 0;  // Text: characters, 0 for none
-};
-
-RestoreBounds restoreBoundsOf(const ColumnDef& c) {
-  RestoreBounds b;
-  switch (c.type) {
-    case ColType::AutoNumber:
-    case ColType::Integer:
-      b.kind = RestoreBounds::Whole;
-      b.lowest = -2147483648LL;
-      b.highest = 2147483647LL;
-      break;
-    case ColType::SmallInt:
-    case ColType::Bit:
-      b.kind = RestoreBounds::Whole;
-      b.lowest = -32768;
-      b.highest = 32767;
-      break;
-    case ColType::BigInt:
-      b.kind = RestoreBounds::Whole;
-      b.lowest = std::numeric_limits<qint64>::min();
-      b.highest = std::numeric_limits<qint64>::max();
-      break;
-    case ColType::Decimal:
-      b.kind = RestoreBounds::Decimal;
-      b.integerDigits = c.precision - c.scale;
-      b.scale = c.scale;
-      break;
-    case ColType::Money:
-      b.kind = RestoreBounds::Decimal;
-      b.integerDigits = 15;
-      b.scale = 4;
-      break;
-    case ColType::Float:
-      b.kind = RestoreBounds::Real;
-      break;
-    case ColType::Text:
-    case ColType::FixedText:
-      b.kind = RestoreBounds::Text;
-      b.width = c.size > 0 ? c.size : 255;
-      break;
-    case ColType::Memo:
-      b.kind = RestoreBounds::Text;
-      break;
-    case ColType::Guid:
-      b.kind = RestoreBounds::Identity;
-      break;
-  }
-  return b;
-}
+// How the server's type of a column bounds its values is columnBounds
+// (books/schema/schema.h), the bounds every save writes within.
 
 // Reasons a value is refused, as the checks' expressions give them.
 enum class RestoreValueFault { None, Binary, TooLong, Nul, NotNumber, NotWhole, OutOfRange, NotIdentity };
 
-QString restoreFaultText(RestoreValueFault fault, const RestoreBounds& b) {
+QString restoreFaultText(RestoreValueFault fault, const ColumnBounds& b) {
   switch (fault) {
     case RestoreValueFault::Binary:
       return restoretext::binaryData();
@@ -538,14 +482,14 @@ QString restoreFaultCase(const QString& condition, RestoreValueFault fault) {
 // that nothing large comes into the books only to be refused: binary data,
 // a text beyond any value of the column, a NUL inside a text. typeof()
 // reads no value.
-QString storedValueFault(const QString& x, const RestoreBounds& b) {
+QString storedValueFault(const QString& x, const ColumnBounds& b) {
   QString out = restoreFaultCase(QStringLiteral("typeof(%1) = 'blob'").arg(x), RestoreValueFault::Binary);
   const QString isText = QStringLiteral("typeof(%1) = 'text'").arg(x);
-  if (b.kind == RestoreBounds::Text || b.kind == RestoreBounds::Identity) {
+  if (b.kind == ColumnBounds::Text || b.kind == ColumnBounds::Identity) {
     if (b.width > 0)
       out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > %3").arg(isText, x).arg(b.width),
                               RestoreValueFault::TooLong);
-    if (b.kind == RestoreBounds::Identity)
+    if (b.kind == ColumnBounds::Identity)
       out += restoreFaultCase(QStringLiteral("%1 AND length(%2) > 38").arg(isText, x), RestoreValueFault::NotIdentity);
     out += restoreFaultCase(QStringLiteral("%1 AND instr(CAST(%2 AS BLOB), x'00') > 0").arg(isText, x),
                             RestoreValueFault::Nul);
@@ -558,30 +502,30 @@ QString storedValueFault(const QString& x, const RestoreBounds& b) {
 
 // The fault of a value as the program's column took it (its affinity has
 // made a number of a text that reads as one, and a text of a number).
-QString keptValueFault(const QString& x, const RestoreBounds& b) {
+QString keptValueFault(const QString& x, const ColumnBounds& b) {
   const QString type = QStringLiteral("typeof(%1)").arg(x);
   switch (b.kind) {
-    case RestoreBounds::Whole:
+    case ColumnBounds::Whole:
       // A real that is a whole number within the range became an integer.
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
              restoreFaultCase(QStringLiteral("%1 < %2 OR %1 > %3").arg(x).arg(b.lowest).arg(b.highest),
                               RestoreValueFault::OutOfRange) +
              restoreFaultCase(type + QStringLiteral(" = 'real'"), RestoreValueFault::NotWhole);
-    case RestoreBounds::Decimal: {
+    case ColumnBounds::Decimal: {
       const QString limit = QStringLiteral("1e%1").arg(b.integerDigits);
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
              restoreFaultCase(
                  QStringLiteral("round(%1, %2) <= -%3 OR round(%1, %2) >= %3").arg(x).arg(b.scale).arg(limit),
                  RestoreValueFault::OutOfRange);
     }
-    case RestoreBounds::Real:
+    case ColumnBounds::Real:
       return restoreFaultCase(type + QStringLiteral(" NOT IN ('integer', 'real')"), RestoreValueFault::NotNumber) +
              restoreFaultCase(QStringLiteral("%1 <= -9e999 OR %1 >= 9e999").arg(x), RestoreValueFault::OutOfRange);
-    case RestoreBounds::Text:
+    case ColumnBounds::Text:
       return b.width > 0
                  ? restoreFaultCase(QStringLiteral("length(%1) > %2").arg(x).arg(b.width), RestoreValueFault::TooLong)
                  : QString();
-    case RestoreBounds::Identity: {
+    case ColumnBounds::Identity: {
       const QString hex = QStringLiteral("[0-9A-Fa-f]");
       const QString dashed = hex.repeated(8) + QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(4) +
                              QLatin1Char('-') + hex.repeated(4) + QLatin1Char('-') + hex.repeated(12);
@@ -629,7 +573,7 @@ QString restoreRowName(const RestoredTable& t, const QString& value) {
 QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString& from, bool asStored) {
   QStringList faults;
   for (qsizetype i = 0; i < t.columns.size(); ++i) {
-    const RestoreBounds b = restoreBoundsOf(*t.columns[i]);
+    const ColumnBounds b = columnBounds(*t.columns[i]);
     const QString x = quotedName(t.columns[i]->name);
     const QString cases = asStored ? storedValueFault(x, b) : keptValueFault(x, b);
     if (!cases.isEmpty())
@@ -646,7 +590,7 @@ QString firstRefusedValue(sqlite3* books, const RestoredTable& t, const QString&
   const ColumnDef* column = t.columns.value(code % 1000);
   return restoretext::valueRefused(
       ltrIsolate(t.fileName), ltrIsolate(column->name), restoreRowName(t, q.text(0)),
-      restoreFaultText(static_cast<RestoreValueFault>(code / 1000), restoreBoundsOf(*column)));
+      restoreFaultText(static_cast<RestoreValueFault>(code / 1000), columnBounds(*column)));
 }
 
 // The columns SQLite names in a refusal of a constraint ("NOT NULL constraint

@@ -1,5 +1,6 @@
 #include "fiscal/statement_archive.h"
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -99,7 +100,8 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
     const bool hasSummary =
         ctx.db.scalar(QStringLiteral("SELECT count(*) FROM ") + checkedIdentifier(table) + where, values).toInt() > 0;
     if (hasSummary) {
-      updateWhere(ctx.db, table, {addTo(QStringLiteral("mondehf"), total)}, summary, true);
+      addToRow(ctx.db, table, {{QStringLiteral("mondehf"), total}}, summary,
+               {.subject = book.person, .noRow = NoRow::ChangedOrDeleted});
     } else {
       LedgerRow row;
       row.fchcode = nextAshkhasKey(ctx.db).toLongLong();

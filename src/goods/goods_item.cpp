@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
@@ -270,7 +271,8 @@ GoodsSaveResult saveNewGoodsItem(const PostingContext& ctx, const GoodsItemForm&
     if (c.initialStock > 0) setGoodInitialStock(ctx, t.check(ctx.nowDateTime()), initialStockOf(g, code, c.initialStock));
     t.commit();
   } catch (const std::exception& e) {
-    goods::showSaveError(e, gtext::saveFailed());
+    // A refusal under the item's caption, a program error under the error caption.
+    if (!warnRefusal(caption(), e)) goods::showSaveError(e, gtext::saveFailed());
     return {false, GoodsField::None, 0};
   }
   ChangeNotifier::announce(goodsItemChange());
@@ -325,17 +327,17 @@ void writeGoodsItemChange(const PostingContext& ctx, BooksTransaction& tx, const
   // since is refused rather than overwritten.
   lockRowAsRead(db, kGoodsItemSelect, {change.code}, change.asRead,
                 changedItemText(change.oldName, change.oldWarehouse));
-  updateWhere(db, QStringLiteral("anbar"),
-              {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
-               setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
-               setTo(QStringLiteral("vahed1"), g.vahed1), setTo(QStringLiteral("vahed2"), g.vahed2),
-               setTo(QStringLiteral("joz"), g.joz), setTo(QStringLiteral("ghymat"), g.ghymat),
-               setTo(QStringLiteral("ghymatf"), g.ghymatf), setTo(QStringLiteral("barcode"), g.barcode),
-               setTo(QStringLiteral("p2"), g.p2), setTo(QStringLiteral("p3"), g.p3), setTo(QStringLiteral("p4"), g.p4),
-               setTo(QStringLiteral("userCode"), g.userCode), setTo(QStringLiteral("VATType"), g.vatType),
-               setTo(QStringLiteral("VATPercent"), g.vatPercent), setTo(QStringLiteral("VATIncluded"), g.vatIncluded),
-               setTo(QStringLiteral("sstid"), g.sstid)},
-              {eq(QStringLiteral("cod"), change.code)}, true);
+  updateCheckedWhere(db, QStringLiteral("anbar"),
+                     {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+                      setTo(QStringLiteral("gooroh"), g.gooroh), setTo(QStringLiteral("saghf"), g.saghf),
+                      setTo(QStringLiteral("vahed1"), g.vahed1), setTo(QStringLiteral("vahed2"), g.vahed2),
+                      setTo(QStringLiteral("joz"), g.joz), setTo(QStringLiteral("ghymat"), g.ghymat),
+                      setTo(QStringLiteral("ghymatf"), g.ghymatf), setTo(QStringLiteral("barcode"), g.barcode),
+                      setTo(QStringLiteral("p2"), g.p2), setTo(QStringLiteral("p3"), g.p3),
+                      setTo(QStringLiteral("p4"), g.p4), setTo(QStringLiteral("userCode"), g.userCode),
+                      setTo(QStringLiteral("VATType"), g.vatType), setTo(QStringLiteral("VATPercent"), g.vatPercent),
+                      setTo(QStringLiteral("VATIncluded"), g.vatIncluded), setTo(QStringLiteral("sstid"), g.sstid)},
+                     {eq(QStringLiteral("cod"), change.code)}, true, g.kala);
   for (const char* table : {"faktorl", "bfaktorl"})
     updateWhere(db, QString::fromLatin1(table),
                 {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
@@ -349,8 +351,8 @@ void writeGoodsItemChange(const PostingContext& ctx, BooksTransaction& tx, const
     // The log row guards against a second user changing the same initial
     // stock at once: the second log of the same line is refused.
     logDeletedRecord(db, change.oldTable, change.oldRowId, codeText);
-    updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), initialStock - oldCount)},
-                {eq(QStringLiteral("cod"), change.code)}, true);
+    addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), initialStock - oldCount}},
+             {eq(QStringLiteral("cod"), change.code)}, {.subject = g.kala, .noRow = NoRow::ChangedOrDeleted});
     GoodInitialStock s = initialStockOf(g, change.code, initialStock);
     s.changedGood = true;
     s.oldTable = change.oldTable;
@@ -503,11 +505,11 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
 }
 
 QString insertGoodsItem(Database& db, const GoodsItem& g) {
-  return QString::number(db.insertReturningKey(
-      QStringLiteral("INSERT INTO anbar (kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,"
-                     "barcode,p2,p3,p4,userCode,VATType,VATPercent,VATIncluded,sstid) "
-                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+  return QString::number(insertCheckedRowReturningKey(
+      db, QStringLiteral("anbar"),
+      QStringLiteral("kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,barcode,p2,p3,p4,"
+                     "userCode,VATType,VATPercent,VATIncluded,sstid"),
       {g.kala, g.tedad, g.ghymat, g.vahed1, g.vahed2, g.joz, g.kharab, g.saghf, g.gooroh, g.ghymatf, g.anbarnum,
        g.barcode, g.p2, g.p3, g.p4, g.userCode, g.vatType, g.vatPercent, g.vatIncluded, g.sstid},
-      QStringLiteral("cod")));
+      QStringLiteral("cod"), g.kala));
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
@@ -49,12 +50,16 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
     BooksTransaction t(db);
     const PostingMoment at = t.check(ctx.nowDateTime());
     // The source row by its code, still holding this article in this warehouse.
-    execExactlyOne(db, QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ? AND kala = ? AND anbarnum = ?"),
-                   {-q, r.sourceCode, r.kala, r.sourceWarehouse}, tag);
+    addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), -q}},
+             {eq(QStringLiteral("cod"), r.sourceCode), eq(QStringLiteral("kala"), r.kala),
+              eq(QStringLiteral("anbarnum"), r.sourceWarehouse)},
+             {.subject = r.kala + QStringLiteral(" - ") + r.sourceWarehouse, .noRow = NoRow::ChangedOrDeleted,
+              .tag = tag});
+    // The destination's price from the count it held, then its count.
     QString price;
     QVariantList values;
     if (r.priceRule == QLatin1String("rooz")) {
-      price = QStringLiteral("ghymat = ?, ");
+      price = QStringLiteral("ghymat = ?");
       values << r.sourcePrice;
     } else if (r.priceRule == QLatin1String("miyan")) {
       // The weighted average of what the destination held and what arrives;
@@ -62,13 +67,17 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
       // move that would leave nothing to average over keeps the price.
       price = QStringLiteral(
           "ghymat = CASE WHEN tedad <= 0 THEN ? WHEN tedad + ? > 0 THEN (tedad * ghymat + ?) / (tedad + ?) "
-          "ELSE ghymat END, ");
+          "ELSE ghymat END");
       values << r.sourcePrice << q << q * r.sourcePrice << q;
     }
-    values << q << r.kala << r.destination;
-    execExactlyOne(db, QStringLiteral("UPDATE anbar SET ") + price +
-                           QStringLiteral("tedad = tedad + ? WHERE kala = ? AND anbarnum = ?"),
-                   values, tag);
+    if (!price.isEmpty())
+      execExactlyOne(db,
+                     QStringLiteral("UPDATE anbar SET ") + price + QStringLiteral(" WHERE kala = ? AND anbarnum = ?"),
+                     values << r.kala << r.destination, tag);
+    addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), q}},
+             {eq(QStringLiteral("kala"), r.kala), eq(QStringLiteral("anbarnum"), r.destination)},
+             {.subject = r.kala + QStringLiteral(" - ") + r.destination, .noRow = NoRow::ChangedOrDeleted,
+              .tag = tag});
     goods::writeJournal(ctx, NoteMoment(at), words::opAdd(),
                         gtext::transferJournalHead() + goods::numberText(q) + gtext::transferJournalUnits() + r.kala +
                             gtext::fromWarehouse() + r.sourceWarehouse + gtext::toWord() + r.destination);
@@ -150,11 +159,22 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
         marks << QStringLiteral("?");
         values << code;
       }
-      changed += db.exec(QStringLiteral("UPDATE anbar SET ") + target + QStringLiteral(" = ") + value +
-                             QStringLiteral(" WHERE cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                         values);
+      const QString rows = QStringLiteral(" WHERE cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      // A price its column cannot hold refuses the change, named by its article.
+      const QString anbar = QStringLiteral("anbar");
+      const QString fits = columnFitsCondition(db.dialect(), anbar, target, value);
+      if (!fits.isEmpty()) {
+        QSqlQuery beyond = db.query(QStringLiteral("SELECT kala, ") + value + QStringLiteral(" FROM anbar") + rows +
+                                        QStringLiteral(" AND NOT (") + fits + QLatin1Char(')'),
+                                    values + QVariantList{*amount});
+        if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
+      }
+      changed += db.exec(QStringLiteral("UPDATE anbar SET ") + target + QStringLiteral(" = ") + value + rows, values);
     }
     t.commit();
+  } catch (const DataRuleRefusal& e) {
+    warn(caption, e.text());
+    return -1;
   } catch (const DbError& e) {
     fail(caption, gtext::programErrorPlain());
     inform(caption, failureText(QString(), e));

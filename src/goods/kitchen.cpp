@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
@@ -52,7 +53,8 @@ void removeKitchenRow(BooksTransaction& tx, Database& db, KitchenBook book, qint
   const QString group =
       db.scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {stored.kid}).toString();
   if (!isNonStockGroup(group))
-    db.execOne(QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"), {stored.tedad, stored.kid});
+    addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), stored.tedad}},
+             {eq(QStringLiteral("cod"), stored.kid)}, {.noRow = NoRow::ChangedByOthers});
   db.execOne(QStringLiteral("DELETE FROM ") + kitchenTable(book) + QStringLiteral(" WHERE TId = ?"), {tid});
 }
 
@@ -185,7 +187,9 @@ bool saveKitchenEntry(const PostingContext& ctx, const KitchenEntry& e) {
                 QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, ?, ?, ?, ?)"),
             {article->cod, at.date(), at.time(), q, p, cutToLength(e.sharh, 60)});
     // The signed quantity is bound: a return adds to the stock.
-    if (stock) db.execOne(QStringLiteral("UPDATE anbar SET tedad = tedad - ? WHERE cod = ?"), {q, article->cod});
+    if (stock)
+      addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), -q}}, {eq(QStringLiteral("cod"), article->cod)},
+               {.subject = article->kala, .noRow = NoRow::ChangedByOthers});
     tx.commit();
   } catch (const std::exception& error) {
     showKitchenError(error);

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <vector>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
@@ -61,13 +62,10 @@ bool defineAutoRow(Database& db, InvoiceKind kind, const ArticleEntry& article, 
     BooksTransaction tx(db);
     db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Kalakey=?"), {article.code});
     if (byPercent)
-      db.exec(QStringLiteral("INSERT INTO ") + table +
-                  QStringLiteral(" (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,?,0,?,?)"),
-              {article.code, q, p, kPercentClass});
+      insertCheckedRow(db, table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"),
+                       {article.code, q, 0.0, p, kPercentClass});
     else
-      db.exec(QStringLiteral("INSERT INTO ") + table +
-                  QStringLiteral(" (Kalakey,tedad,AutoPrice,AutoPercent) VALUES (?,?,?,0)"),
-              {article.code, q, p});
+      insertCheckedRow(db, table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent"), {article.code, q, p, 0.0});
     tx.commit();
   } catch (const std::exception& e) {
     tellError(kind, e);

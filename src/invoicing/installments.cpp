@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/column_values.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
@@ -12,8 +13,8 @@
 void insertInstallment(Database& db, qint64 fakid, qint64 shid, const QString& dueDate, double amount,
                        const QString& settledText, const QString& kind) {
   const int state = settledText.toLower() == QLatin1String("false") ? 0 : 1;
-  db.exec(QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (?,?,?,?,?,?)"),
-          {fakid, shid, dueDate, amount, state, kind});
+  insertCheckedRow(db, QStringLiteral("tghest"), QStringLiteral("fakid,shid,tarikh,mablagh,state,nov"),
+                   {fakid, shid, dueDate, amount, state, kind}, dueDate);
 }
 
 QList<InstallmentRow> readInstallments(Database& db, qint64 fakcode) {

@@ -229,7 +229,7 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
     p.personCode = personCode;
     p.expenseSign = static_cast<int>(s);
     p.invoiceSign = static_cast<int>(o);
-    postRowDiscounts(ctx, p);
+    postRowDiscounts(ctx, tx, p);
   }
   for (const StockBack& b : stock) updateStock(db, b.kala, b.warehouse, o * b.quantity, 0, QLatin1Char('j'));
 

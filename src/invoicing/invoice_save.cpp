@@ -396,7 +396,7 @@ void writeSettlementParts(const InvoiceWriting& w, const SettlementValues& settl
 
 // The row discounts, the marketer's commission (given back) and the
 // installments.
-double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const RowTotals& rows,
+double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, BooksTransaction& tx, const RowTotals& rows,
                                                const InvoiceAmounts& a) {
   const SettlementRequest& r = w.r;
   if (rows.rowDiscounts != 0) {
@@ -411,7 +411,7 @@ double writeDiscountsCommissionAndInstallments(const InvoiceWriting& w, const Ro
     p.personCode = w.personCode;
     p.expenseSign = static_cast<int>(w.l);
     p.invoiceSign = static_cast<int>(w.m);
-    postRowDiscounts(w.ctx, p);
+    postRowDiscounts(w.ctx, tx, p);
   }
   double commission = 0;
   if (r.marketer.isSet()) {
@@ -485,7 +485,7 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
   saved.number = w.number;
   saved.dateTime = w.k.text();
   saved.personAmount = amounts.person;
-  saved.commission = writeDiscountsCommissionAndInstallments(w, rows, amounts);
+  saved.commission = writeDiscountsCommissionAndInstallments(w, tx, rows, amounts);
   return saved;
 }
 

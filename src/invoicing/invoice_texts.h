@@ -58,6 +58,28 @@ inline QString discountPercentPrompt() { return QStringLiteral("درصد تخف�
 inline QString discountAmountPrompt() { return QStringLiteral("مبلغ تخفیف را وارد نمایید"); }
 inline QString wrongPercent() { return QStringLiteral("درصد وارد شده اشتباه می باشد"); }
 
+// ---- a row left in the entry line when a settlement begins
+inline QString entryLineTail() {
+  return QStringLiteral("آن را کامل کنید، یا کادر کالا را پاک کنید تا فاکتور بدون آن ثبت شود.");
+}
+inline QString entryArticleNotChosen(const QString& typed) {
+  return QStringLiteral("کالای «") + typed + QStringLiteral("» هنوز انتخاب نشده و به فاکتور افزوده نشده است.\r") +
+         entryLineTail();
+}
+inline QString entryQuantityMissing(const QString& article) {
+  return QStringLiteral("کالای «") + article + QStringLiteral("» به فاکتور افزوده نشده است: تعداد آن وارد نشده.\r") +
+         entryLineTail();
+}
+inline QString entryPriceMissing(const QString& article) {
+  return QStringLiteral("کالای «") + article + QStringLiteral("» به فاکتور افزوده نشده است: قیمت آن وارد نشده.\r") +
+         entryLineTail();
+}
+inline QString entryBarcodeNotRead(const QString& typed) {
+  return QStringLiteral("بارکد «") + typed +
+         QStringLiteral("» هنوز خوانده نشده و کالای آن به فاکتور افزوده نشده است.\r") +
+         QStringLiteral("آن را ثبت کنید، یا کادر بارکد را پاک کنید تا فاکتور بدون آن ثبت شود.");
+}
+
 // ---- percent price
 inline QString percentPrompt() { return QStringLiteral("درصد مورد نظر را وارد كنید"); }
 

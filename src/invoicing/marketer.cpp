@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/column_values.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
@@ -130,9 +131,9 @@ QString marketerLineText(const MarketerChoice& m, double wage, double discount, 
 
 void saveInvoiceMarketer(Database& db, qint64 fakcode, qint64 marketerId, int calcKind, double signedWage,
                          double percent) {
-  db.exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,calcKind) "
-                         "VALUES (?,?,?,?,?)"),
-          {fakcode, marketerId, signedWage, roundTo(percent, 3), calcKind});
+  insertCheckedRow(db, QStringLiteral("M_Invoice_Marketer"),
+                   QStringLiteral("invoiceId,marketerId,wageAmount,wagePercent,calcKind"),
+                   {fakcode, marketerId, signedWage, roundTo(percent, 3), calcKind});
 }
 
 void saveTemporaryMarketer(Database& db, qint64 fakcode, const MarketerChoice& m, bool received,

@@ -1,7 +1,9 @@
 #include "invoicing/row_discounts.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -15,6 +17,22 @@ QString rowDiscountExpenseSharh() { return QStringLiteral("تخفیف ردیفی
 QString invoiceSharh() { return QStringLiteral("فاكتور "); }
 QString codeWord() { return QStringLiteral("-كد"); }
 QString rowDiscountErrorText() { return QStringLiteral("خطا در ثبت تخفیف ردیفی\r\n"); }
+
+// The moment of the row that holds the invoice's month in the active year:
+// the month's first moment, or the active year's start when the year began
+// later in that month (a year switched at the day's time). The invoice's own
+// moment passed the check, so this one lies between the year's start and it;
+// the check says so again and gives the moment, a posting's as a posting, a
+// reversal's as a removal. An invoice's moment before the year's start (of a
+// closed year, which no check of this year gave) is asked first as it
+// stands, and refused: no row of its month is the active year's to change.
+PostingMoment monthTotalMoment(BooksTransaction& tx, const RowDiscountPosting& p) {
+  const auto check = [&](const QString& at) { return p.factor < 0 ? tx.checkRemoval(at) : tx.check(at); };
+  const QString& invoiceAt = p.invoiceDate.text();
+  const QString yearStart = FiscalYearGuard::getCurrentYearStart(tx.database());
+  if (invoiceAt < yearStart) check(invoiceAt);
+  return check(std::max(invoiceAt.left(8) + QStringLiteral("01-00:00:00"), yearStart));
+}
 
 }  // namespace
 
@@ -43,21 +61,24 @@ bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QStri
   }
 }
 
-void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
+void postRowDiscounts(const PostingContext& ctx, BooksTransaction& tx, const RowDiscountPosting& p) {
   const bool purchaseSide = p.invoiceKind == words::invoicePurchase() || p.invoiceKind == words::invoicePurchaseReturn();
   if (purchaseSide && !ctx.buyRowDiscountAsIncome) return;
   Database& db = ctx.db;
-  // The month of the invoice's own date: a reversal finds the row its posting
-  // changed, whenever it runs.
-  const PostingMoment month = p.invoiceDate.monthStart();
+  // The active year's row of the invoice's own month: a reversal finds the
+  // row its posting changed, whenever it runs.
+  const PostingMoment month = monthTotalMoment(tx, p);
   const double delta = p.factor * p.total;
   // One row per month and direction (a unique index): update it, or insert
   // it when the month has none. The insert runs under a savepoint: when
   // another computer inserts the month's row at the same moment, the insert
   // waits for it, is refused, and the row it made is updated instead.
-  const QString update = QStringLiteral("UPDATE hazineh SET mablagh=mablagh+? WHERE tarikh=? AND kind=? AND pardar=?");
-  const QVariantList values{delta, month.text(), words::expenseRowDiscount(), p.pardar};
-  if (db.exec(update, values) == 0) {
+  const QList<Condition> monthRow{eq(QStringLiteral("tarikh"), month.text()),
+                                   eq(QStringLiteral("kind"), words::expenseRowDiscount()),
+                                   eq(QStringLiteral("pardar"), p.pardar)};
+  const QString hazineh = QStringLiteral("hazineh");
+  const QList<ColumnMove> move{{QStringLiteral("mablagh"), delta}};
+  if (addToRow(db, hazineh, move, monthRow, {.subject = words::expenseRowDiscount()}) == 0) {
     BooksTransaction sp(db);
     try {
       insertExpenseRow(db, QStringLiteral("hazineh"), month,
@@ -67,7 +88,7 @@ void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& p) {
     } catch (const DbError& e) {
       if (e.kind() != DbError::Kind::UniqueViolation) throw;
       sp.rollback();
-      execExactlyOne(db, update, values, QStringLiteral("UPDATE"));
+      addToRow(db, hazineh, move, monthRow, {.subject = words::expenseRowDiscount(), .noRow = NoRow::ChangedOrDeleted});
     }
   }
   insertCashRow(db, p.dateTime, {p.amal, rowDiscountExpenseSharh() + p.invoiceKind + p.invoiceNumber,

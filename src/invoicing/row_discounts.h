@@ -7,6 +7,7 @@
 
 #include "books/postings.h"
 
+class BooksTransaction;
 class Database;
 
 // Remembers the last row discount of a good (percent with amount 0, or amount
@@ -20,7 +21,7 @@ struct RowDiscountPosting {
   RowDiscountPosting(const PostingMoment& dateTime, const PostingMoment& invoiceDate)
       : dateTime(dateTime), invoiceDate(invoiceDate) {}
   PostingMoment dateTime;  // of the day-book rows
-  PostingMoment invoiceDate;  // the invoice's own date: its month holds the total
+  PostingMoment invoiceDate;  // the invoice's own date: the total of its month
   QString pardar;  // direction: "دریافتی" or "پرداختی"
   int factor = 1;  // 1 to post, -1 to reverse
   double total = 0;
@@ -33,7 +34,12 @@ struct RowDiscountPosting {
   int invoiceSign = -1;  // sign of the invoice side's day-book row
 };
 // Adds factor x total to the row-discount total of the invoice's month and
-// direction (creating the month row on its first posting) and writes the two
-// day-book rows. Purchases and purchase returns post only when row discounts
-// of purchases count as income.
-void postRowDiscounts(const PostingContext& ctx, const RowDiscountPosting& posting);
+// direction in the active year (creating the month row on its first posting)
+// and writes the two day-book rows, inside the caller's transaction `tx`.
+// The month row is dated at the month's first moment, or at the active year's
+// start when the year began later in that month: the part of the month that
+// lies in a closed year keeps the row it was closed with, and every posting of
+// the month in the active year, and its reversal, finds the active year's own
+// row. `tx` checks that moment, as every moment a row carries. Purchases and
+// purchase returns post only when row discounts of purchases count as income.
+void postRowDiscounts(const PostingContext& ctx, BooksTransaction& tx, const RowDiscountPosting& posting);

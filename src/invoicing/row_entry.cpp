@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/column_values.h"
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
 #include "foundation/change_notifier.h"
@@ -203,6 +204,7 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
     a.buyPrice = *typed;
     if (a.buyPrice != 0) {
       try {
+        requireColumnFits(QStringLiteral("anbar"), QStringLiteral("ghymat"), a.buyPrice, a.name);
         db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
         ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
       } catch (const std::exception& e) {
@@ -316,6 +318,39 @@ std::optional<QString> rowChangePercentPrice(const InvoiceRows& rows, int row, c
 std::optional<QString> percentPrice(const InvoiceRows& rows, const QString& percent, bool wholeNumber,
                                     const QString& caption) {
   return percentEntry(rows.total() - rows.vatTotal(), percent, caption, wholeNumber);
+}
+
+EntryLineCheck checkEntryLine(const EntryLine& line) {
+  EntryLineCheck c;
+  const QString typed = line.articleText.trimmed();
+  if (typed.isEmpty()) {
+    // A barcode typed and not yet read (one read fills the article box).
+    const QString barcode = line.barcodeText.trimmed();
+    if (barcode.isEmpty()) return c;
+    c.state = EntryLineCheck::State::Lacking;
+    c.focus = EntryFocus::Article;
+    c.atBarcode = true;
+    c.message = itext::entryBarcodeNotRead(barcode);
+    return c;
+  }
+  c.state = EntryLineCheck::State::Lacking;
+  if (line.pickedText.isEmpty() || typed != line.pickedText.trimmed()) {
+    c.focus = EntryFocus::Article;
+    c.message = itext::entryArticleNotChosen(typed);
+    return c;
+  }
+  if (!line.quantityGiven || line.quantity.trimmed().isEmpty()) {
+    c.focus = EntryFocus::Quantity;
+    c.message = itext::entryQuantityMissing(typed);
+    return c;
+  }
+  if (line.price.trimmed().isEmpty()) {
+    c.focus = EntryFocus::Price;
+    c.message = itext::entryPriceMissing(typed);
+    return c;
+  }
+  c.state = EntryLineCheck::State::Complete;
+  return c;
 }
 
 bool removeChosenRows(InvoiceRows& rows, const QList<int>& chosen, int taxStatus) {

@@ -67,6 +67,30 @@ RowEntryResult changeInvoiceRow(Database& db, InvoiceKind kind, const InvoiceOpt
 std::optional<QString> rowChangePercentPrice(const InvoiceRows& rows, int row, const QString& percent,
                                              bool wholeNumber, const QString& caption);
 
+// The entry line as a settlement begins: what the cashier typed and did not
+// add yet. `articleText` is the article box, `pickedText` what it shows for
+// the article picked (empty when none), `barcodeText` the barcode box;
+// `quantityGiven` whether the quantity was typed or confirmed with Enter
+// since the pick (the stock the box offers is no quantity given).
+struct EntryLine {
+  QString articleText;
+  QString pickedText;
+  QString barcodeText;
+  bool quantityGiven = false;
+  QString quantity;
+  QString price;
+};
+struct EntryLineCheck {
+  enum class State { Empty, Complete, Lacking } state = State::Empty;
+  // The box that lacks its value; the barcode box when `atBarcode`.
+  EntryFocus focus = EntryFocus::None;
+  bool atBarcode = false;
+  QString message;
+};
+// Empty: nothing typed; Complete: a row Enter would add; Lacking: the
+// message that names what the row lacks, and its box.
+EntryLineCheck checkEntryLine(const EntryLine& line);
+
 // Removes the chosen rows after the question; refused while the stored
 // invoice is with the tax terminal. Gives whether rows were removed.
 bool removeChosenRows(InvoiceRows& rows, const QList<int>& chosen, int taxStatus);

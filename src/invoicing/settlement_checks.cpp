@@ -1,5 +1,6 @@
 #include "invoicing/settlement_checks.h"
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
@@ -112,6 +113,14 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
   }
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
     return stopSettlement(EntryFocus::Person);
+  // A total the books cannot hold is told before the settlement begins; the
+  // save refuses it all the same.
+  try {
+    requireColumnFits(QStringLiteral("faktor01"), QStringLiteral("ghymatkolyfkh"), rows.total());
+  } catch (const ValueBeyondColumn& e) {
+    warn(caption, e.text());
+    return stopSettlement(EntryFocus::Article);
+  }
   if (rows.total() <= 0 && !confirm(caption, itext::totalNotPositive())) return stopSettlement(EntryFocus::Article);
   if (draft.newInvoice && options.duplicateNumberCheck && numberUsedLately(db, options, draft) &&
       !confirm(caption, itext::duplicateNumberHead() + draft.number + itext::duplicateNumberTail() + QLatin1Char('\r') +

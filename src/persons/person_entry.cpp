@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/schema/schema.h"
@@ -205,12 +206,13 @@ void saveChangedPerson(const PostingContext& ctx, const PersonBook& book, const 
                                                      {&p.ezamen, "ezamen"},   {&p.tozihatzamen, "tozihatzamen"}};
   for (const auto& [text, column] : texts) *text = cutToColumn(table, QLatin1String(column), *text);
   BooksTransaction tx(db);
-  updateWhere(db, book.masterTable(),
-              {setTo(QStringLiteral("esm"), p.esm), setTo(QStringLiteral("phone"), p.phone),
-               setTo(QStringLiteral("gooroh"), p.gooroh), setTo(QStringLiteral("tozihat"), p.tozihat),
-               setTo(QStringLiteral("address"), p.address), setTo(QStringLiteral("tozihatzamen"), p.tozihatzamen),
-               setTo(QStringLiteral("ezamen"), p.ezamen), setTo(QStringLiteral("saghf"), p.saghf)},
-              {eq(QStringLiteral("esm"), e.oldName)}, true);
+  updateCheckedWhere(db, book.masterTable(),
+                     {setTo(QStringLiteral("esm"), p.esm), setTo(QStringLiteral("phone"), p.phone),
+                      setTo(QStringLiteral("gooroh"), p.gooroh), setTo(QStringLiteral("tozihat"), p.tozihat),
+                      setTo(QStringLiteral("address"), p.address),
+                      setTo(QStringLiteral("tozihatzamen"), p.tozihatzamen), setTo(QStringLiteral("ezamen"), p.ezamen),
+                      setTo(QStringLiteral("saghf"), p.saghf)},
+                     {eq(QStringLiteral("esm"), e.oldName)}, true, p.esm);
   if (!book.isCapital() && identity) updateTaxIdentity(db, *identity, d);
   if (p.esm != e.oldName) renamePersonEverywhere(db, book, e.oldName, p.esm, e.code);
   journalPersonChange(ctx, book, words::opChange(),

@@ -5,6 +5,7 @@
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -93,9 +94,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
                  price, cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description)});
     insertNoteRow(ctx.db, NoteMoment(noted), words::bookGoods(), words::opAdd(),
                   consumableJournalText(move.direction, mainUnits, article.kala), ctx.user);
-    if (keepsStock &&
-        ctx.db.exec(QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"),
-                    {take ? -mainUnits : mainUnits, move.cod}) != 1)
+    if (keepsStock && moveStockOf(ctx.db, move.cod, take ? -mainUnits : mainUnits, article.kala) != 1)
       throw AppError(consumetext::articleMissing());
     t.commit();
     stored = true;

@@ -5,6 +5,7 @@
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -109,8 +110,7 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
                   ctx.user);
     if (!articleThere) throw AppError(consumetext::articleMissing());
     if (!isNonStockGroup(gooroh) &&
-        updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), mainUnits)},
-                    {eq(QStringLiteral("cod"), kalaid)}, false) != 1)
+        moveStockOf(db, kalaid, mainUnits, kala) != 1)
       throw AppError(consumetext::articleMissing());
     tx.commit();
   }

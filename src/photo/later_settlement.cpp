@@ -5,6 +5,7 @@
 
 #include "banking/settlement_postings.h"
 #include "books/cash_box.h"
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
@@ -100,9 +101,10 @@ void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, c
   };
 
   const bool byCard = choice.kind == QuickPayKind::CardTransfer;
-  db.execOne(QStringLiteral("UPDATE AFish SET takhfif = takhfif + ?, naghd = naghd + ?, c_heck = c_heck + ? "
-                            "WHERE FID = ?"),
-             {discount, byCard ? 0.0 : paid, byCard ? paid : 0.0, h.fid});
+  addToRow(db, QStringLiteral("AFish"),
+           {{QStringLiteral("takhfif"), discount}, {QStringLiteral("naghd"), byCard ? 0.0 : paid},
+            {QStringLiteral("c_heck"), byCard ? paid : 0.0}},
+           {eq(QStringLiteral("FID"), h.fid)}, {.noRow = NoRow::ChangedByOthers});
 
   // What is paid now, unless the discount took all of it.
   if (paid != 0 && !byCard) {
@@ -164,8 +166,8 @@ void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, c
   // The extra discount: an expense of the receipt, added to its discount row
   // of this year or else a row of its own, and its day-book row.
   if (discount != 0) {
-    if (updateWhere(db, QStringLiteral("hazineh"), {addTo(QStringLiteral("mablagh"), discount)},
-                    {eq(QStringLiteral("code"), h.fid), ofThisYear}, false) == 0) {
+    if (addToRow(db, QStringLiteral("hazineh"), {{QStringLiteral("mablagh"), discount}},
+                 {eq(QStringLiteral("code"), h.fid), ofThisYear}) == 0) {
       ExpenseRow e;
       e.code = h.fid;
       e.kind = words::expenseDiscount();

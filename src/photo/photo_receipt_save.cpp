@@ -6,9 +6,11 @@
 #include "banking/cheque_writers.h"
 #include "banking/settlement_postings.h"
 #include "books/cash_box.h"
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
@@ -96,8 +98,7 @@ std::optional<PhotoGoodsRow> readPhotoGoodsRow(Database& db, qint64 cod) {
 
 // Moves the stock of one goods row, which must be there.
 void movePhotoStock(Database& db, qint64 cod, const QString& name, double moved) {
-  if (updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), roundTo(moved, 3))},
-                  {eq(QStringLiteral("cod"), cod)}, false) != 1)
+  if (moveStockOf(db, cod, roundTo(moved, 3), name) != 1)
     raiseGoodsGone(cod, name);
 }
 
@@ -243,13 +244,13 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     insertCashRow(db, dt, {words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
   };
 
-  const qint64 fid = db.insertReturningKey(
-      QStringLiteral("INSERT INTO AFish (FNum,billType,taxStatus,invIden,tarikhv,saatv,shakhs,KHF,tarikht,saatt,"
-                     "ghymatkol,pish,naghd,gn,c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,"
-                     "archive_no) VALUES (?,?,?,NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-      {h.fnum, h.billType, *h.taxStatus, h.tarikhv, h.saatv, h.shakhs, h.khf, h.tarikht, h.saatt, h.ghymatkol, h.pish,
-       h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother, h.tanjam, h.sanjam, h.telMob,
-       h.archiveNo},
+  const qint64 fid = insertCheckedRowReturningKey(
+      db, QStringLiteral("AFish"),
+      QStringLiteral("FNum,billType,taxStatus,invIden,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,"
+                     "c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no"),
+      {h.fnum, h.billType, *h.taxStatus, QVariant(), h.tarikhv, h.saatv, h.shakhs, h.khf, h.tarikht, h.saatt,
+       h.ghymatkol, h.pish, h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother, h.tanjam,
+       h.sanjam, h.telMob, h.archiveNo},
       QStringLiteral("FID"));
   journal(texts.receiptRowLead + number, signs.receiptSign * h.ghymatkol, words::bookReceipt(), signs.opposite);
   db.execOne(QStringLiteral("UPDATE AFish SET invIden = ? WHERE FID = ?"), {keptIdentity.value_or(fid), fid});
@@ -294,10 +295,11 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     const auto [first, second] = linePrices(kind, l);
     const IncludedVatSplit split = splitIncludedVat(l.vatIncluded, static_cast<int>(kind), first, second, l.tedad,
                                                     l.vatPercent, l.vatVal);
-    db.exec(QStringLiteral("INSERT INTO AFishDet (FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,"
-                           "VATIncludedL,VATVal) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh, l.vatPercent,
-             l.vatIncluded, split.vat});
+    insertCheckedRow(db, QStringLiteral("AFishDet"),
+                     QStringLiteral("FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,"
+                                    "VATVal"),
+                     {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh,
+                      l.vatPercent, l.vatIncluded, split.vat});
   }
 
   // Gifts and consumables: taken from stock (put back by a purchase), their

@@ -7,6 +7,7 @@
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
+#include "books/stock.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/change_notifier.h"
@@ -80,8 +81,7 @@ void reverseStockRows(Database& db, const QList<ReceiptStockRow>& rows, int stoc
     if (!group) throw AppError(phototext::lineGoodsMissing() + QString::number(r.kalaid));
     if (isNonStockGroup(*group)) continue;
     const double moved = roundTo(r.tedad * stockSign * r.joz, 3);
-    if (updateWhere(db, QStringLiteral("anbar"), {addTo(QStringLiteral("tedad"), moved)},
-                    {eq(QStringLiteral("cod"), r.kalaid)}, false) != 1)
+    if (moveStockOf(db, r.kalaid, moved) != 1)
       throw AppError(phototext::stockGoodsMissing() + QString::number(r.kalaid));
   }
 }

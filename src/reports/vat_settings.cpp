@@ -44,19 +44,33 @@ VatSettingsResult vatRefused(const QString& message, VatSettingsField focus) {
 const QString kVatYearSelect =
     QStringLiteral("SELECT vYear, vVAT, vMuni, vLimit, vConfirmed FROM VATInfo WHERE vYear = ?");
 
-// The first moment of a solar year: its rates price the documents from then
-// on, so a fiscal year closed after it has documents priced by them.
-QString vatYearStart(const QString& year) { return year + QStringLiteral("/01/01-00:00:00"); }
+// The moment the year's guard is asked about a solar year's rates: the first
+// moment of the solar year that the active fiscal year holds. That is the
+// solar year's own first moment, or the active year's start where the active
+// year began during the solar year (a year switch starts the new year on its
+// day at that day's time). So the rates of a solar year the active year runs
+// in are the user's to set, and only those of a solar year that lies wholly
+// before the active year (or after its end) are refused: its documents are
+// all in a closed year.
+QString vatYearMoment(Database& db, const QString& year) {
+  const QString first = year + QStringLiteral("/01/01-00:00:00");
+  const QString next = QStringLiteral("%1/01/01-00:00:00").arg(year.toInt() + 1, 4, 10, QLatin1Char('0'));
+  QSqlQuery q = db.query(QStringLiteral("SELECT startDate FROM NYYearInfo WHERE isActive = 1 ORDER BY aKey"));
+  // Without an active year the guard refuses whatever it is asked.
+  if (!q.next()) return first;
+  const QString activeStart = q.value(0).toString();
+  return activeStart > first && activeStart < next ? activeStart : first;
+}
 
 // The guard's answer for the year's rates, asked before any question (the
-// transaction asks again): its refusal's text when a day of the year lies
-// outside the active fiscal year, nothing when the rates may change.
+// transaction asks again): its refusal's text when the active fiscal year
+// holds no day of the year, nothing when the rates may change.
 std::optional<QString> closedVatYearRefusal(Database& db, const QString& year, bool deleting) {
   try {
     if (deleting)
-      FiscalYearGuard::canDelete(db, vatYearStart(year));
+      FiscalYearGuard::canDelete(db, vatYearMoment(db, year));
     else
-      FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
+      FiscalYearGuard::canInsert_Edit(db, vatYearMoment(db, year));
   } catch (const AppError& e) {
     return e.text();
   }
@@ -105,7 +119,7 @@ VatYearShown loadYearVATInfo(Database& db, const QString& yearOrDate) {
 
 void writeVatYear(Database& db, const QString& year, double vat, double muni, double limit,
                   const std::optional<QVariantList>& asRead) {
-  FiscalYearGuard::canInsert_Edit(db, vatYearStart(year));
+  FiscalYearGuard::canInsert_Edit(db, vatYearMoment(db, year));
   if (asRead) lockVatYearAsRead(db, year, *asRead);
   try {
     // Where the window read no row, only a new one: a row another computer
@@ -222,7 +236,7 @@ bool deleteVatYear(Database& db, const QString& typedYear, const std::optional<Q
   if (!ask(vattext::settingsCaption(), vattext::deleteYearQuestion(year), DefaultAnswer::No)) return false;
   try {
     BooksTransaction tx(db);
-    if (wholeYear) tx.checkRemoval(vatYearStart(year));
+    if (wholeYear) tx.checkRemoval(vatYearMoment(db, year));
     if (asRead) lockVatYearAsRead(db, year, *asRead);
     VatRateTable::deleteRow(db, year);
     tx.commit();

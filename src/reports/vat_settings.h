@@ -8,11 +8,14 @@
 // transaction starts; the year's row and the switch-on are one transaction.
 //
 // A year's rates price every document dated in it, and a report reads them
-// when it runs: the rates of a year any day of which lies in a closed fiscal
-// year are refused like a posting into that year (ClosedYearRefusal, with the
-// guard's text), so that a closed year's figures never change afterwards. A
-// save or delete from a row another computer changed, made or deleted since
-// the window read it is refused as changed by others, nothing written.
+// when it runs: the rates of a solar year the active fiscal year runs in are
+// the user's (a year switched on one of its days, at that day's time,
+// included: its rates are set after the switch), while those of a solar year
+// that lies wholly in closed fiscal years are refused like a posting into
+// them (ClosedYearRefusal, with the guard's text), so that no rates move but
+// those the active year prices. A save or delete from a row another computer
+// changed, made or deleted since the window read it is refused as changed by
+// others, nothing written.
 
 #include <QString>
 #include <QStringList>
@@ -80,8 +83,8 @@ VatSettingsResult saveVatSettings(Database& db, const VatSettingsForm& form, con
 bool deleteVatYear(Database& db, const QString& year, const std::optional<QVariantList>& asRead = std::nullopt);
 
 // The writes of a save of the year's rates, inside the caller's transaction
-// (which holds the fiscal year): refused with ClosedYearRefusal when a day of
-// the year lies in a closed fiscal year; the year's row held and compared
+// (which holds the fiscal year): refused with ClosedYearRefusal when the
+// active fiscal year holds no day of the year; the year's row held and compared
 // with `asRead` when given (ChangedByOthers when it was changed, made or
 // deleted since); then the row, confirmed, and old-style VAT switched on.
 void writeVatYear(Database& db, const QString& year, double vat, double muni, double limit,

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
@@ -105,7 +106,8 @@ void mergePersons(Database& db, const QString& table) {
     }
   }
   for (const Pair& p : pairs) {
-    db.execOne(QStringLiteral("UPDATE %1 SET mondeh = mondeh + ? WHERE code = ?").arg(table), {p.removedBalance, p.kept});
+    addToRow(db, table, {{QStringLiteral("mondeh"), p.removedBalance}}, {eq(QStringLiteral("code"), p.kept)},
+             {.noRow = NoRow::ChangedByOthers});
     if (table == QLatin1String("mashkhas")) {
       // Rows that name the person by number follow it to the kept account.
       db.exec(QStringLiteral("UPDATE tghest SET shid = ? WHERE shid = ?"), {p.kept, p.removed});

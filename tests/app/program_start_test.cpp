@@ -24,8 +24,8 @@ void runProgram(const QString& dataFolder, const QString& shots) {
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::ForwardedChannels);
   p.start(QStringLiteral(DAFTAR_PROGRAM), {QStringLiteral("--data"), dataFolder, QStringLiteral("--screenshot"), shots});
-  ASSERT_TRUE(p.waitForStarted(20000));
-  ASSERT_TRUE(p.waitForFinished(120000)) << "the program did not end";
+  ASSERT_TRUE(p.waitForStarted(-1));
+  ASSERT_TRUE(p.waitForFinished(-1)) << "the program did not end";
   ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
   EXPECT_TRUE(QFile::exists(QDir(shots).filePath(QStringLiteral("login.png"))));

@@ -9,6 +9,7 @@
 #include "banking/cheque_writers.h"
 #include "banking/fund_transfers.h"
 #include "banking/sample_banks.h"
+#include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/writers_fixture.h"
@@ -179,7 +180,7 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
     insertLedgerRow(db(), words::ledgerPersons(), at,
                     {code, words::entryTransferFromBank(), QStringLiteral("حسن"), {}, amount, -1, words::sourceDocument(), {}});
     updateBalance(db(), QStringLiteral("mashkhas"), QStringLiteral("حسن"), amount, at);
-    updateWhere(db(), QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -amount)}, {eq(QStringLiteral("code"), bank)}, true);
+    moveBankBalance(db(), eq(QStringLiteral("code"), bank), -amount);
     insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), {}, -amount, words::bookBank(), words::paid(), kUser, QStringLiteral("ملی")});
     tx.commit();
     return code;

@@ -132,6 +132,9 @@ class FiscalGuardCases : public EngineTest {
     FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
+  void setActiveByName(const QString& name) {
+    db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = ? THEN 1 ELSE 0 END"), {name});
+  }
   QString clock_;
 };
 
@@ -158,6 +161,79 @@ TEST_P(FiscalGuardCases, RefusesDocumentsOutsideTheActiveYear) {
     EXPECT_EQ(errorOf([&] { FiscalYearGuard::canInsert_Edit(db(), date); }), c.insertAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseSave);
     EXPECT_EQ(errorOf([&] { FiscalYearGuard::canDelete(db(), date); }), c.deleteAllowed ? QString() : QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseDelete);
   }
+  // The same answers from the checks of one transaction, which reads the year
+  // once and compares every later moment with that reading, and from the
+  // guard's own checks asked inside it.
+  BooksTransaction tx(db());
+  for (const GuardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock_ = QString::fromLatin1(c.clock);
+    const QString date = QString::fromLatin1(c.date);
+    const QString insertRefusal = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseSave;
+    const QString deleteRefusal = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\r") + kRefuseDelete;
+    EXPECT_EQ(errorOf([&] { EXPECT_EQ(tx.check(date).text(), date); }), c.insertAllowed ? QString() : insertRefusal);
+    EXPECT_EQ(errorOf([&] { EXPECT_EQ(tx.checkRemoval(date).text(), date); }), c.deleteAllowed ? QString() : deleteRefusal);
+    EXPECT_EQ(errorOf([&] { FiscalYearGuard::canInsert_Edit(db(), date); }), c.insertAllowed ? QString() : insertRefusal);
+  }
+}
+
+namespace {
+int yearStatements(const QStringList& log) {
+  return static_cast<int>(log.filter(QStringLiteral("NYYearInfo"), Qt::CaseInsensitive).size());
+}
+}  // namespace
+
+// A transaction holds the year where it begins and reads it at its first
+// check, once: every later check, of this transaction or of one inside it,
+// and the guard's own checks asked meanwhile, compare in memory. The next
+// transaction reads the year again, as a switch may have changed it.
+TEST_P(FiscalGuardCases, ATransactionReadsTheYearOnce) {
+  const bool server = GetParam() == Engine::PostgreSQL;
+  QStringList log;
+  db().setStatementLog(&log);
+  {
+    BooksTransaction tx(db());
+    EXPECT_EQ(yearStatements(log), server ? 1 : 0);  // the hold
+    tx.check(QStringLiteral("1403/02/01-10:00:00"));
+    const qsizetype afterFirst = log.size();
+    EXPECT_EQ(yearStatements(log), server ? 2 : 1);  // and the reading
+    tx.checkRemoval(QStringLiteral("1403/02/01-10:00:00"));
+    EXPECT_THROW(tx.check(QStringLiteral("1402/12/01-10:00:00")), ClosedYearRefusal);
+    FiscalYearGuard::canInsert_Edit(db(), QStringLiteral("1403/03/03"));
+    EXPECT_EQ(log.size(), afterFirst) << log.mid(afterFirst).join(QLatin1Char('\n')).toStdString();
+    {
+      BooksTransaction inner(db());
+      inner.check(QStringLiteral("1403/04/04-10:00:00"));
+      EXPECT_THROW(inner.checkRemoval(QStringLiteral("1404/02/02-10:00:00")), ClosedYearRefusal);
+      inner.commit();
+    }
+    EXPECT_EQ(log.size(), afterFirst + 2) << log.mid(afterFirst).join(QLatin1Char('\n')).toStdString();  // its savepoint
+    tx.check(QStringLiteral("1403/05/05-10:00:00"));
+    tx.commit();
+  }
+  EXPECT_EQ(yearStatements(log), server ? 2 : 1) << log.join(QLatin1Char('\n')).toStdString();
+
+  // The year 1404 made active: the next transaction reads it.
+  setActiveByName(QStringLiteral("1404"));
+  log.clear();
+  {
+    BooksTransaction tx(db());
+    EXPECT_THROW(tx.check(QStringLiteral("1403/05/05-10:00:00")), ClosedYearRefusal);
+    EXPECT_EQ(tx.check(QStringLiteral("1404/05/05-10:00:00")).text(), QStringLiteral("1404/05/05-10:00:00"));
+  }
+  EXPECT_EQ(yearStatements(log), server ? 2 : 1);
+  db().setStatementLog(nullptr);
+}
+
+// A year made inside a transaction (under its own hold of the year alone)
+// ends the active year earlier: the transaction's next check reads it.
+TEST_P(FiscalGuardCases, AYearMadeInsideATransactionIsReadAgain) {
+  BooksTransaction tx(db());
+  EXPECT_NO_THROW(tx.check(QStringLiteral("1403/12/20-10:00:00")));
+  db().exec(QStringLiteral("DELETE FROM NYYearInfo WHERE yearName = ?"), {QStringLiteral("1404")});
+  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1403/12/01-00:00:00"), QStringLiteral("0"));
+  EXPECT_THROW(tx.check(QStringLiteral("1403/12/20-10:00:00")), ClosedYearRefusal);
+  EXPECT_NO_THROW(tx.check(QStringLiteral("1403/11/20-10:00:00")));
 }
 
 TEST_P(FiscalGuardCases, YearOrderAndBoundaries) {

@@ -8,6 +8,7 @@
 #include "books/keys.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -176,5 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextCase{"pgDuplicate", QStringLiteral("ERROR: duplicate key value violates unique constraint"),
                       QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n") +
                           QStringLiteral("ERROR: duplicate key value violates unique constraint")},
+        // A number the server refused for its column: the Persian text alone.
+        ErrorTextCase{"pgNumericOverflow",
+                      QStringLiteral("ERROR: numeric field overflow\nDETAIL: A field with precision 18, scale 3 must "
+                                     "round to an absolute value less than 10^15."),
+                      dbtext::numberBeyondColumn()},
+        ErrorTextCase{"pgIntegerRange", QStringLiteral("ERROR: value \"3000000000\" is out of range for type integer"),
+                      dbtext::numberBeyondColumn()},
         ErrorTextCase{"unrelated", QStringLiteral("disk I/O error"), QStringLiteral("disk I/O error")}),
     [](const auto& info) { return std::string(info.param.name); });

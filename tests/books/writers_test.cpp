@@ -1,10 +1,14 @@
 // The books' writers one by one where their rules go beyond a plain insert:
-// aggregates over two tables, the builders' refusals, the persons' opening
-// balances and the tax-state guard.
+// aggregates over two tables, the builders' refusals, numbers written only
+// within their columns, the persons' opening balances and the tax-state guard.
 
 #include <gtest/gtest.h>
 
+#include <QtNumeric>
+
 #include "books/books_fixture.h"
+#include "books/column_values.h"
+#include "books/schema/schema.h"
 #include "books/invoice_writers.h"
 #include "books/opening_balances.h"
 #include "books/tax_state.h"
@@ -35,19 +39,82 @@ TEST_P(WritersTest, UpdateBuilderRefusesWholeTablesAndMissingRows) {
   EXPECT_THROW(updateWhere(db(), QStringLiteral("mashkhas"), {setTo(QStringLiteral("phone"), QStringLiteral("1"))}, {}, false),
                AppError);
   try {
-    updateWhere(db(), QStringLiteral("mashkhas"), {addTo(QStringLiteral("mondeh"), 5)},
-                {eq(QStringLiteral("esm"), QStringLiteral("پ"))}, true);
+    addToRow(db(), QStringLiteral("mashkhas"), {{QStringLiteral("mondeh"), 5}},
+             {eq(QStringLiteral("esm"), QStringLiteral("پ"))}, {.noRow = NoRow::ChangedOrDeleted});
     FAIL();
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::RowChanged);
     EXPECT_EQ(e.text(), dbtext::rowChangedOrDeleted());
   }
-  EXPECT_EQ(updateWhere(db(), QStringLiteral("mashkhas"), {addTo(QStringLiteral("mondeh"), 5)},
-                        {eq(QStringLiteral("esm"), QStringLiteral("پ"))}, false),
+  EXPECT_EQ(addToRow(db(), QStringLiteral("mashkhas"), {{QStringLiteral("mondeh"), 5}},
+                     {eq(QStringLiteral("esm"), QStringLiteral("پ"))}),
             0);
   EXPECT_THROW(updateWhere(db(), QStringLiteral("mashkhas"), {setTo(QStringLiteral("esm=esm;--"), 1)},
                            {eq(QStringLiteral("esm"), QStringLiteral("ب"))}, false),
                AppError);
+}
+
+// A column's bounds as the server's type of it holds them: a number rounded
+// to the places of its column, below 10 to the power of its integer digits.
+TEST(ColumnBoundsOfTypes, HoldWhatTheServersTypeHolds) {
+  const ColumnBounds stock = *columnBounds(QStringLiteral("anbar"), QStringLiteral("tedad"));  // DECIMAL(13,3)
+  EXPECT_EQ(stock.kind, ColumnBounds::Decimal);
+  for (double fits : {9999999999.0, 9999999999.999, -9999999999.999, 9999999999.9994, 0.0})
+    EXPECT_TRUE(numberFits(stock, fits)) << fits;
+  for (double beyond : {1e10, -1e10, 9999999999.9996, qInf(), qQNaN()})
+    EXPECT_FALSE(numberFits(stock, beyond)) << beyond;
+  const ColumnBounds key = *columnBounds(QStringLiteral("faktor01"), QStringLiteral("fakcode"));  // INTEGER
+  EXPECT_TRUE(numberFits(key, 2147483647.0));
+  EXPECT_FALSE(numberFits(key, 2147483648.0));
+  EXPECT_FALSE(numberFits(key, 1.5));
+  EXPECT_TRUE(numberFits(*columnBounds(QStringLiteral("ashkhas"), QStringLiteral("mondehf")), 1e300));  // FLOAT
+  EXPECT_FALSE(columnBounds(QStringLiteral("anbar"), QStringLiteral("nothing")));
+}
+
+// A number beyond its column is refused before anything is written, and a
+// relative move only when its result would be: the row keeps its value, the
+// refusal names the field, the row and the result. A row that is gone is
+// still the "changed or deleted" refusal.
+TEST_P(WritersTest, NumbersAreWrittenOnlyWithinTheirColumns) {
+  const QString kala = QStringLiteral("پیچ");
+  const qint64 code =
+      db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, tedad, anbarnum) VALUES (?, ?, ?)"),
+                              {kala, 9999999998.5, QStringLiteral("1")}, QStringLiteral("cod"));
+  auto stock = [&] { return value(QStringLiteral("SELECT tedad FROM anbar WHERE cod=?"), {code}); };
+  const QList<Condition> row{eq(QStringLiteral("cod"), code)};
+  try {
+    addToRow(db(), QStringLiteral("anbar"), {{QStringLiteral("tedad"), 1.5}}, row, {.subject = kala});
+    FAIL() << "moved";
+  } catch (const ValueBeyondColumn& e) {
+    EXPECT_EQ(e.text(), beyondColumnText(QStringLiteral("anbar"), QStringLiteral("tedad"), 1e10, kala));
+    EXPECT_FALSE(refusalText(e).isEmpty());
+  }
+  EXPECT_EQ(stock(), 9999999998.5);
+  // The result is rounded to the column's places, as the server stores it.
+  EXPECT_EQ(addToRow(db(), QStringLiteral("anbar"), {{QStringLiteral("tedad"), 1.4994}}, row), 1);
+  EXPECT_EQ(stock(), 9999999999.999);
+  EXPECT_THROW(addToRow(db(), QStringLiteral("anbar"), {{QStringLiteral("tedad"), 0.0006}}, row), ValueBeyondColumn);
+  EXPECT_EQ(stock(), 9999999999.999);
+  try {
+    addToRow(db(), QStringLiteral("anbar"), {{QStringLiteral("tedad"), 1}}, {eq(QStringLiteral("cod"), code + 1)},
+             {.noRow = NoRow::ChangedByOthers});
+    FAIL() << "moved";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::RowChanged);
+    EXPECT_EQ(e.text(), dbtext::rowChangedByOthers());
+  }
+
+  // An insert and a set are checked before they write.
+  CashRow r;
+  r.amal = words::opAdd();
+  r.amount = 1e17;  // sandoogh.Bestankar_bdehkar DECIMAL(20,3)
+  r.nov = words::bookCash();
+  const int rowsBefore = count(QStringLiteral("sandoogh"));
+  EXPECT_THROW(insertCashRow(db(), testMoment(books::dateTime()), r), ValueBeyondColumn);
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), rowsBefore);
+  EXPECT_THROW(updateCheckedWhere(db(), QStringLiteral("anbar"), {setTo(QStringLiteral("ghymat"), 1e15)}, row, true),
+               ValueBeyondColumn);
+  EXPECT_EQ(value(QStringLiteral("SELECT coalesce(ghymat, 0) FROM anbar WHERE cod=?"), {code}), 0);
 }
 
 TEST_P(WritersTest, PersonsOpeningBalanceIsPostedAgainstCapital) {

@@ -1,7 +1,7 @@
 // Materials transfers on both engines: the pair of mirrored rows written in
 // one transaction with their shared pair key, the delete of either row that
 // takes exactly its pair, a transfer within one project that nets to 0 in
-// its profit, and nothing posted to any book.
+// its profit, nothing posted to any book, and no refusal by the fiscal year.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "construction/deal_reversal.h"
 #include "construction/materials_transfers.h"
 #include "construction/project_hub.h"
+#include "fiscal/new_year.h"
 #include "support/scripted_messages.h"
 
 namespace {
@@ -177,23 +178,59 @@ TEST_P(MaterialsTransferTest, DeletingAPairNeedsTheRightToChangeAndDelete) {
   EXPECT_EQ(rows().size(), 2);
 }
 
-// A transfer dated in a year already closed is refused with the closed
-// year's text, and neither row is written; one dated in the new year is saved.
-TEST_P(MaterialsTransferTest, ATransferDatedInAClosedYearIsRefused) {
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
-  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
-  try {
-    saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
-    ADD_FAILURE() << "a transfer of the closed year was saved";
-  } catch (const ClosedYearRefusal& e) {
-    EXPECT_EQ(e.text(), QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد"));
+// A transfer posts to no book and no figure of a year reads it, so the year
+// refuses none. After a switch made on a day at that day's time (as the
+// new-year window makes it), a transfer whose window was opened before the
+// switch (its entry moment in the closed year), one dated in the closed year,
+// and one stored before the switch are saved and deleted as ever, and no
+// book moves.
+TEST_P(MaterialsTransferTest, TransfersAcrossTheTurnOfTheYearAreSavedAndDeleted) {
+  static QString clockTime;
+  clockTime = QStringLiteral("09:20:00");
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/01/15"); }, [] { return clockTime; });
+  const auto now = [] { return FiscalYearGuard::today() + QLatin1Char('-') + FiscalYearGuard::nowTime(); };
+  // Stored before the switch, dated in the last days of the closing year.
+  MaterialsTransfer stored = transfer(otherId_, otherName());
+  stored.tarikh = QStringLiteral("1403/12/10");
+  stored.tarikhv = now();
+  const qint64 storedKey = saveMaterialsTransfer(db(), stored);
+  // A window opened before the switch, saved after it.
+  clockTime = QStringLiteral("09:30:00");
+  MaterialsTransfer opened = transfer(otherId_, otherName(), transferDecrease());
+  opened.tarikh = QStringLiteral("1404/01/15");
+  opened.tarikhv = now();
+  clockTime = QStringLiteral("10:00:00");
+  switchFiscalYear(db(), QStringLiteral("1404"), now());
+  ASSERT_EQ(FiscalYearGuard::getCurrentYearStart(db()), QStringLiteral("1404/01/15-10:00:00"));
+  clockTime = QStringLiteral("10:05:00");
+  // A transfer of the closing year's last days, entered now.
+  MaterialsTransfer earlier = transfer(otherId_, otherName());
+  earlier.tarikh = QStringLiteral("1403/12/20");
+  earlier.tarikhv = now();
+  const auto books = books::snapshot(db());
+  const qint64 journal = lastJournalKey();
+
+  qint64 openedKey = 0, earlierKey = 0;
+  ASSERT_NO_THROW(openedKey = saveMaterialsTransfer(db(), opened));
+  ASSERT_NO_THROW(earlierKey = saveMaterialsTransfer(db(), earlier));
+  const auto datesOf = [this](qint64 pair) {
+    QStringList out;
+    QSqlQuery q = db().query(QStringLiteral("SELECT tarikh, tarikhv FROM utrans WHERE pairid = ? ORDER BY TID"), {pair});
+    while (q.next()) out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+  };
+  EXPECT_EQ(datesOf(openedKey), QStringList(2, QStringLiteral("1404/01/15 1404/01/15-09:30:00")));
+  EXPECT_EQ(datesOf(earlierKey), QStringList(2, QStringLiteral("1403/12/20 1404/01/15-10:05:00")));
+  EXPECT_EQ(rows().size(), 6);
+
+  for (const qint64 key : {storedKey, openedKey, earlierKey}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(deleteFromHub(key));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM utrans WHERE pairid = ?"), {key}), 0);
   }
   EXPECT_TRUE(rows().isEmpty());
-  MaterialsTransfer later = transfer(otherId_, otherName());
-  later.tarikh = QStringLiteral("1404/01/05");
-  later.tarikhv = QStringLiteral("1404/01/05-10:11:12");  // entered in the new year
-  saveMaterialsTransfer(db(), later);
-  EXPECT_EQ(rows().size(), 2);
+  EXPECT_EQ(lastJournalKey(), journal);
+  EXPECT_EQ(books::snapshot(db()), books);
 }
 
 INSTANTIATE_ENGINES(MaterialsTransferTest);

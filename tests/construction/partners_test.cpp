@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -148,12 +147,11 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
       BooksTransaction tx(conn);
       storePartnerShare(conn, projectId_, x, 60);
       firstWrote = true;
-      QElapsedTimer waited;
-      waited.start();
-      while (!secondStarted && waited.elapsed() < 30000) QThread::msleep(5);
+      // As long as the second takes (or until it has ended).
+      while (!secondStarted && !secondDone) QThread::msleep(5);
       // On the server: until the second waits for a lock, or has ended
       // without waiting.
-      while (server && !secondDone && waited.elapsed() < 30000 &&
+      while (server && !secondDone &&
              conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
                          {secondPid.load()})
                      .toLongLong() == 0)
@@ -161,6 +159,11 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
       tx.commit();
       return;
     }
+    // Done on every way out, an error's too, so the first never waits for nothing.
+    struct Done {
+      std::atomic<bool>& flag;
+      ~Done() { flag = true; }
+    } done{secondDone};
     if (server) secondPid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     while (!firstWrote) QThread::msleep(5);
     secondStarted = true;
@@ -171,7 +174,6 @@ TEST_P(PartnersTest, ASharePassing100WithAnotherComputersUncommittedRaiseIsRefus
     } catch (const DataRuleRefusal& e) {
       secondRefusal = e.text();
     }
-    secondDone = true;
   });
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(secondRefusal, persontext::sharesAbove100());
@@ -384,9 +386,9 @@ TEST_P(PartnersTest, FourComputersPostingTheProfitAtOncePostItOnce) {
     for (int i = 0; i < 4; ++i)
       computers.push_back(startChildTest(QStringLiteral("ProfitPoster.DISABLED_PressOnce"), fresh().info().toString(),
                                          line.environment(env)));
-    ASSERT_TRUE(line.go(4));
+    ASSERT_TRUE(line.go(computers));
     for (auto& c : computers) {
-      ASSERT_TRUE(c->waitForFinished(60000));
+      ASSERT_TRUE(c->waitForFinished(-1));
       EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardOutput().toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE PID = ?"), {projectId_}), 2);

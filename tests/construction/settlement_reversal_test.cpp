@@ -26,6 +26,7 @@
 #include "expenses/expense_entry.h"
 #include "expenses/expense_store.h"
 #include "expenses/expense_texts.h"
+#include "foundation/text/values.h"
 #include "invoicing/invoice_delete.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement_texts.h"

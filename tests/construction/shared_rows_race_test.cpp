@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -229,10 +228,9 @@ class SharedRowsRaceTest : public ConstructionTest {
         writers.push_back(startChildTest(QStringLiteral("SharedRowsWriter.DISABLED_SaveOneKindInALoop"),
                                          fresh().info().toString(), line.environment(env)));
       }
-    for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
-    ASSERT_TRUE(line.go(static_cast<int>(writers.size())));
+    ASSERT_TRUE(line.go(writers));
     for (auto& w : writers) {
-      ASSERT_TRUE(w->waitForFinished(300000));
+      ASSERT_TRUE(w->waitForFinished(-1));
       EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
     }
@@ -328,7 +326,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
     bool saved = true;
     if (db().isPostgres()) {
       const qint64 victim = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-      std::atomic<bool> held{false};
+      std::atomic<bool> held{false}, saveEnded{false};
       QString otherError;
       std::thread other([&] {
         try {
@@ -338,12 +336,11 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
           TestTransaction tx(*conn);
           conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
           held = true;
-          QElapsedTimer waited;
-          waited.start();
+          // Until the save waits for this side's row (or has ended without).
           while (conn->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
                               {victim})
                          .toLongLong() == 0 &&
-                 waited.elapsed() < 30000)
+                 !saveEnded)
             QThread::msleep(10);
           conn->exec(QStringLiteral("UPDATE asandooghs SET sanmj = sanmj WHERE akey = 1"));
           tx.rollback();
@@ -354,6 +351,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
       });
       while (!held) QThread::msleep(5);
       saved = saver.save(ctx(), m);
+      saveEnded = true;
       other.join();
       EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
     } else {

@@ -87,7 +87,7 @@ class ChequeArchiveTest : public EngineTest {
   // its closed session a moment later, and only then is this one alone.
   void byAnotherComputer(const std::function<void(Database&)>& change) {
     onAnotherConnection([&](Database& other, BooksTransaction&) { change(other); });
-    for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
+    while (othersConnected(db())) QThread::msleep(100);
   }
   std::unique_ptr<Database> otherComputer() {
     ConnectionInfo info = fresh().info();

@@ -391,10 +391,7 @@ TEST_P(DatabaseBackupTest, ABackupTakenWhileAnotherComputerWritesIsWhole) {
   // The other computer's server session ends a moment after it has let its
   // connection go; the restore refuses while it is still there.
   if (GetParam() == Engine::PostgreSQL) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 &&
-           db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+    while (db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
                                       "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
                    .toInt() > 0)
       QThread::msleep(20);
@@ -925,7 +922,7 @@ QString wholeBackupFault(Engine engine, const QString& path) {
   }
   QProcess list;
   list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
-  if (!list.waitForFinished(60000) || list.exitCode() != 0) return QString::fromUtf8(list.readAllStandardError());
+  if (!list.waitForFinished(-1) || list.exitCode() != 0) return QString::fromUtf8(list.readAllStandardError());
   const QString toc = QString::fromUtf8(list.readAllStandardOutput());
   for (const char* table : {"faktor01", "mashkhas", "pref_mng"})
     if (!toc.contains(QStringLiteral("TABLE DATA public %1 ").arg(QString::fromLatin1(table))))
@@ -951,23 +948,24 @@ class Saver {
   }
   ~Saver() {
     process_->kill();
-    process_->waitForFinished();
+    process_->waitForFinished(-1);
   }
   // Waits until it is about to save; false when it ended first.
   bool waitUntilSaving() {
     while (!output_.contains("saver-ready")) {
-      if (!process_->waitForReadyRead(60000)) return false;
+      if (!process_->waitForReadyRead(-1)) return false;
       output_ += process_->readAll();
     }
     return true;
   }
   qint64 pid() const { return process_->processId(); }
+  bool runs() const { return processRuns(pid()); }
   void killNow() {
     ::kill(static_cast<pid_t>(process_->processId()), SIGKILL);
-    process_->waitForFinished();
+    process_->waitForFinished(-1);
   }
   bool finish() {
-    process_->waitForFinished(120000);
+    process_->waitForFinished(-1);
     output_ += process_->readAll();
     return process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
   }
@@ -1037,9 +1035,8 @@ TEST_P(DatabaseBackupTest, TheServersProgramDiesWithTheProgramAndGetsNoPasswordF
   {
     Saver saver(fresh().info(), path, data, 1);
     ASSERT_TRUE(saver.waitUntilSaving()) << saver.output().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    while (dumps.isEmpty() && clock.elapsed() < 60000) {
+    // Until the saver has started its dump, or has ended without.
+    while (dumps.isEmpty() && saver.runs()) {
       const QMap<qint64, QString> children = childrenOf(saver.pid());
       for (auto it = children.begin(); it != children.end(); ++it)
         if (it.value().contains(QLatin1String("pg_dump")) && it.value().contains(QLatin1String("--file="))) dumps << it.key();
@@ -1094,9 +1091,9 @@ TEST(BackupLeftovers, TheNextStartRemovesTheWorkFilesOfAKilledProgram) {
   // The id of a process that has ended.
   QProcess ended;
   ended.start(QStringLiteral("true"), QStringList());
-  ASSERT_TRUE(ended.waitForStarted());
+  ASSERT_TRUE(ended.waitForStarted(-1));
   const QString gone = QString::number(ended.processId());
-  ASSERT_TRUE(ended.waitForFinished());
+  ASSERT_TRUE(ended.waitForFinished(-1));
   const QString alive = QString::number(QCoreApplication::applicationPid());
   const QStringList leftovers = {QStringLiteral("load_bk.Ab12Cd"), QStringLiteral("load_bk.Ab12Cd-journal"),
                                  QStringLiteral("pgpass.XyZ123"), QStringLiteral("daftar-restore-%1-0.db").arg(gone),

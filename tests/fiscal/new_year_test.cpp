@@ -21,19 +21,24 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "books/vat_rates.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/new_year.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
 #include "goods/goods_texts.h"
+#include "invoicing/invoice_delete.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
 #include "invoicing/settlement_request.h"
+#include "reports/monthly_reports.h"
 #include "reports/profit_calc.h"
 #include "reports/profit_loss.h"
 #include "reports/report_books.h"
+#include "reports/vat_settings.h"
+#include "reports/vat_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 
@@ -565,6 +570,104 @@ TEST_P(NewYearTest, DeletesInTheNextYearLeaveTheClosedYearAlone) {
   }
 }
 
+// The month the year turns in, at the day's time, through the program's own
+// command and saves: a sale of the closed year with a row discount of 50 in
+// Ordibehesht, the year switched at 10:20:30 on the month's first day or in
+// its middle, and a sale of the new year in that month with 100. The closed
+// year's month row stays at 50, as it was closed; the new year's part of the
+// month has its own row, dated at the year's start, which the new year's
+// delete takes its 100 back from. The month's report reads both rows; the
+// closed year's sale can no longer be deleted and its statement stays.
+TEST_P(NewYearTest, RowDiscountsOfTheMonthTheYearTurnedInKeepTheClosedYearsRow) {
+  struct Case {
+    const char* name;
+    QString closedSaleDay;  // at 09:00:00
+    QString switchDay;  // at 10:20:30
+    QString newSaleDay;  // at 11:00:00
+  };
+  const QList<Case> cases = {
+      {"switched in the middle of the month", QStringLiteral("1404/02/05"), QStringLiteral("1404/02/15"),
+       QStringLiteral("1404/02/20")},
+      {"switched on the month's first day", QStringLiteral("1404/02/01"), QStringLiteral("1404/02/01"),
+       QStringLiteral("1404/02/01")},
+  };
+  const QString monthRow = QStringLiteral("1404/02/01-00:00:00");
+  QString time;  // the clock's time of day, which outlives the cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    FiscalYearGuard::setClock({}, [&time] { return time; });
+    ScriptedMessages m;
+    const qint64 pen = addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 10, 600);
+    const PostingContext ctx{db(), QStringLiteral("tester"), QString()};
+    // A sale of one pen at 1,000 less the row discount, paid in cash.
+    auto sell = [&](double discount) {
+      InvoiceToSave sale;
+      sale.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
+                                   {save::row(db(), pen, 1, 1000, 600, discount)});
+      sale.request.date = g_newYearToday;
+      Settlement settlement(SettlementDirection::Received);
+      settlement.setAmountLine(QLatin1Char('n'), QString::number(1000 - discount));
+      const std::optional<SavedInvoice> saved = saveInvoice(ctx, sale, settlement, QStringLiteral("sale"));
+      EXPECT_TRUE(saved.has_value()) << qPrintable(m.shown().join(QLatin1Char('\n')));
+      return saved ? saved->fakcode : -1;
+    };
+    // The row-discount totals, by their moment.
+    auto monthRows = [&] {
+      QStringList rows;
+      QSqlQuery q = db().query(QStringLiteral("SELECT tarikh, mablagh FROM hazineh WHERE kind = ? AND pardar = ? "
+                                              "ORDER BY tarikh"),
+                               {words::expenseRowDiscount(), words::paid()});
+      while (q.next()) rows << q.value(0).toString() + QLatin1Char('=') + QString::number(amountOf(q.value(1)));
+      return rows;
+    };
+    // The row-discount totals dated within a year, from its start to the next one's.
+    auto yearTotal = [&](const QString& yearId) {
+      return number(QStringLiteral("SELECT sum(mablagh) FROM hazineh WHERE kind = ? AND tarikh >= ? AND tarikh < ?"),
+                    {words::expenseRowDiscount(), FiscalYearGuard::getStartDate(db(), yearId),
+                     FiscalYearGuard::getEndDate(db(), yearId)});
+    };
+    auto monthReport = [&] {
+      return monthlyHazinehReport(db(), QString(), words::paid(), {QStringLiteral("1404/02")}).total;
+    };
+
+    g_newYearToday = c.closedSaleDay;
+    time = QStringLiteral("09:00:00");
+    const qint64 closedSale = sell(50);
+    ASSERT_EQ(monthRows(), QStringList{monthRow + QStringLiteral("=50")});
+
+    g_newYearToday = c.switchDay;
+    time = QStringLiteral("10:20:30");
+    ASSERT_EQ(run(QStringLiteral("1404"), backupPath(QStringLiteral("closing"))), NewYearResult::Created)
+        << qPrintable(m.shown().join(QLatin1Char('\n')));
+    const QString year1404 = FiscalYearGuard::getActiveYearId(db());
+    const QString start = c.switchDay + QStringLiteral("-10:20:30");
+    ASSERT_EQ(FiscalYearGuard::getCurrentYearStart(db()), start);
+    const QStringList closedStatement = statementFigures(db(), year1403_, QStringLiteral("1403"));
+
+    g_newYearToday = c.newSaleDay;
+    time = QStringLiteral("11:00:00");
+    const qint64 newSale = sell(100);
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=100")}));
+    EXPECT_DOUBLE_EQ(yearTotal(year1403_), 50);
+    EXPECT_DOUBLE_EQ(yearTotal(year1404), 100);
+    EXPECT_DOUBLE_EQ(monthReport(), 150);
+
+    // The closed year's sale is refused and moves nothing.
+    EXPECT_EQ(deleteInvoice(ctx, closedSale), DeleteOutcome::Refused);
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=100")}));
+
+    // The new year's sale takes its 100 back from the new year's row.
+    EXPECT_EQ(deleteInvoice(ctx, newSale), DeleteOutcome::Deleted) << qPrintable(m.shown().join(QLatin1Char('\n')));
+    EXPECT_EQ(monthRows(), QStringList({monthRow + QStringLiteral("=50"), start + QStringLiteral("=0")}));
+    EXPECT_DOUBLE_EQ(yearTotal(year1403_), 50);
+    EXPECT_DOUBLE_EQ(yearTotal(year1404), 0);
+    EXPECT_DOUBLE_EQ(monthReport(), 50);
+    EXPECT_EQ(statementFigures(db(), year1403_, QStringLiteral("1403")), closedStatement);
+  }
+}
+
 // What another computer saves while the command waits for the backup's file
 // and writes the backup is seen by the switch, which asks the checks again
 // under its hold: refused with the check's own message, nothing switched,
@@ -685,6 +788,122 @@ TEST_P(NewYearTest, FailedBackupAsksAndAFileThereIsAskedAbout) {
   EXPECT_FALSE(m.wasShown(fiscaltext::newYearBackupSaved()));
   EXPECT_EQ(m.last(), fiscaltext::newYearCreated());
   EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+}
+
+// The turn of the year as a shop meets it: the new year is made on a day of
+// the solar year at that day's time (the 15th, or the very first day after
+// midnight), so a few hours or days of the solar year lie in the closed year.
+// The first lookup of the new solar year carries last year's VAT rates over,
+// unconfirmed, and every later one reminds the user to confirm them in the VAT
+// window; the window's service then confirms (and changes) them from the
+// window's own read, after which no lookup reminds, and deletes them. Last
+// solar year's rates, wholly in the closed year, stay refused with the guard's
+// text.
+TEST_P(NewYearTest, TheNewSolarYearsVatRatesAreTheUsersAfterTheSwitch) {
+  for (const QString& day : {QStringLiteral("1404/01/15"), QStringLiteral("1404/01/01")}) {
+    SCOPED_TRACE(day.toStdString());
+    if (day != kNewYearToday) {
+      // The first year again, from its first login.
+      for (const char* t : {"NYYearInfo", "NYFirstLogIn", "NYInvenVal", "NYCashHolders", "NYBanks", "NYOldTotals", "VATInfo"})
+        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+      g_newYearToday = QStringLiteral("1403/01/10");
+      year1403_ = FiscalYearGuard::createFirstYear(db(), QStringLiteral("1403"));
+    }
+    forgetVATInfoCache();
+    // The rates of 1403, confirmed in its year.
+    g_newYearToday = QStringLiteral("1403/05/06");
+    {
+      ScriptedMessages m;
+      m.expect(vattext::confirmStart(), MR_YES);
+      const VatSettingsForm rates{true, QStringLiteral("1403"), QStringLiteral("9"), QStringLiteral("3"), false,
+                                  QStringLiteral("0"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead};
+      ASSERT_TRUE(saveVatSettings(db(), rates, FiscalYearGuard::today()).saved) << qPrintable(m.shown().join('\n'));
+    }
+    g_newYearToday = day;
+    {
+      ScriptedMessages m;
+      ASSERT_EQ(run(QStringLiteral("1404"), backupPath(QStringLiteral("turn-") + QString(day).remove(QLatin1Char('/')))),
+                NewYearResult::Created)
+          << qPrintable(m.shown().join('\n'));
+    }
+    ASSERT_EQ(FiscalYearGuard::getCurrentYearStart(db()), day + QLatin1Char('-') + kNewYearNow);
+
+    // The first sale of the new year carries 1403's rates over, and every
+    // later one asks for their confirmation.
+    {
+      ScriptedMessages m;
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), day), 9);
+      EXPECT_EQ(count(QStringLiteral("SELECT vConfirmed FROM VATInfo WHERE vYear = '1404'")), 0);
+      forgetVATInfoCache();
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), day), 9);
+      EXPECT_TRUE(m.last().startsWith(QStringLiteral("هنوز درصدهای ارزش افزوده برای سال 1404 تایید نشده اند")))
+          << qPrintable(m.last());
+    }
+
+    // The VAT window as it opens: today's year, the check of VAT's state,
+    // and the row a save compares with read after it.
+    const QString today = FiscalYearGuard::today();
+    {
+      ScriptedMessages m;
+      loadYearVATInfo(db(), today);
+      EXPECT_TRUE(checkVATReady(db(), today, {}));
+    }
+    const VatYearShown shown = loadYearVATInfo(db(), today);
+    ASSERT_TRUE(shown.found);
+    ASSERT_EQ(shown.year, QStringLiteral("1404"));
+    {
+      ScriptedMessages m;
+      m.expect(vattext::confirmStart(), MR_YES);
+      const VatSettingsForm confirmed{true, shown.year, QStringLiteral("10"), QStringLiteral("3"), false,
+                                      QStringLiteral("0"), shown.asRead};
+      EXPECT_TRUE(saveVatSettings(db(), confirmed, today).saved) << qPrintable(m.shown().join('\n'));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT vConfirmed FROM VATInfo WHERE vYear = '1404'")), 1);
+    {
+      ScriptedMessages quiet;
+      forgetVATInfoCache();
+      EXPECT_DOUBLE_EQ(getVATPercent(db(), today), 10);
+      EXPECT_TRUE(quiet.shown().isEmpty()) << qPrintable(quiet.shown().join('\n'));
+    }
+
+    // Last solar year's rates lie wholly in the closed year: refused, as a
+    // document of that year is, before any question.
+    const auto refusalOf = [this](void (*ask)(Database&, const QString&)) {
+      try {
+        ask(db(), QStringLiteral("1403/12/29-23:00:00"));
+      } catch (const ClosedYearRefusal& e) {
+        return e.text();
+      }
+      return QString();
+    };
+    const QString noSave = refusalOf(&FiscalYearGuard::canInsert_Edit);
+    const QString noDelete = refusalOf(&FiscalYearGuard::canDelete);
+    ASSERT_FALSE(noSave.isEmpty());
+    ASSERT_FALSE(noDelete.isEmpty());
+    {
+      ScriptedMessages m;
+      const VatSettingsForm last{true, QStringLiteral("1403"), QStringLiteral("8"), QStringLiteral("2"), false,
+                                 QStringLiteral("0"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead};
+      const VatSettingsResult r = saveVatSettings(db(), last, today);
+      EXPECT_FALSE(r.saved);
+      EXPECT_EQ(r.focus, VatSettingsField::Year);
+      EXPECT_EQ(m.last(), noSave);
+      m.clear();
+      EXPECT_FALSE(deleteVatYear(db(), QStringLiteral("1403"), loadYearVATInfo(db(), QStringLiteral("1403")).asRead));
+      EXPECT_EQ(m.last(), noDelete);
+      EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT vVAT FROM VATInfo WHERE vYear = '1403'")), 9);
+    }
+
+    // And the new solar year's rates are deleted as the window deletes them.
+    {
+      ScriptedMessages m;
+      m.expect(QStringLiteral("*سال شمسی 1404*"), MR_YES);
+      EXPECT_TRUE(deleteVatYear(db(), QStringLiteral("1404"), loadYearVATInfo(db(), QStringLiteral("1404")).asRead))
+          << qPrintable(m.shown().join('\n'));
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VATInfo WHERE vYear = '1404'")), 0);
+    }
+    forgetVATInfoCache();
+  }
 }
 
 INSTANTIATE_ENGINES(NewYearTest);

@@ -10,10 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QThread>
 #include <memory>
 #include <vector>
 
@@ -110,8 +108,8 @@ bool postOnceBesideSwitch(const PostingContext& ctx, ScriptedMessages& messages,
 
 // Runs only as a child: postings of the kind its environment names, on a
 // working date in the year being closed, until one is refused (the year was
-// switched) or a bounded time has passed. Succeeds only when the year's
-// refusal ended it.
+// switched) or the test that started it has gone. Succeeds only when the
+// year's refusal ended it.
 TEST(YearSwitchWriter, DISABLED_PostUntilRefused) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
@@ -119,10 +117,8 @@ TEST(YearSwitchWriter, DISABLED_PostUntilRefused) {
   ScriptedMessages messages;
   Session::instance().logIn(sessiontext::administrator(), fullRights());
   PostingContext ctx{*db, QStringLiteral("writer"), kWriterClosingDay};
-  QElapsedTimer clock;
-  clock.start();
   bool refused = false;
-  for (int round = 0; clock.elapsed() < 30000; ++round) {
+  for (int round = 0; parentRuns(); ++round) {
     messages.clear();
     if (postOnceBesideSwitch(ctx, messages, writer, round)) continue;
     refused = messages.wasShown(kClosedYearWords);
@@ -207,16 +203,13 @@ TEST_P(PostingSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
       writers.push_back(startChildTest(QStringLiteral("YearSwitchWriter.DISABLED_PostUntilRefused"),
                                        fresh().info().toString(), env, false));
     }
-    for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(10000));
+    for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(-1));
     // Switched while postings flow: some have landed, more are on their way.
-    QElapsedTimer clock;
-    clock.start();
-    while (!everyWriterPosted() && clock.elapsed() < 30000) QThread::msleep(2);
-    EXPECT_TRUE(everyWriterPosted()) << "a writer never posted";
+    EXPECT_TRUE(waitWhileHelpersRun([this] { return everyWriterPosted(); }, writers)) << "a writer never posted";
     const QString opened = switchFiscalYear(db(), QStringLiteral("1404"), kWriterNewYearStart);
     for (std::size_t i = 0; i < writers.size(); ++i) {
       SCOPED_TRACE(kWriters.at(static_cast<int>(i)).toStdString());
-      ASSERT_TRUE(writers[i]->waitForFinished(90000));
+      ASSERT_TRUE(writers[i]->waitForFinished(-1));
       EXPECT_EQ(writers[i]->exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(writers[i]->exitCode(), 0);
     }

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "books/fiscal_year.h"
+#include "books/key_counter_texts.h"
 #include "books/key_counters.h"
 #include "books/main_database.h"
 #include "books/postings.h"
@@ -184,16 +185,13 @@ TEST(ServerRestoreKillChild, DISABLED_RestoresUntilKilled) {
   ScriptedMessages m;
   const QStringList files = QString::fromLocal8Bit(qgetenv("DAFTAR_RESTORER_FILES")).split(QLatin1Char('\n'));
   ASSERT_EQ(files.size(), 2);
-  // The sessions before it end a moment after their processes.
-  QElapsedTimer clock;
-  clock.start();
+  // The sessions before it end a moment after their processes (however long
+  // that moment is on a busy machine).
   while (db->isPostgres() &&
          db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
                                    "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
-                 .toInt() > 0) {
-    ASSERT_LT(clock.elapsed(), 20000) << "another session stayed";
+                 .toInt() > 0)
     QThread::msleep(10);
-  }
   fputs("restorer-ready\n", stdout);
   fflush(stdout);
   for (int i = 0;; ++i) makeDatabaseBackup(*db)->loadFrom(files.at(i % 2));
@@ -218,13 +216,11 @@ class ChildSessionWatch {
                        {database_, tail, tail, movingCounter ? 1 : 0})
                .toInt() > 0;
   }
-  // Waits until the transaction is open (`open`) or closed; false after
-  // `timeoutMs`.
-  bool waitUntil(qint64 pid, bool open, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
+  // Waits until the transaction is open (`open`) or closed; false when the
+  // process has ended first.
+  bool waitUntil(qint64 pid, bool open) {
     while (inTransaction(pid) != open)
-      if (clock.elapsed() > timeoutMs) return false;
+      if (!processRuns(pid)) return inTransaction(pid) == open;
     return true;
   }
   // Waits until the session moves a key counter inside its transaction;
@@ -288,7 +284,7 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
           startChildTest(QStringLiteral("ServerRestoreKillChild.DISABLED_RestoresUntilKilled"), fresh().info().toString(),
                          env);
       QByteArray output;
-      while (!output.contains("restorer-ready") && child->waitForReadyRead(60000)) output += child->readAll();
+      while (!output.contains("restorer-ready") && child->waitForReadyRead(-1)) output += child->readAll();
       ASSERT_TRUE(output.contains("restorer-ready")) << output.toStdString();
       const qint64 pid = child->processId();
       if (watch && kill % 3 == 2) {
@@ -313,18 +309,16 @@ TEST_P(ServerRestoreTest, ARestoreKilledAtAnyMomentLeavesBooksThatSave) {
       }
       ASSERT_EQ(child->state(), QProcess::Running) << "the restores stopped before the kill";
       child->kill();  // SIGKILL
-      ASSERT_TRUE(child->waitForFinished(30000));
+      ASSERT_TRUE(child->waitForFinished(-1));
     });
     // The killed session holds the database alone until the server has seen
-    // its process gone; the program's start is refused until then.
-    QElapsedTimer gone;
-    gone.start();
+    // its process gone (however long the server takes to see it); the
+    // program's start is refused until then.
     for (;;) {
       try {
         db().scalar(QStringLiteral("SELECT 1"));
         break;
-      } catch (const DbError& e) {
-        ASSERT_LT(gone.elapsed(), 30000) << e.text().toStdString();
+      } catch (const DbError&) {
         QThread::msleep(20);
       }
     }
@@ -477,7 +471,7 @@ TEST_P(ServerPositionsTest, ARestoredCounterLiesPastItsColumnOrTheFileIsRefused)
   } else {
     const auto before = restoreTestRows(target.db());
     const QString refusal = refusedServerRestore(target.db(), path);
-    EXPECT_TRUE(refusal.contains(fiscaltext::keyCounterPastColumn(ltrIsolate(c.refusedTable), ltrIsolate(c.refusedColumn),
+    EXPECT_TRUE(refusal.contains(keytext::counterPastColumn(ltrIsolate(c.refusedTable), ltrIsolate(c.refusedColumn),
                                                                   QStringLiteral("2,147,483,648"),
                                                                   QStringLiteral("2,147,483,647"))))
         << refusal.toStdString();

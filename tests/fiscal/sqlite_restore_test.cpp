@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 
+#include "books/key_counter_texts.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "fiscal/database_backup.h"
@@ -358,7 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValueOutsideColumn>& info) { return std::string(info.param.name); });
 
 // A key counter beyond what its keys can take would make every later key
-// fail; values at the edges of their columns come back as they were.
+// fail; one at the last key the column takes has no key left, and the
+// program would write the next past the column's range (a backup no restore
+// takes): both are refused naming the table. Values at the edges of their
+// columns come back as they were.
 TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesComeBack) {
   const QString refusal = refusalOf(
       crafted(QStringLiteral("counter"), {QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 "
@@ -366,6 +370,12 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
   EXPECT_TRUE(refusal.contains(restoretext::keyCounterRefused(ltrIsolate(QStringLiteral("anbar")),
                                                               ltrIsolate(QStringLiteral("9223372036854775807")))))
       << refusal.toStdString();
+  const QString full = refusalOf(
+      crafted(QStringLiteral("full"), {QStringLiteral("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'anbar'")}));
+  EXPECT_TRUE(full.contains(keytext::counterPastColumn(ltrIsolate(QStringLiteral("anbar")),
+                                                       ltrIsolate(QStringLiteral("cod")), QStringLiteral("2,147,483,648"),
+                                                       QStringLiteral("2,147,483,647"))))
+      << full.toStdString();
 
   const QString fifty = QStringLiteral("بسته ").repeated(10);  // 50 characters, 90 bytes
   const QString edges = crafted(
@@ -375,7 +385,7 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
            .arg(fifty),
        QStringLiteral(
            "INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, '8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b')"),
-       QStringLiteral("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'anbar'")});
+       QStringLiteral("UPDATE sqlite_sequence SET seq = 2147483646 WHERE name = 'anbar'")});
   ScriptedMessages m;
   makeDatabaseBackup(db())->loadFrom(edges);
   EXPECT_EQ(m.shown(), QStringList());
@@ -389,7 +399,7 @@ TEST_F(SqliteRestoreTest, AKeyCounterBeyondItsKeysIsRefusedAndValuesAtTheEdgesCo
   EXPECT_EQ(q.value(3).toString(), QStringLiteral("integer"));
   EXPECT_DOUBLE_EQ(q.value(4).toDouble(), -99999999999999.999);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'anbar'")).toLongLong(),
-            2147483647LL);
+            2147483646LL);
 }
 
 // ---------------------------------------------------------------- in Persian

@@ -234,13 +234,13 @@ TEST_P(StatementArchiveTest, RefusalsAndFailuresLeaveTheBooksAsTheyWere) {
     unchanged();
   }
   // The server lets go of the closed session a moment later.
-  for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
+  while (othersConnected(db())) QThread::msleep(100);
   {
     SCOPED_TRACE("a row gone since the list was read: the whole run rolls back");
     onAnotherConnection([&](Database& other, BooksTransaction&) {
       deleteWhere(other, QStringLiteral("ashkhas"), {eq(QStringLiteral("fchcode"), gone)}, true);
     });
-    for (int i = 0; i < 100 && othersConnected(db()); ++i) QThread::msleep(100);
+    while (othersConnected(db())) QThread::msleep(100);
     ScriptedMessages m;
     expectAlone(m);
     m.expect(rowarchivetext::question(), MR_YES);

@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,8 +62,8 @@ InvoiceLine saleLine(Database& db, qint64 article, double quantity, double price
 }
 
 // Runs only as a child: cash sales of the one article, dated in the year
-// being closed, until the save refuses one (the year was switched) or a
-// bounded time has passed. Exits 0 only when a refusal ended it.
+// being closed, until the save refuses one (the year was switched) or the
+// test that started it has gone. Exits 0 only when a refusal ended it.
 TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
@@ -84,14 +82,12 @@ TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
   r.rows = {line};
   r.total = line.amount;
   r.choices.stockPriceRule = StockPriceRule::NoChange;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 60000) {
+  while (parentRuns()) {
     Settlement s(SettlementDirection::Received);
     s.setAmountLine(QLatin1Char('n'), QString::number(line.amount));
     if (!saveInvoice(ctx, invoice, s, QStringLiteral("seller"))) break;
   }
-  ASSERT_FALSE(messages.shown().isEmpty()) << "no sale was refused in a minute";
+  ASSERT_FALSE(messages.shown().isEmpty()) << "no sale was refused";
   EXPECT_TRUE(messages.last().contains(QStringLiteral("سال های مالی قبل"))) << qPrintable(messages.last());
 }
 
@@ -159,19 +155,18 @@ TEST_P(YearSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
 
     std::vector<std::unique_ptr<QProcess>> sellers;
     for (int i = 0; i < kSellers; ++i) sellers.push_back(startSeller());
-    for (auto& s : sellers) ASSERT_TRUE(s->waitForStarted(10000));
+    for (auto& s : sellers) ASSERT_TRUE(s->waitForStarted(-1));
     // Switched while sales flow: some have landed, more are on their way.
-    QElapsedTimer clock;
-    clock.start();
-    while (number(QStringLiteral("SELECT count(*) FROM faktor01")) < 3 * kSellers && clock.elapsed() < 30000)
-      QThread::msleep(2);
+    EXPECT_TRUE(waitWhileHelpersRun(
+        [this] { return number(QStringLiteral("SELECT count(*) FROM faktor01")) >= 3 * kSellers; }, sellers))
+        << "the sellers stopped before their sales";
     // The sales are stamped with today's date and time, and the switch
     // refuses a year that starts before a document: the new year starts
     // tomorrow, after every sale.
     const QString opened = switchFiscalYear(db(), QStringLiteral("1404"),
                                             shamsiPlusDays(todayShamsi(), 1) + QStringLiteral("-10:00:00"));
     for (auto& s : sellers) {
-      ASSERT_TRUE(s->waitForFinished(90000));
+      ASSERT_TRUE(s->waitForFinished(-1));
       EXPECT_EQ(s->exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(s->exitCode(), 0);
     }

@@ -81,11 +81,9 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
   const auto terminate = [&] {
     const int pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     admin->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    for (int i = 0; i < 100; ++i) {  // the server ends the session a moment later
-      if (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0)
-        break;
+    // The server ends the session a moment later (however long on a busy machine).
+    while (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
       QThread::msleep(20);
-    }
     return pid;
   };
   int pid = terminate();

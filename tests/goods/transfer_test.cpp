@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books/column_values.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -167,6 +168,20 @@ TEST_P(TransferTest, BulkPriceChangesExactlyTheChosenRows) {
   many.codes << c;
   EXPECT_EQ(changePricesInBulk(db(), many, false), 2);
   EXPECT_DOUBLE_EQ(value("ghymatf", c), 3301);
+
+  // A price its column cannot hold (ghymatf DECIMAL(18,3): below 10^15)
+  // refuses the whole change, named by its article, and changes nothing.
+  db().exec(QStringLiteral("UPDATE anbar SET ghymatf = ? WHERE cod = ?"), {999999999999000.0, c});
+  BulkPriceRequest beyond = up;
+  beyond.kindIndex = 1;
+  beyond.amount = "1000";
+  beyond.codes = {a, c};
+  m.clear();
+  EXPECT_EQ(changePricesInBulk(db(), beyond, false), -1);
+  EXPECT_EQ(m.shown(), QStringList{beyondColumnText(QStringLiteral("anbar"), QStringLiteral("ghymatf"), 1e15,
+                                                    QStringLiteral("c"))});
+  EXPECT_DOUBLE_EQ(value("ghymatf", a), 1105);
+  EXPECT_DOUBLE_EQ(value("ghymatf", c), 999999999999000.0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The checks before settlement as one table of cases with scripted answers:
-// the person rules of both roads, a total of 0, a number used lately, the
-// reserved name, the national code above the VAT threshold, the first
-// installment date and a change of a stored invoice. Then the hand-over.
+// the person rules of both roads, a total of 0 or one the books cannot hold,
+// a number used lately, the reserved name, the national code above the VAT
+// threshold, the first installment date and a change of a stored invoice.
+// Then the hand-over.
 
 #include <gtest/gtest.h>
 
 #include "support/temp_data_folder.h"
+#include "books/column_values.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -119,6 +121,22 @@ const BooksCase kCheckCases[] = {
        const CheckResult r = d.check(b, SettlementRoad::Advanced);
        EXPECT_FALSE(r.go);
        EXPECT_EQ(r.focus, EntryFocus::Article);
+     }},
+    {"total_the_books_cannot_hold_stops_before_the_settlement",
+     [](InvoiceBooks& b) {
+       b.addPerson(5, kAli);
+       ScriptedMessages msgs;
+       Draft d(InvoiceKind::Sale, kAli, QStringLiteral("5"), 1e15);
+       const CheckResult r = d.check(b, SettlementRoad::Cash);
+       EXPECT_FALSE(r.go);
+       EXPECT_EQ(r.focus, EntryFocus::Article);
+       EXPECT_EQ(msgs.shown(),
+                 QStringList{beyondColumnText(QStringLiteral("faktor01"), QStringLiteral("ghymatkolyfkh"), 1e15)});
+       // Fifteen nines go on.
+       msgs.clear();
+       Draft largest(InvoiceKind::Sale, kAli, QStringLiteral("5"), 999999999999999.0);
+       EXPECT_TRUE(largest.check(b, SettlementRoad::Cash).go);
+       EXPECT_TRUE(msgs.shown().isEmpty());
      }},
     {"number_used_lately_asks",
      [](InvoiceBooks& b) {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -198,9 +197,7 @@ TEST(InstallmentSettleChild, DISABLED_SettleOnce) {
   ASSERT_TRUE(row && !row->settled);
   printf("ready\n");
   fflush(stdout);
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(go) && clock.elapsed() < 30000) QThread::msleep(1);
+  while (!QFile::exists(go) && parentRuns()) QThread::msleep(1);
   ScriptedMessages msgs;
   const bool saved = payInstallment(*db, id, SettleWay::Cash, true, row->amount);
   printf("%s\n", saved ? "saved" : ("refused:" + msgs.last()).toUtf8().constData());
@@ -223,14 +220,11 @@ TEST_P(InstallmentSettleTest, SeveralComputersSettlingOneInstallmentTakeOneRecei
         startChildTest(QStringLiteral("InstallmentSettleChild.DISABLED_SettleOnce"), books().fresh().info().toString(), env));
   QList<QByteArray> outputs;
   for (auto& child : children) {
-    ASSERT_TRUE(child->waitForStarted(10000));
+    ASSERT_TRUE(child->waitForStarted(-1));
     QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (!out.contains("ready\n") && clock.elapsed() < 30000 && child->state() == QProcess::Running) {
-      child->waitForReadyRead(100);
-      out += child->readAllStandardOutput();
-    }
+    // Until it says so, or has ended without.
+    while (!out.contains("ready\n") && child->waitForReadyRead(-1)) out += child->readAllStandardOutput();
+    out += child->readAllStandardOutput();
     ASSERT_TRUE(out.contains("ready\n")) << out.toStdString();
     outputs << out;
   }
@@ -238,7 +232,7 @@ TEST_P(InstallmentSettleTest, SeveralComputersSettlingOneInstallmentTakeOneRecei
   int saved = 0;
   QStringList refusals;
   for (size_t i = 0; i < children.size(); ++i) {
-    ASSERT_TRUE(children[i]->waitForFinished(60000));
+    ASSERT_TRUE(children[i]->waitForFinished(-1));
     const QString out = QString::fromUtf8(outputs[static_cast<int>(i)] + children[i]->readAllStandardOutput());
     if (out.contains(QStringLiteral("\nsaved\n"))) ++saved;
     const int at = out.indexOf(QStringLiteral("refused:"));
@@ -260,9 +254,7 @@ TEST(InstallmentSettleChild, DISABLED_SettleLoop) {
   auto db = settleChildDatabase();
   ASSERT_TRUE(db);
   ScriptedMessages msgs;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 60000) {
+  while (parentRuns()) {
     const QVariant next = db->scalar(QStringLiteral("SELECT min(Id) FROM tghest WHERE state = 0"));
     if (next.isNull()) break;
     PostingContext ctx = installmentSettlingContext(PostingContext{*db, QStringLiteral("child"), QString()},

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <functional>
 
@@ -22,8 +21,8 @@
 
 namespace {
 
-// Runs only as the child: saves sale documents until it is killed (or stops
-// by itself after a bounded time).
+// Runs only as the child: saves sale documents until it is killed (or its
+// parent has gone).
 TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
@@ -34,9 +33,7 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
   QSqlQuery q = db->query(QStringLiteral("SELECT kala,cod FROM anbar ORDER BY cod"));
   while (q.next()) goods << qMakePair(q.value(0).toString(), q.value(1).toLongLong());
   q.finish();
-  QElapsedTimer clock;
-  clock.start();
-  for (int i = 0; clock.elapsed() < 60000 && i < 100000; ++i) {
+  for (int i = 0; parentRuns() && i < 100000; ++i) {
     books::Sale s = books::makeSale(QStringLiteral("مشتری"), personCode, goods, bankCode, i);
     TestTransaction tx(*db);
     books::postSale(ctx, s);
@@ -49,7 +46,7 @@ TEST(InterruptedSaveChild, DISABLED_SaveLoop) {
 
 // Runs only as the child: saves sales through the settlement's save (its
 // checks, its transaction), each settled in cash, by a cheque, by a voucher
-// and on account, until it is killed (or stops by itself after a bounded time).
+// and on account, until it is killed (or its parent has gone).
 TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
@@ -75,9 +72,7 @@ TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   ASSERT_EQ(rows.size(), 2u);
   InvoiceToSave invoice;
   invoice.request = save::request(InvoiceKind::Sale, save::kAli, QString::number(save::kAliCode), rows);
-  QElapsedTimer clock;
-  clock.start();
-  for (int i = 0; clock.elapsed() < 60000 && i < 100000; ++i) {
+  for (int i = 0; parentRuns() && i < 100000; ++i) {
     Settlement s(SettlementDirection::Received);
     s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
     const formcheckh c = save::cheque(QStringLiteral("300,000"), QString::number(1000 + i));
@@ -88,7 +83,8 @@ TEST(InterruptedSaveChild, DISABLED_InvoiceSaveLoop) {
   }
 }
 
-class InterruptedSaveTest : public EngineTest {};
+// Books in their first year, which the sales' row discounts ask.
+class InterruptedSaveTest : public BooksTest {};
 
 TEST_P(InterruptedSaveTest, KilledMidDocumentLeavesNoPartOfIt) {
   {

@@ -523,6 +523,31 @@ TEST_P(InvoiceSaveTest, NoSaleIntoBooksWithoutAnActiveYear) {
   }
 }
 
+// A sale settled in cash, by a cheque, by a voucher and on account checks its
+// moments several times in its transaction (its rows, the cheque, the voucher,
+// the ledger row): the transaction holds the year where it begins and reads
+// it once, at its first check; the later checks read nothing.
+TEST_P(InvoiceSaveTest, TheSaveReadsTheYearOnceInItsTransaction) {
+  Settlement s(SettlementDirection::Received);
+  s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
+  s.addCheque(cheque(QStringLiteral("300,000")), chequeLineText(cheque(QStringLiteral("300,000"))));
+  s.addVoucher(QStringLiteral("100,000"), QStringLiteral("10"), QStringLiteral("90,000"), QStringLiteral("ریال"));
+  ScriptedMessages msgs;
+  msgs.expect(settletext::remainderToAccountLead(), MR_YES);
+  QStringList log;
+  db().setStatementLog(&log);
+  ASSERT_TRUE(saveWith(books(), sale(), s).has_value()) << msgs.last().toStdString();
+  db().setStatementLog(nullptr);
+  const qsizetype begin = log.indexOf(db().dialect().beginTransaction());
+  const qsizetype commit = log.lastIndexOf(QStringLiteral("COMMIT"));
+  ASSERT_GE(begin, 0);
+  ASSERT_GT(commit, begin);
+  const QStringList inTransaction = log.mid(begin, commit - begin + 1);
+  const QStringList year = inTransaction.filter(QStringLiteral("NYYearInfo"), Qt::CaseInsensitive);
+  // PostgreSQL: the hold and the reading; SQLite: the reading (BEGIN IMMEDIATE holds the file).
+  EXPECT_EQ(year.size(), GetParam() == Engine::PostgreSQL ? 2 : 1) << year.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_ENGINES(InvoiceSaveTest);
 
 }  // namespace

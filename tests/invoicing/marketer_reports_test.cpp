@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include "books/invoice_writers.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/text/values.h"

@@ -81,7 +81,8 @@ inline QString invoiceSharh(const Sale& s) {
   return QStringLiteral("فاكتور ") + words::invoiceSale() + QString::number(s.faknum) + QStringLiteral("-") + s.person;
 }
 
-// Writes everything a sale posts, inside the caller's transaction. The
+// Writes everything a sale posts, inside the caller's transaction, in books
+// with an active year (the month's row discounts ask its check). The
 // document's own ledger rows carry the invoice key.
 inline void postSale(const PostingContext& ctx, Sale& s) {
   Database& db = ctx.db;
@@ -130,8 +131,7 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   c.ashkhasTable = words::ledgerPersons();
   c.fAshkhasTable = words::bookPersons();
   insertChequeRecord(db, at, c);
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), s.bankPart)},
-              {eq(QStringLiteral("code"), s.bankCode)}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), s.bankCode), s.bankPart);
   insertCashRow(db, at, {words::opAdd(), sharh, s.bankPart, words::bookBank(), words::received(), ctx.user,
                      bankName()});
   insertLedgerRow(db, words::ledgerPersons(), at,
@@ -148,7 +148,11 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
     p.invoiceNumber = QString::number(s.faknum);
     p.person = s.person;
     p.personCode = QString::number(s.personCode);
-    postRowDiscounts(ctx, p);
+    // The month's total takes its moment from the year's check: a savepoint
+    // of the books' kind inside the caller's transaction.
+    BooksTransaction month(db);
+    postRowDiscounts(ctx, month, p);
+    month.commit();
   }
   insertInstallment(db, s.fakcode, s.personCode, QStringLiteral("1403/03/10"), s.installment, QStringLiteral("False"),
                     words::installmentReceive());
@@ -190,8 +194,7 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   addCashBalance(db, -s.cash);
   insertCashRow(db, at, {del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
-  updateWhere(db, QStringLiteral("bank"), {addTo(QStringLiteral("moojodi"), -s.bankPart)},
-              {eq(QStringLiteral("code"), s.bankCode)}, true);
+  moveBankBalance(db, eq(QStringLiteral("code"), s.bankCode), -s.bankPart);
   insertCashRow(db, at, {del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
   if (s.discounts() != 0) {
     RowDiscountPosting p(at, testMoment(s.tarikh));
@@ -205,7 +208,9 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
     p.personCode = QString::number(s.personCode);
     p.expenseSign = -1;
     p.invoiceSign = 1;
-    postRowDiscounts(ctx, p);
+    BooksTransaction month(db);
+    postRowDiscounts(ctx, month, p);
+    month.commit();
   }
   deleteWhere(db, QStringLiteral("tghest"), {eq(QStringLiteral("fakid"), s.fakcode)}, true);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "books/books_fixture.h"
 #include "books/invoice_writers.h"
 #include "books/vat_rates.h"
 #include "books/writers_fixture.h"
@@ -63,7 +64,9 @@ TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
     p.invoiceNumber = QStringLiteral("9");
     p.person = QStringLiteral("رضا");
     p.personCode = QStringLiteral("4");
-    postRowDiscounts(c, p);
+    BooksTransaction tx(db());
+    postRowDiscounts(c, tx, p);
+    tx.commit();
   };
   const QString sale = words::invoiceSale();
   post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 100, 1, sale);
@@ -81,6 +84,54 @@ TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
   c.buyRowDiscountAsIncome = true;
   post(QStringLiteral("1403/02/10-10:00:00"), QStringLiteral("1403/02/10-10:00:00"), 80, 1, words::invoicePurchase());
   EXPECT_EQ(count(QStringLiteral("sandoogh")), 8);
+}
+
+// A year begun at the day's time in the middle of a month: the month's part
+// in the closed year keeps its row, the active year's part has its own, dated
+// at the year's start, which its reversal finds, and a later month's row
+// stands at that month's first moment. An invoice moment of the closed year,
+// earlier that day too, is refused and changes nothing.
+TEST_P(WritersTest, RowDiscountsOfAYearBegunInTheMonthHaveTheYearsOwnRow) {
+  PostingContext c = ctx();
+  auto post = [&](const QString& invoiceDate, double total, int factor) {
+    BooksTransaction tx(db());
+    RowDiscountPosting p(testMoment(invoiceDate), testMoment(invoiceDate));
+    p.pardar = words::paid();
+    p.factor = factor;
+    p.total = total;
+    p.amal = factor > 0 ? words::opAdd() : words::opDelete();
+    p.invoiceKind = words::invoiceSale();
+    p.invoiceNumber = QStringLiteral("9");
+    p.person = QStringLiteral("رضا");
+    p.personCode = QStringLiteral("4");
+    postRowDiscounts(c, tx, p);
+    tx.commit();
+  };
+  auto rows = [&] {
+    QStringList r;
+    QSqlQuery q = db().query(QStringLiteral("SELECT tarikh, mablagh FROM hazineh WHERE kind=? ORDER BY tarikh"),
+                             {words::expenseRowDiscount()});
+    while (q.next()) r << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble());
+    return r;
+  };
+  post(QStringLiteral("1403/02/10-10:00:00"), 50, 1);
+  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  FiscalYearGuard::createYear(db(), QStringLiteral("1403-2"), QStringLiteral("1403/02/15-10:20:30"), QStringLiteral("1"));
+
+  post(QStringLiteral("1403/02/15-11:00:00"), 100, 1);
+  post(QStringLiteral("1403/03/05-09:00:00"), 30, 1);
+  EXPECT_EQ(rows(), QStringList({QStringLiteral("1403/02/01-00:00:00=50"), QStringLiteral("1403/02/15-10:20:30=100"),
+                                 QStringLiteral("1403/03/01-00:00:00=30")}));
+  post(QStringLiteral("1403/02/15-11:00:00"), 100, -1);
+  const QStringList reversed{QStringLiteral("1403/02/01-00:00:00=50"), QStringLiteral("1403/02/15-10:20:30=0"),
+                             QStringLiteral("1403/03/01-00:00:00=30")};
+  EXPECT_EQ(rows(), reversed);
+
+  const int dayBook = count(QStringLiteral("sandoogh"));
+  EXPECT_THROW(post(QStringLiteral("1403/02/10-10:00:00"), 50, -1), ClosedYearRefusal);
+  EXPECT_THROW(post(QStringLiteral("1403/02/15-10:00:00"), 20, 1), ClosedYearRefusal);
+  EXPECT_EQ(rows(), reversed);
+  EXPECT_EQ(count(QStringLiteral("sandoogh")), dayBook);
 }
 
 // Several computers post the first row discount of a month at once: the month
@@ -101,7 +152,7 @@ TEST_P(WritersTest, RowDiscountsOfOneMonthPostedAtOnceKeepOneRow) {
       p.invoiceNumber = QString::number(c * 10 + i);
       p.person = QStringLiteral("رضا");
       p.personCode = QStringLiteral("4");
-      postRowDiscounts(here, p);
+      postRowDiscounts(here, tx, p);
       tx.commit();
     }
   });

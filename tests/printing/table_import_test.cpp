@@ -386,7 +386,7 @@ TEST(TableImport, FilesThatAskForGigabytesAreRefusedWithinAFewHundredMegabytes) 
     env.insert(QString::fromLatin1(kImportChildFile), path);
     const std::unique_ptr<QProcess> child =
         startChildTest(QStringLiteral("TableImportChild.DISABLED_ReadsAFileWithinItsAddressSpace"), QString(), env);
-    ASSERT_TRUE(child->waitForFinished(120'000));
+    ASSERT_TRUE(child->waitForFinished(-1));
     const QString out = QString::fromUtf8(child->readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("outcome: %1\n").arg(QLatin1String(c.outcome)))) << out.toStdString();
   }

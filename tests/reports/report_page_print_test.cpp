@@ -36,7 +36,7 @@ ReportPageLook plainLook() {
 QStringList pdfImages(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
-  p.waitForFinished();
+  p.waitForFinished(-1);
   QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   return lines.mid(2);
 }

@@ -276,11 +276,13 @@ TEST_P(VatSettingsTest, TheReportSwitchNeedsVatAndAPositiveAmountToGoOn) {
 }
 
 // The year's rates price every document dated in it. Once a fiscal year is
-// closed, the rates of every solar year with a day in it are refused like a
-// posting into it, with the guard's text, before any question and again in
-// the save's transaction: neither a save nor a delete moves what the closed
-// year's reports read. Years wholly in the active fiscal year change as ever.
-TEST_P(VatSettingsTest, TheRatesOfAYearWithADayInAClosedYearAreRefused) {
+// closed, the rates of every solar year that lies wholly before the active
+// fiscal year are refused like a posting into a closed year, with the guard's
+// text, before any question and again in the save's transaction: neither a
+// save nor a delete moves them. The rates of a solar year the active fiscal
+// year runs in change as ever, though some of its days (those before a
+// switch made on one of them, at that day's time) lie in the closed year.
+TEST_P(VatSettingsTest, OnlyTheRatesOfAYearWhollyBeforeTheActiveYearAreRefused) {
   struct Case {
     const char* name;
     QString activeStart;  // the start of the fiscal year after the closed one
@@ -288,10 +290,14 @@ TEST_P(VatSettingsTest, TheRatesOfAYearWithADayInAClosedYearAreRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"the closed year's", "1404/01/01-00:00:00", "1403", true},
       {"the new year's", "1404/01/01-00:00:00", "1404", false},
-      {"a year whose spring lies in the closed year", "1404/03/01-00:00:00", "1404", true},
+      {"a year the active year began in, at a day's time", "1404/03/01-10:20:30", "1404", false},
+      {"a year the active year began on the first day of, after midnight", "1404/01/01-10:00:00", "1404", false},
+      {"a year the active year began on the last day of", "1403/12/29-18:00:00", "1403", false},
       {"the next year", "1404/03/01-00:00:00", "1405", false},
+      {"the closed year's", "1404/01/01-00:00:00", "1403", true},
+      {"the closed year's, the active year begun after midnight", "1404/01/01-00:00:01", "1403", true},
+      {"a year wholly before one begun later", "1404/03/01-10:20:30", "1403", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

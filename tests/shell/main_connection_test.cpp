@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <libpq-fe.h>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "books/main_database.h"
@@ -236,11 +237,11 @@ TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt)
       admin->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
   };
-  const auto waitFor = [&](const QString& sql, const QVariantList& values) {
-    QElapsedTimer t;
-    t.start();
+  // Waits for the server's state as long as the helper that is to reach it
+  // works (however long a busy machine takes); false when it stopped first.
+  const auto waitFor = [&](const QString& sql, const QVariantList& values, const std::function<bool()>& working) {
     while (admin->scalar(sql, values).toInt() == 0) {
-      if (t.hasExpired(20000)) return false;
+      if (!working()) return admin->scalar(sql, values).toInt() > 0;
       QThread::msleep(5);
     }
     return true;
@@ -264,7 +265,7 @@ TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt)
   ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
   ASSERT_EQ(PQsendQuery(conn, QStringLiteral("CREATE DATABASE %1 TEMPLATE template1").arg(books).toUtf8().constData()), 1);
   EXPECT_TRUE(waitFor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND wait_event_type = 'Lock'"),
-                      {helper}));
+                      {helper}, [&] { return PQconsumeInput(conn) == 1 && PQisBusy(conn) == 1; }));
   PQfinish(conn);
 
   // The next start.
@@ -274,7 +275,12 @@ TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt)
   QString error;
   QString opened;
   int counters = 0;
+  std::atomic<bool> started{true};
   std::thread start([&] {
+    struct Ended {
+      std::atomic<bool>& flag;
+      ~Ended() { flag = false; }
+    } ended{started};
     MainConnectResult r = connectMainDatabase(next.toString());
     error = r.error;
     if (!r.db) return;
@@ -285,7 +291,7 @@ TEST(MainConnection, StartAfterAStartKilledWhileTheServerMadeTheDatabaseOpensIt)
   // finishes the killed start's creation.
   EXPECT_TRUE(waitFor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'object' AND NOT granted AND "
                                      "objid = (SELECT oid FROM pg_database WHERE datname = 'template1')"),
-                      {}));
+                      {}, [&] { return started.load(); }));
   hold->rollback();
   start.join();
   EXPECT_TRUE(error.isEmpty()) << error.toStdString();

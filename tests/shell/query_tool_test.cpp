@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include "books/main_database.h"
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -508,11 +509,10 @@ TEST_P(QueryRunnerTest, TheReaderEndsWithTheProgram) {
   if (db().isPostgres()) GTEST_SKIP() << "a server's query ends with its connection";
   std::unique_ptr<QProcess> program =
       startChildTest(QStringLiteral("QueryReaderChild.DISABLED_RunsALongQuery"), db().info().toString());
-  ASSERT_TRUE(program->waitForStarted(30000));
+  ASSERT_TRUE(program->waitForStarted(-1));
   qint64 reader = 0;
-  QElapsedTimer clock;
-  clock.start();
-  while (reader == 0 && clock.elapsed() < 60000 && program->state() == QProcess::Running) {
+  // Until the program has started its reader, or has ended without.
+  while (reader == 0 && processRuns(program->processId())) {
     const QMap<qint64, QString> children = childrenOf(program->processId());
     for (auto it = children.begin(); it != children.end(); ++it)
       if (it.value().contains(QString::fromLatin1(kQueryReaderProgram))) reader = it.key();
@@ -524,7 +524,8 @@ TEST_P(QueryRunnerTest, TheReaderEndsWithTheProgram) {
   ASSERT_TRUE(processRuns(reader));
   program->kill();
   program->waitForFinished(-1);
-  clock.restart();
+  QElapsedTimer clock;
+  clock.start();
   while (processRuns(reader) && clock.elapsed() < 30000) QThread::msleep(20);
   EXPECT_FALSE(processRuns(reader)) << "the reader outlived the program";
 }
@@ -906,9 +907,10 @@ TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser
   EXPECT_EQ(ranOf(keeper, {QStringLiteral("select set_config('role', session_user, false)")}), QStringList());
 }
 
-// Another database's grant of the right on temp_file_limit, held open for a
-// while (the test below): the role it is given to is named in the
-// environment.
+// Another database's grant of the right on temp_file_limit, held open until
+// another session waits for it (the test below), or the test says it is done
+// (the file DAFTAR_CHILD_DONE is there): the role it is given to is named in
+// the environment.
 TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
@@ -917,7 +919,15 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
       QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
   fputs("granted\n", stdout);
   fflush(stdout);
-  QThread::msleep(1500);
+  const QString done = qEnvironmentVariable("DAFTAR_CHILD_DONE");
+  // Another session waits behind this transaction (read from the live locks:
+  // the sessions' view keeps one picture for the whole transaction).
+  const auto waitedFor = [&] {
+    return db->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND pg_backend_pid() = "
+                                     "ANY(pg_blocking_pids(pid))"))
+               .toInt() > 0;
+  };
+  while (!waitedFor() && !QFile::exists(done) && parentRuns()) QThread::msleep(5);
   execBehindTheGuards(*db, QStringLiteral("COMMIT"));
 }
 
@@ -927,23 +937,22 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
 // meets it), and the query runs.
 TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
   const QString other = loginRole(QStringLiteral("qt_other")).user;
+  QTemporaryDir folder;
+  const QString done = folder.filePath(QStringLiteral("done"));
   QProcessEnvironment role;
   role.insert(QStringLiteral("DAFTAR_CHILD_ROLE"), other);
+  role.insert(QStringLiteral("DAFTAR_CHILD_DONE"), done);
   std::unique_ptr<QProcess> child = startChildTest(
       QStringLiteral("QueryReaderChild.DISABLED_HoldsAGrantOfTheTempFileLimit"), info().toString(), role);
-  QElapsedTimer clock;
-  clock.start();
   QByteArray said;
-  while (!said.contains("granted") && clock.elapsed() < 30000 && child->state() != QProcess::NotRunning) {
-    child->waitForReadyRead(100);
-    said += child->readAll();
-  }
+  while (!said.contains("granted") && child->waitForReadyRead(-1)) said += child->readAll();
   ASSERT_EQ(child->state(), QProcess::Running) << "the other grant is not held";
   try {
     EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
   } catch (const std::exception& e) {
     ADD_FAILURE() << exceptionText(e).toStdString();
   }
-  EXPECT_TRUE(child->waitForFinished(30000));
+  QFile(done).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(child->waitForFinished(-1));
   db().execRaw(QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(other));
 }

@@ -4,11 +4,37 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 #include <unistd.h>
+
+namespace {
+
+// The process that started this one, as it was at the start: a child whose
+// parent ended is handed to another.
+const pid_t g_parentAtStart = ::getppid();
+
+}  // namespace
+
+bool waitWhileHelpersRun(const std::function<bool()>& holds, const std::vector<std::unique_ptr<QProcess>>& helpers) {
+  for (;;) {
+    if (holds()) return true;
+    for (const auto& helper : helpers)
+      if (!processRuns(helper->processId())) return holds();
+    QThread::msleep(2);
+  }
+}
+
+bool waitWhileHelperRuns(const std::function<bool()>& holds, const QProcess& helper) {
+  for (;;) {
+    if (holds()) return true;
+    if (!processRuns(helper.processId())) return holds();
+    QThread::msleep(2);
+  }
+}
+
+bool parentRuns() { return ::getppid() == g_parentAtStart; }
 
 std::unique_ptr<Database> childDatabase() {
   const auto info = ConnectionInfo::parse(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
@@ -35,14 +61,12 @@ std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QStr
 void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
                       int committed, int ahead) {
   std::unique_ptr<QProcess> child = startChildTest(suiteAndTest, target, QProcessEnvironment(), false);
-  ASSERT_TRUE(child->waitForStarted(10000));
-  QElapsedTimer clock;
-  clock.start();
-  while (progress() < committed + ahead && clock.elapsed() < 30000) QThread::msleep(5);
+  ASSERT_TRUE(child->waitForStarted(-1));
+  waitWhileHelperRuns([&] { return progress() >= committed + ahead; }, *child);
   ASSERT_EQ(child->state(), QProcess::Running) << "the child stopped before it was killed";
   QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
   child->kill();  // SIGKILL
-  ASSERT_TRUE(child->waitForFinished(10000));
+  ASSERT_TRUE(child->waitForFinished(-1));
   EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 }
 
@@ -53,14 +77,14 @@ QProcessEnvironment StartLine::environment(QProcessEnvironment extra) const {
   return extra;
 }
 
-bool StartLine::go(int children, int timeoutMs) {
+bool StartLine::go(const std::vector<std::unique_ptr<QProcess>>& children) {
   const QDir folder(folder_.path());
-  QElapsedTimer clock;
-  clock.start();
-  while (folder.entryList({QStringLiteral("ready-*")}, QDir::Files).size() < children) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QThread::msleep(5);
-  }
+  const auto allReady = [&] {
+    return folder.entryList({QStringLiteral("ready-*")}, QDir::Files).size() >= static_cast<qsizetype>(children.size());
+  };
+  for (const auto& child : children)
+    if (!child->waitForStarted(-1)) return false;
+  if (!waitWhileHelpersRun(allReady, children)) return false;
   QFile go(folder.filePath(QStringLiteral("go")));
   return go.open(QIODevice::WriteOnly);
 }
@@ -71,9 +95,7 @@ void waitAtStartLine() {
   const QDir folder(path);
   QFile ready(folder.filePath(QStringLiteral("ready-%1").arg(QCoreApplication::applicationPid())));
   if (ready.open(QIODevice::WriteOnly)) ready.close();
-  QElapsedTimer clock;
-  clock.start();
-  while (!folder.exists(QStringLiteral("go")) && clock.elapsed() < 60000) QThread::msleep(1);
+  while (!folder.exists(QStringLiteral("go")) && parentRuns()) QThread::msleep(1);
 }
 
 namespace {

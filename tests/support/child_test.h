@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/db/database.h"
 
@@ -30,6 +31,20 @@ std::unique_ptr<QProcess> startChildTest(const QString& suiteAndTest, const QStr
                                          const QProcessEnvironment& extra = QProcessEnvironment(),
                                          bool readOutput = true);
 
+// A test waits for its helpers (the children here, the tools it runs) as long
+// as their work takes: the test run's own time limit bounds the wait, never a
+// figure of the test's own, since a busy machine takes minutes for what takes
+// a second alone. A wait for a helper's state ends when the state holds or
+// the helper has ended; a child waiting for its parent ends when the parent
+// is gone.
+
+// Polls until `holds` gives true or one of `helpers` has ended; gives whether
+// `holds` came true.
+bool waitWhileHelpersRun(const std::function<bool()>& holds, const std::vector<std::unique_ptr<QProcess>>& helpers);
+bool waitWhileHelperRuns(const std::function<bool()>& holds, const QProcess& helper);
+// In a child: whether the test program that started it still runs.
+bool parentRuns();
+
 // Starts the child's loop, waits until `progress` has gone `ahead` past
 // `committed`, lets it run a random 1 to 40 ms more and kills it (SIGKILL).
 void killChildMidLoop(const QString& suiteAndTest, const QString& target, const std::function<int()>& progress,
@@ -46,16 +61,16 @@ class StartLine {
   StartLine();
   // The entry to give each child's environment (with its other entries).
   QProcessEnvironment environment(QProcessEnvironment extra = QProcessEnvironment()) const;
-  // Waits until `children` have reported ready, then lets them go; false
-  // when they did not come within `timeoutMs`.
-  bool go(int children, int timeoutMs = 60000);
+  // Waits until every one of `children` has reported ready, then lets them
+  // go; false when one ended before it came.
+  bool go(const std::vector<std::unique_ptr<QProcess>>& children);
 
  private:
   QTemporaryDir folder_;
 };
 
-// In a child: reports ready and waits for the parent's go (at most a minute);
-// returns at once when no start line was named.
+// In a child: reports ready and waits for the parent's go (while the parent
+// runs); returns at once when no start line was named.
 void waitAtStartLine();
 
 // The processes whose parent is `parent` and that run, with their command

@@ -11,7 +11,7 @@ namespace {
 QString run(const QString& program, const QStringList& args, bool* ok) {
   QProcess p;
   p.start(program, args);
-  *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  *ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

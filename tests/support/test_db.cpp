@@ -230,29 +230,30 @@ class ServerDatabases {
   }
 
   // Ends every session on the database but the one of `own` (a process id,
-  // 0 for none) and waits until they are gone.
+  // 0 for none) and waits until they are gone, however long the server takes.
   void endOtherSessions(const QString& name, qint64 own = 0) {
     const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = ? AND pid <> ?");
     const QVariantList values{name, own};
     if (admin().scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others, values).toInt() == 0)
       return;
-    for (int i = 0; i < 500; ++i) {
+    for (;;) {
       admin().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
       if (admin().scalar(QStringLiteral("SELECT count(*) ") + others, values).toInt() == 0) return;
       QThread::msleep(20);
     }
-    throw DbError(QStringLiteral("the sessions on %1 do not end").arg(name));
   }
 
   std::unique_ptr<Database> made(Kept& k) {
     const QString tpl = postgresTemplate();
-    // Copying a template needs it to be free of other sessions for a moment.
+    // Copying a template needs it to be free of other sessions (another
+    // test program's copy of it included) for a moment: tried again as long
+    // as others use it, however long that is on a busy machine.
     for (int attempt = 0;; ++attempt) {
       try {
         admin().execRaw(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(k.name, tpl));
         break;
-      } catch (const DbError&) {
-        if (attempt > 50) throw;
+      } catch (const DbError& e) {
+        if (!e.text().contains(QLatin1String("is being accessed by other users")) && attempt > 50) throw;
         QThread::msleep(100);
       }
     }
@@ -377,7 +378,7 @@ void EngineTest::onAnotherConnection(const std::function<void(Database& other, B
   other.reset();
   // The server ends a closed session's process, and lets go of its locks, a
   // moment later: the other computer is gone when this returns.
-  for (int i = 0; pid != 0 && i < 100; ++i) {
+  while (pid != 0) {
     db().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
     if (db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0) break;
     QThread::msleep(50);

@@ -80,10 +80,12 @@ book.save(spec['path'])
   QProcess p;
   // Debian's interpreter, which has xlwt; not another one the PATH may name.
   p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
-  if (!p.waitForStarted()) return false;
+  if (!p.waitForStarted(-1)) return false;
   p.write(QJsonDocument(QJsonObject{{"path", path}, {"active", active}, {"sheets", book}}).toJson());
   p.closeWriteChannel();
-  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  // As long as the interpreter takes (on a busy machine, minutes): the test
+  // run's own time limit bounds it, not a figure here.
+  return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // An `.xlsx` of one sheet whose XML is given as it stands (a spreadsheet

@@ -1,6 +1,8 @@
 #include "books/schema/schema.h"
 
 #include <QSqlQuery>
+#include <cmath>
+#include <limits>
 
 #include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
@@ -97,6 +99,87 @@ int textColumnSize(const QString& table, const QString& column) {
       return 0;
     }
   return 0;
+}
+
+ColumnBounds columnBounds(const ColumnDef& c) {
+  ColumnBounds b;
+  switch (c.type) {
+    case ColType::AutoNumber:
+    case ColType::Integer:
+      b.kind = ColumnBounds::Whole;
+      b.lowest = -2147483648LL;
+      b.highest = 2147483647LL;
+      break;
+    case ColType::SmallInt:
+    case ColType::Bit:
+      b.kind = ColumnBounds::Whole;
+      b.lowest = -32768;
+      b.highest = 32767;
+      break;
+    case ColType::BigInt:
+      b.kind = ColumnBounds::Whole;
+      b.lowest = std::numeric_limits<qint64>::min();
+      b.highest = std::numeric_limits<qint64>::max();
+      break;
+    case ColType::Decimal:
+      b.kind = ColumnBounds::Decimal;
+      b.integerDigits = c.precision - c.scale;
+      b.scale = c.scale;
+      break;
+    case ColType::Money:
+      b.kind = ColumnBounds::Decimal;
+      b.integerDigits = 15;
+      b.scale = 4;
+      break;
+    case ColType::Float:
+      b.kind = ColumnBounds::Real;
+      break;
+    case ColType::Text:
+    case ColType::FixedText:
+      b.kind = ColumnBounds::Text;
+      b.width = c.size > 0 ? c.size : 255;
+      break;
+    case ColType::Memo:
+      b.kind = ColumnBounds::Text;
+      break;
+    case ColType::Guid:
+      b.kind = ColumnBounds::Identity;
+      break;
+  }
+  return b;
+}
+
+std::optional<ColumnBounds> columnBounds(const QString& table, const QString& column) {
+  const TableDef* t = findTable(table);
+  if (!t) return std::nullopt;
+  for (const ColumnDef& c : t->columns)
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return columnBounds(c);
+  return std::nullopt;
+}
+
+bool numberFits(const ColumnBounds& b, double value) {
+  switch (b.kind) {
+    case ColumnBounds::Whole:
+      if (!std::isfinite(value) || value != std::trunc(value)) return false;
+      // The 64-bit highest has no double of its own: the nearest is one past it.
+      if (b.highest == std::numeric_limits<qint64>::max()) return value >= -0x1p63 && value < 0x1p63;
+      return value >= static_cast<double>(b.lowest) && value <= static_cast<double>(b.highest);
+    case ColumnBounds::Decimal: {
+      if (!std::isfinite(value)) return false;
+      const double limit = std::pow(10.0, b.integerDigits);
+      if (!(std::fabs(value) < limit)) return false;
+      // The server stores it rounded to the column's places (halves away from
+      // zero), which may carry it up to the limit.
+      const double places = std::pow(10.0, b.scale);
+      return std::fabs(std::round(value * places) / places) < limit;
+    }
+    case ColumnBounds::Real:
+      return std::isfinite(value);
+    case ColumnBounds::Text:
+    case ColumnBounds::Identity:
+      break;
+  }
+  return true;
 }
 
 QString cutToColumn(const QString& table, const QString& column, const QString& text) {

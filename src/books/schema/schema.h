@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "foundation/db/dialect.h"
 
@@ -70,6 +71,29 @@ QString cutToColumn(const QString& table, const QString& column, const QString& 
 // Whether the text fits its column: a text that is a key (a name others refer
 // to, a number) is refused when it does not, never cut.
 bool fitsColumn(const QString& table, const QString& column, const QString& text);
+
+// How a column's declared type bounds the values it holds: what the server's
+// type of the column takes (PostgreSQL refuses anything else, SQLite would
+// store it and no backup of the books would restore). The saves write only
+// such values (books/column_values.h) and a restore takes only such values
+// (fiscal/sqlite_restore_checks.h), from this one place.
+struct ColumnBounds {
+  enum Kind { Whole, Decimal, Real, Text, Identity } kind = Text;
+  qint64 lowest = 0;  // Whole
+  qint64 highest = 0;
+  int integerDigits = 0;  // Decimal: digits before the point
+  int scale = 0;  // Decimal: places after it
+  int width = 0;  // Text: characters, 0 for none
+};
+ColumnBounds columnBounds(const ColumnDef& column);
+// Of a column of the program's tables; none for a column the schema does not
+// declare.
+std::optional<ColumnBounds> columnBounds(const QString& table, const QString& column);
+// Whether a number is one the column holds as the server stores it: finite;
+// for a whole-number column whole and within its range; for a decimal column,
+// rounded to its places, below 10 to the power of its integer digits in size.
+// A text or identity column takes no number of the program's: true.
+bool numberFits(const ColumnBounds& bounds, double value);
 
 // DDL of one table, its indexes and a view, in a dialect.
 QStringList createTableSql(const TableDef& table, const Dialect& dialect);

@@ -1,9 +1,9 @@
 #pragma once
 // The transaction of the work that makes or upgrades a database: the tables,
-// their default rows, the main database's making and its key counters at the
-// start, the query tool's reader role. It holds no year: it runs before the
-// books are opened to anyone, or changes what every year shares, never a
-// year's rows.
+// their default rows, the main database's making and its key counters (at
+// the start, and before a save while they are in doubt), the query tool's
+// reader role. It holds no year: it runs before the books are opened to
+// anyone, or changes what every year shares, never a year's rows.
 //
 // Only those places may open one: the key is made by a friend each of them
 // defines in its own source file.

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "banking/ui/quick_transfer_dialog.h"
@@ -367,12 +366,13 @@ void ExpenseEntryWindow::openTypesWindow() {
   if (found < 0) cmbname->setEditText(typed);
 }
 
-bool ExpenseEntryWindow::typeLeft() {
+bool ExpenseEntryWindow::typeLeft(bool askAboutMissing) {
   const ExpenseTypeLookup found = lookUpExpenseType(db_, cmbname->currentText());
   switch (found.result) {
     case ExpenseTypeLookup::Result::Empty:
       return true;
     case ExpenseTypeLookup::Result::Found: {
+      if (cmbname->currentText() == found.name) return true;
       const int i = cmbname->findText(found.name, Qt::MatchExactly);
       if (i >= 0) cmbname->setCurrentIndex(i);
       cmbname->setEditText(found.name);
@@ -381,6 +381,7 @@ bool ExpenseEntryWindow::typeLeft() {
     case ExpenseTypeLookup::Result::Missing:
       break;
   }
+  if (!askAboutMissing) return true;
   if (!found.offerCreate) {
     warn(windowTitle(), found.message);
     return false;
@@ -405,6 +406,12 @@ void ExpenseEntryWindow::btnokClick() {
   if (discount_) discountAmountLeft();
   if (!btnok->isEnabled()) return;
   normalizeFormDigits(this);
+  // A name that is no type yet is asked about here, not as the field was left
+  // (a discount's type is its opener's).
+  if (!discount_ && !typeLeft(true)) {
+    cmbname->setFocus();
+    return;
+  }
   ExpenseSaveRequest request;
   request.document = ExpenseDocument{cmbkind->currentText(), cmbname->currentText().trimmed(), edtmablagh->value(),
                                      edtsharh->text().trimmed()};
@@ -433,6 +440,11 @@ bool ExpenseEntryWindow::quickAllowed() {
     FiscalYearGuard::canInsert_Edit(db_, entryDate());
   } catch (const AppError& e) {
     warn(windowTitle(), e.text());
+    return false;
+  }
+  // The type before a dialog of the button opens.
+  if (!typeLeft(true)) {
+    cmbname->setFocus();
     return false;
   }
   return true;
@@ -505,6 +517,9 @@ bool ExpenseEntryWindow::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     if (!isEnter(key)) return false;
+    // Enter confirms the type: a name that is no type is asked about now,
+    // before the cursor moves on; No keeps it in the field.
+    if (watched == cmbname && !back && !typeLeft(true)) return true;
     if (watched == cmbkt) {
       if (back) edtsharh->setFocus();
       else enterChosenKind();
@@ -527,10 +542,12 @@ bool ExpenseEntryWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == cmbname && !closing_ && !loading_) {
     auto* focus = static_cast<QFocusEvent*>(event);
     // A box that opens, a popup or leaving the window is no leaving of the
-    // field; nor is going back or closing.
+    // field; nor is going back or closing. Left by a click or Tab, the keys
+    // that follow are on their way to the next box: the type is looked up
+    // without a question, which waits for Enter or the save.
     const bool leaving = focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason &&
                          QApplication::focusWidget() != btncan && isVisible();
-    if (leaving && !typeLeft()) QTimer::singleShot(0, cmbname, [this] { cmbname->setFocus(); });
+    if (leaving) typeLeft(false);
     return false;
   }
   if (discount_ && !viewOnly_ && watched == edtmablagh) {

@@ -113,9 +113,13 @@ class ExpenseEntryWindow : public QWidget {
   QList<int> chosenLines() const;
   void selectLine(int row);
   void edited();
-  // The type field left: the typed code or name looked up; false when it
-  // names no type (the message was shown).
-  bool typeLeft();
+  // The type field's code or name looked up: a type's code or name becomes
+  // its name. With `askAboutMissing` (Enter in the field, and every save) a
+  // code no type has is told and a new name offered for creation; false when
+  // the text names no type then. Without it (the field left by a click or
+  // Tab, when the next keys are on their way to another box) nothing is
+  // asked, and the question waits for the save.
+  bool typeLeft(bool askAboutMissing);
   // Before a quick button's line: digits, view-only, the fiscal-year guard.
   bool quickAllowed();
   void quickSave(const std::function<void()>& putLine);

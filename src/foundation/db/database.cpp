@@ -412,6 +412,10 @@ QString Database::applicationName() {
 
 void Database::fail(const QSqlError& e, const QString& sql) {
   const DbError::Kind kind = connectionLost() ? DbError::Kind::Connection : classify(e, engine());
+  // A repeated key while the key counters are in doubt is most likely one a
+  // lagging counter gave: the next try, once they are settled, gets its own.
+  if (kind == DbError::Kind::UniqueViolation && keyCountersInDoubt_)
+    throw DbError(dbtext::tryAgain(), DbError::Kind::Busy, sql);
   throw DbError(errorText(e), kind, sql);
 }
 
@@ -440,6 +444,7 @@ void Database::clearStatementCache() {
 
 int Database::exec(const QString& sql, const QVariantList& values) {
   QSqlQuery& q = prepared(sql);
+  logStatement(sql);
   bindAll(q, values);
   if (!q.exec()) {
     const QSqlError error = q.lastError();
@@ -466,6 +471,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   }
   // The statement lives until after the rollback to the savepoint: PostgreSQL
   // cannot free a prepared statement inside an aborted transaction.
+  logStatement(sql);
   QSqlQuery q(db_);
   bool ok = q.prepare(sql);
   if (ok) {
@@ -488,12 +494,31 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   refuseTransactionControl(sql);
   ensureConnected();
+  logStatement(sql);
   QSqlQuery q(db_);
   q.setForwardOnly(true);
   if (!q.prepare(sql)) fail(q.lastError(), sql);
   bindAll(q, values);
   if (!q.exec()) fail(q.lastError(), sql);
   return q;
+}
+
+QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
+  QSqlQuery& q = prepared(sql);
+  logStatement(sql);
+  bindAll(q, values);
+  if (!q.exec()) {
+    const QSqlError error = q.lastError();
+    q.finish();
+    fail(error, sql);
+  }
+  QVariantList row;
+  if (q.next()) {
+    const int columns = q.record().count();
+    for (int c = 0; c < columns; ++c) row << q.value(c);
+  }
+  q.finish();
+  return row;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {
@@ -509,6 +534,7 @@ void Database::execRaw(const QString& sql) {
 
 void Database::execControl(const QString& sql) {
   ensureConnected();
+  logStatement(sql);
   QSqlQuery q(db_);
   if (!q.exec(sql)) fail(q.lastError(), sql);
 }
@@ -517,6 +543,7 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
   if (isPostgres()) {
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
     QSqlQuery& q = prepared(text);
+    logStatement(text);
     bindAll(q, values);
     if (!q.exec() || !q.next()) {
       const QSqlError error = q.lastError();
@@ -528,6 +555,7 @@ qint64 Database::insertReturningKey(const QString& sql, const QVariantList& valu
     return key;
   }
   QSqlQuery& q = prepared(sql);
+  logStatement(sql);
   bindAll(q, values);
   if (!q.exec()) {
     const QSqlError error = q.lastError();
@@ -565,6 +593,7 @@ void Database::commit() {
   try {
     execControl(QStringLiteral("COMMIT"));
   } catch (...) {
+    logStatement(QStringLiteral("ROLLBACK"));
     QSqlQuery q(db_);
     q.exec(QStringLiteral("ROLLBACK"));
     depth_ = 0;
@@ -574,6 +603,7 @@ void Database::commit() {
 }
 
 void Database::rollback() {
+  logStatement(QStringLiteral("ROLLBACK"));
   QSqlQuery q(db_);
   q.exec(QStringLiteral("ROLLBACK"));
   depth_ = 0;
@@ -690,6 +720,9 @@ QString adoErrorText(const QString& text) {
       text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("could not obtain lock")) ||
       text.contains(QLatin1String("could not serialize access")) || text.contains(QLatin1String("deadlock detected")))
     return dbtext::tryAgain();
+  if (text.contains(QLatin1String("numeric field overflow")) || text.contains(QLatin1String("out of range for type")) ||
+      text.contains(QLatin1String("integer out of range")))
+    return dbtext::numberBeyondColumn();
   if (text.contains(QLatin1String("The changes you requested to the table were not successful because they would create duplicate values ")) ||
       text.contains(QLatin1String("UNIQUE constraint failed")) || text.contains(QLatin1String("duplicate key value")))
     return dbtext::duplicateData() + text;

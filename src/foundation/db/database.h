@@ -110,6 +110,10 @@ class Database {
   QSqlQuery query(const QString& sql, const QVariantList& values = {});
   // The first column of the first row, or an invalid value when there is none.
   QVariant scalar(const QString& sql, const QVariantList& values = {});
+  // The values of the first row of a query (in the order of its select
+  // list), or an empty list when it gives none. The statement is prepared once
+  // and reused, as exec's are: for a small read a connection repeats.
+  QVariantList firstRow(const QString& sql, const QVariantList& values = {});
   // Runs a statement text without parameters (DDL, pragmas).
   void execRaw(const QString& sql);
   // Every statement above is refused (AppError) when it would begin, end or
@@ -131,6 +135,12 @@ class Database {
   // Drops the cached prepared statements (after a schema change).
   void clearStatementCache();
 
+  // While a list is given, the text of every statement this connection runs
+  // (those above, and the beginnings, savepoints and ends of its transactions)
+  // is appended to it: what a piece of work costs in statements, for the tests
+  // and the benchmarks. nullptr stops it.
+  void setStatementLog(QStringList* log) { log_ = log; }
+
   // Closes the connection, runs `whileClosed`, and opens it again (also when
   // `whileClosed` raises). Refused inside a transaction.
   void reconnect(const std::function<void()>& whileClosed);
@@ -149,6 +159,16 @@ class Database {
   bool holdAlone();
   void releaseAlone();
   bool heldAlone() const { return alone_; }
+
+  // Whether a key counter of the connection's database may stand behind a
+  // column it feeds: the work that moves the counters (books/key_counters.h)
+  // could not finish, for another computer held a table. While it is so, a
+  // statement refused for a repeated key is told as cancelled for others
+  // (kind Busy, "try again", never the server's words): the counters are
+  // settled before the next write of the books, which then gets keys of its
+  // own.
+  void setKeyCountersInDoubt(bool inDoubt) { keyCountersInDoubt_ = inDoubt; }
+  bool keyCountersInDoubt() const { return keyCountersInDoubt_; }
 
   // The name every PostgreSQL session of this process carries: the computer's
   // name and the process id, so that sessions of two computers whose
@@ -177,10 +197,16 @@ class Database {
   Dialect dialect_;
   QString name_;
   QSqlDatabase db_;
+  void logStatement(const QString& sql) {
+    if (log_) log_->append(sql);
+  }
+
   QHash<QString, QSqlQuery*> cache_;
+  QStringList* log_ = nullptr;
   int depth_ = 0;
   int savepointSeq_ = 0;
   bool alone_ = false;
+  bool keyCountersInDoubt_ = false;
 };
 
 // A transaction on a connection. Goes out of scope without commit(): rolls back.

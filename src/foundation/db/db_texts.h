@@ -11,6 +11,12 @@ inline QString lockedByOthers() {
 // The same alone: a save the server cancelled because another computer held
 // its rows at that moment (a deadlock, a serialization failure).
 inline QString tryAgain() { return lockedByOthers().trimmed(); }
+// The server refused a number larger than its column holds. The program's
+// writers check every number before they write it (books/column_values.h),
+// so this is told only of a write that did not: the text alone.
+inline QString numberBeyondColumn() {
+  return QStringLiteral("عددی بزرگتر از آنچه ستون آن نگه می دارد در اطلاعات بود؛ اطلاعات ثبت نشد");
+}
 inline QString duplicateData() { return QStringLiteral("اطلاعات تکراری وارد برنامه کرده اید\r\n"); }
 // A row another user changed or deleted since it was read.
 inline QString rowChangedOrDeleted() { return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند"); }

@@ -64,7 +64,7 @@ int updateWhere(Database& db, const QString& table, const QList<Assignment>& ass
   QVariantList values;
   for (const Assignment& a : assignments) {
     const QString column = checkedIdentifier(a.column);
-    sets << (a.relative ? column + QLatin1Char('=') + column + QStringLiteral("+?") : column + QStringLiteral("=?"));
+    sets << column + QStringLiteral("=?");
     values << a.value;
   }
   const QString sql = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ") +

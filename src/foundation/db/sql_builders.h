@@ -24,15 +24,15 @@ inline Condition like(const QString& column, const QString& pattern) {
   return {column, QStringLiteral("like"), pattern};
 }
 
-// One column to set: to a value, or relative (column = column + value, the
-// value a signed amount).
+// One column to set to a value. A number that moves by a signed amount
+// (column = column + amount: a balance, a stock, a total) moves through the
+// books' addToRow (books/column_values.h), which writes only a result its
+// column holds.
 struct Assignment {
   QString column;
   QVariant value;
-  bool relative = false;
 };
-inline Assignment setTo(const QString& column, const QVariant& value) { return {column, value, false}; }
-inline Assignment addTo(const QString& column, double signedAmount) { return {column, signedAmount, true}; }
+inline Assignment setTo(const QString& column, const QVariant& value) { return {column, value}; }
 
 // Raises AppError unless `name` is a plain SQL identifier. Table and column
 // names are the program's own; this keeps a wrong one from becoming SQL.

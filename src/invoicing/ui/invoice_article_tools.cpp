@@ -121,8 +121,10 @@ InvoiceArticleTools::InvoiceArticleTools(InvoiceWindow& w, Database& db, QVBoxLa
 
 bool InvoiceArticleTools::scaleEntry() const { return scale_.has_value() && w_.lastedt_ == edtbarcode; }
 
-void InvoiceArticleTools::articlePicked() {
-  if (scaleEntry()) w_.Tedad->setText(scaleQuantityText(*scale_, mnuReadByKilo->isChecked()));
+bool InvoiceArticleTools::articlePicked() {
+  if (!scaleEntry()) return false;
+  w_.Tedad->setText(scaleQuantityText(*scale_, mnuReadByKilo->isChecked()));
+  return true;
 }
 
 QString InvoiceArticleTools::automaticQuantity() const {

@@ -31,8 +31,9 @@ class InvoiceArticleTools : public QObject {
   InvoiceArticleTools(InvoiceWindow& window, Database& db, QVBoxLayout* page);
 
   // ---- where the window's entry meets the tools
-  // An article was picked: a scale barcode's quantity goes to the quantity box.
-  void articlePicked();
+  // An article was picked: a scale barcode's quantity goes to the quantity
+  // box. Gives whether it did (a quantity weighed is a quantity given).
+  bool articlePicked();
   // The quantity automatic entry puts in: the scale barcode's, else "1".
   QString automaticQuantity() const;
   // A row of the article was added; true when a tool took the focus (the

@@ -328,6 +328,7 @@ void InvoiceWindow::buildEntry(QVBoxLayout* page) {
     w->installEventFilter(this);
   installSelectAllOnce(Tedad);
   installSelectAllOnce(Ghymat);
+  connect(Tedad, &QLineEdit::textEdited, this, [this] { quantityGiven_ = true; });
   connect(vahed, &QComboBox::activated, this, &InvoiceWindow::unitChanged);
   connect(btnradif, &QPushButton::clicked, this, &InvoiceWindow::btnradifClick);
   connect(btnhazf, &QPushButton::clicked, this, &InvoiceWindow::btnhazfClick);
@@ -762,7 +763,7 @@ void InvoiceWindow::pickArticleRow(const ArticleRow& row) {
   edtjoz->setText(boxes_.ratio);
   Tedad->setText(boxes_.quantity);
   Ghymat->setText(boxes_.price);
-  tools->articlePicked();
+  quantityGiven_ = tools->articlePicked();
 }
 
 void InvoiceWindow::openGoodsSearch(const QString& typed, const QString& before) {
@@ -835,7 +836,9 @@ void InvoiceWindow::showNextNumber() {
 
 // ---------------------------------------------------------------- rows
 
-void InvoiceWindow::btnradifClick() {
+void InvoiceWindow::btnradifClick() { addEntryRow(); }
+
+bool InvoiceWindow::addEntryRow() {
   boxes_.quantity = Tedad->text();
   boxes_.price = Ghymat->text();
   boxes_.ratio = edtjoz->text();
@@ -844,15 +847,40 @@ void InvoiceWindow::btnradifClick() {
   const RowEntryResult r = addArticleRow(db_, fakkind, options_, currentTaxStatus, article_, boxes_, rows_);
   if (!r.added && !r.merged) {
     focusBox(r.focus);
-    return;
+    return false;
   }
-  if (!rowWageAfterEntry(r, before)) return;
+  if (!rowWageAfterEntry(r, before)) return false;
   bolSthChanged = true;
   lvprn->clearSelection();
   lvprn->scrollTo(rows_.index(r.row, kPrnName));
   // The article box is ready for the next article.
   clearArticleBox();
   if (!tools->rowAdded(rows_.line(r.row).code)) focusBox(EntryFocus::Article);
+  return true;
+}
+
+bool InvoiceWindow::takeEntryLine() {
+  EntryLine line;
+  line.articleText = cmbkala->currentText();
+  if (article_.code > 0)
+    line.pickedText = chksanbar->isChecked() ? articleInWarehouse(article_.name, article_.warehouse) : article_.name;
+  if (tools->edtbarcode->isVisibleTo(this)) line.barcodeText = tools->edtbarcode->text();
+  line.quantityGiven = quantityGiven_;
+  line.quantity = Tedad->text();
+  line.price = Ghymat->text();
+  const EntryLineCheck check = checkEntryLine(line);
+  switch (check.state) {
+    case EntryLineCheck::State::Empty:
+      return true;
+    case EntryLineCheck::State::Complete:
+      return addEntryRow();
+    case EntryLineCheck::State::Lacking:
+      break;
+  }
+  warn(windowTitle(), check.message);
+  if (check.atBarcode) tools->edtbarcode->setFocus(Qt::TabFocusReason);
+  else focusBox(check.focus);
+  return false;
 }
 
 void InvoiceWindow::clearArticleBox() {
@@ -1071,6 +1099,11 @@ InvoiceDraft InvoiceWindow::draft() const {
 
 void InvoiceWindow::settle(SettlementRoad road) {
   if (settling_) return;
+  // A row still in the entry line is never dropped without a word.
+  settling_ = true;
+  const bool entryTaken = takeEntryLine();
+  settling_ = false;
+  if (!entryTaken) return;
   if (!esm->isEnabled()) tools->showOpenDocuments();
   settling_ = true;
   pnlRight->setEnabled(false);
@@ -1206,6 +1239,7 @@ bool InvoiceWindow::enterMovesOn(QObject* watched, QKeyEvent* key) {
     if (!back) move(Tedad);
     else if (esm->isEnabled()) move(esm);
   } else if (watched == Tedad) {
+    if (!back) quantityGiven_ = true;  // the quantity offered, taken with Enter
     move(back ? static_cast<QWidget*>(cmbkala) : vahed->isEnabled() ? static_cast<QWidget*>(vahed) : Ghymat);
   } else if (watched == vahed) {
     move(back ? static_cast<QWidget*>(Tedad) : Ghymat);

@@ -219,6 +219,13 @@ class InvoiceWindow : public QWidget {
   void pickArticleRow(const ArticleRow& row);
   // Empties the article box and forgets the article picked, after a row is added.
   void clearArticleBox();
+  // Adds the entered article as a row (Enter in the price box); false when
+  // none was added or merged (the focus is then on the box to mend).
+  bool addEntryRow();
+  // A settlement begins: a complete row still in the entry line is added as
+  // Enter adds it; one that lacks a value stops the settlement with a message
+  // and the focus on that box. False when the settlement must not go on.
+  bool takeEntryLine();
   bool numberLeft();
   void unitChanged(int unit);
   void priceKey();
@@ -252,6 +259,9 @@ class InvoiceWindow : public QWidget {
   // The window's own keys (key and modifiers combined) and what they run.
   QMap<int, std::function<void()>> windowKeys_;
   bool settling_ = false;
+  // The quantity of the article picked was typed or confirmed with Enter; the
+  // stock the box offers at the pick is not taken as typed.
+  bool quantityGiven_ = false;
   Settlement storedLines_{SettlementDirection::Received};
   bool viewOnly_ = false;
   bool savedChange_ = false;

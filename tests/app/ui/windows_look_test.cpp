@@ -736,7 +736,6 @@ TEST_P(WindowsLook, AccessKeysWorkWhereTheirMarkLeftTheCaption) {
   bool changed = false;
   QObject::connect(change, &QAction::triggered, [&] { changed = true; });
   menu.popup(QPoint(10, 10));
-  QTest::qWait(50);
   TRY_ASSERT_EQ(QApplication::activePopupWidget(), &menu);
   EXPECT_EQ(change->property("daftarMenuKey").toString(), QString(QChar(0x063A)));
   typeChar(QChar(0x063A));  // غ

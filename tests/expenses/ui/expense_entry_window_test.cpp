@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/dialog_message_handler.h"
+#include "foundation/ui/message_box.h"
 #include "invoicing/settlement_dialogs.h"
 #include "persons/person_texts.h"
 #include "persons/statement_windows.h"
@@ -47,6 +50,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "expenses/ui/expense_window_fixture.h"
+#include "support/ui/modal_watcher.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 
@@ -554,6 +558,101 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
   EXPECT_TRUE(messages.wasShown(exptext::saveChangeOnClose()));
   EXPECT_EQ(storedCode(), code);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM hazineh")).toString(), QStringLiteral("قبض آب"));
+}
+
+// A new type's name typed, then a click on the amount and its digits typed
+// at once, as a cashier does: no question comes between the click and the
+// digits, which all reach the amount; the name's question comes at the save,
+// where Yes makes the type and the amount is saved with it. The real message
+// boxes take the keyboard while they are up, as they do for the user.
+TEST_P(ExpenseEntryWindowTest, DigitsTypedAfterANewTypeNameReachTheAmountAndAreSaved) {
+  DialogMessageHandler dialogs;
+  MessageHandler* previous = messageHandler();
+  setMessageHandler(&dialogs);
+  const auto restore = qScopeGuard([previous] { setMessageHandler(previous); });
+  const QString newType = QStringLiteral("تعمیرات");
+  ExpenseEntryWindow* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeText(newType);
+
+  // The digits go wherever the keyboard is when they are typed: a question
+  // that came up meanwhile takes them.
+  bool digitsTyped = false;
+  const auto typeDigits = [&] {
+    if (digitsTyped) return;
+    digitsTyped = true;
+    typeText(QStringLiteral("2500"));
+  };
+  QStringList asked;
+  ModalWatcher watcher([&](QWidget* modal) {
+    auto* box = qobject_cast<MessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    asked << box->Lblmess->text();
+    typeDigits();
+    if (box->Lblmess->text().contains(exptext::createItQuestion()))
+      QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btnYes")), Qt::LeftButton);
+  });
+  QTest::mouseClick(w->edtmablagh, Qt::LeftButton, {}, w->edtmablagh->rect().center());
+  typeDigits();
+  TRY_ASSERT_EQ(w->edtmablagh->value(), 2500.0) << asked.join('\n').toStdString();
+  EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), w->edtmablagh);
+
+  // The quick cash button: the question about the name, Yes, and the save.
+  QTest::mouseClick(w->NetBtnTasNaghd, Qt::LeftButton, {}, w->NetBtnTasNaghd->rect().center());
+  TRY_ASSERT_EQ(expenseRows(), 1) << asked.join('\n').toStdString();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.first().contains(newType));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), newType);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT mablagh FROM hazineh")), 2500);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT naghd FROM hazineh")), 2500);
+  EXPECT_EQ(int(scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ? AND kind = ?"),
+                       {newType, words::groupExpense()})),
+            1);
+}
+
+// A name that is no type, left by a click, is asked about at the save: No
+// keeps the document unsaved with the cursor on the name; a code no type has
+// is told there too.
+TEST_P(ExpenseEntryWindowTest, ATypeLeftByAClickIsCheckedAtTheSave) {
+  ScriptedMessages messages;  // any question not expected fails the test
+  ExpenseEntryWindow* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeText(QStringLiteral("تعمیرات"));
+  QTest::mouseClick(w->edtmablagh, Qt::LeftButton, {}, w->edtmablagh->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+  typeText(QStringLiteral("400"));
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+  messages.expect(exptext::createItQuestion(), MR_NO);
+  QTest::mouseClick(w->NetBtnTasNaghd, Qt::LeftButton, {}, w->NetBtnTasNaghd->rect().center());
+  EXPECT_TRUE(messages.wasShown(exptext::typeNameMissingLead() + QStringLiteral("\"تعمیرات\"")));
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+  EXPECT_EQ(expenseRows(), 0);
+  EXPECT_EQ(w->edtmablagh->value(), 400);
+
+  // A code no type has, left by a click: told at the save, nothing saved.
+  w->cmbname->lineEdit()->selectAll();
+  typeText(QStringLiteral("999"));
+  QTest::mouseClick(w->edtsharh, Qt::LeftButton, {}, w->edtsharh->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtsharh);
+  messages.clear();
+  QTest::mouseClick(w->NetBtnTasNaghd, Qt::LeftButton, {}, w->NetBtnTasNaghd->rect().center());
+  EXPECT_TRUE(messages.wasShown(exptext::typeCodeMissingLead() + QStringLiteral("999")));
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->cmbname);
+  EXPECT_EQ(expenseRows(), 0);
+
+  // A code of a type, left by a click, names it without a word.
+  const qint64 code = db().scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm = ?"), {kExpenseType}).toLongLong();
+  w->cmbname->lineEdit()->selectAll();
+  typeText(QString::number(code));
+  messages.clear();
+  QTest::mouseClick(w->edtsharh, Qt::LeftButton, {}, w->edtsharh->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtsharh);
+  EXPECT_EQ(w->cmbname->currentText(), kExpenseType);
+  QTest::mouseClick(w->NetBtnTasNaghd, Qt::LeftButton, {}, w->NetBtnTasNaghd->rect().center());
+  TRY_ASSERT_EQ(expenseRows(), 1);
+  EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT kind FROM hazineh")).toString(), kExpenseType);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExpenseEntryWindowTest, ::testing::Values(Engine::SQLite), engineParamName);

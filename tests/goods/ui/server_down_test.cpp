@@ -46,10 +46,9 @@ class GoodsServerDownTest : public GoodsTest {
     admin_->execRaw(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(db().info().database));
     const int pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     admin_->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    for (int i = 0; i < 100; ++i) {
-      if (admin_->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0) break;
+    // Gone a moment later, however long the server takes.
+    while (admin_->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
       QThread::msleep(20);
-    }
   }
   void serverBack() {
     admin_->execRaw(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(db().info().database));

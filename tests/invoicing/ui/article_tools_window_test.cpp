@@ -204,8 +204,9 @@ TEST_F(ArticleToolsWindowTest, BarcodesOfTheScannerAndTheScale) {
   EXPECT_TRUE(w->mnuAutomaticEntry->isChecked());  // ticked again after the row
   EXPECT_FALSE(t->autoCheckBrCode);
 
-  // The store barcode saves the invoice in cash at once, even with an
-  // article waiting in the boxes.
+  // The store barcode saves the invoice in cash at once, as F5 does: an
+  // article waiting in the boxes with only the stock offered as its quantity
+  // stops it at the quantity; once the quantity is typed the row goes in.
   focusOn(w->esm);
   typeText("12");
   enter();
@@ -216,11 +217,27 @@ TEST_F(ArticleToolsWindowTest, BarcodesOfTheScannerAndTheScale) {
   const double total = w->rows().total();
   const int lines = w->rows().count();
   scan(w, "1");
-  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 1);
+  EXPECT_EQ(msgs.last(), itext::entryQuantityMissing("چای"));
+  TRY_EXPECT_EQ(focus(), w->Tedad);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 0);
+  typeText("2");
+  scan(w, "1");
+  TRY_ASSERT_EQ(count("SELECT count(*) FROM faktor01"), 1);
   EXPECT_EQ(count("SELECT count(*) FROM faktor01 WHERE kind='فروش' AND esmcode='علی' AND mondehfkh=0"), 1);
-  EXPECT_DOUBLE_EQ(books.number("SELECT naghd FROM faktor01"), total);
-  EXPECT_EQ(count("SELECT count(*) FROM faktorl"), lines);
+  EXPECT_DOUBLE_EQ(books.number("SELECT naghd FROM faktor01"), total + 2000);
+  EXPECT_EQ(count("SELECT count(*) FROM faktorl"), lines + 1);
   EXPECT_EQ(w->rows().count(), 0);
+
+  // A barcode typed and not yet read stops F5 at the barcode box.
+  focusOn(w->esm);
+  typeText("12");
+  enter();
+  focusOn(t->edtbarcode);
+  typeText("6269999");
+  pressKey(Qt::Key_F5);
+  EXPECT_EQ(msgs.last(), itext::entryBarcodeNotRead("6269999"));
+  TRY_EXPECT_EQ(focus(), t->edtbarcode);
+  EXPECT_EQ(count("SELECT count(*) FROM faktor01"), 1);
 }
 
 TEST_F(ArticleToolsWindowTest, StoreBarcodeIsChosenFromTheMenu) {

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QContextMenuEvent>
 #include <QTest>
+#include <functional>
 
 #include "books/keys.h"
 #include "books/menu_texts.h"
@@ -477,6 +478,144 @@ TEST_F(InvoiceWindowTest, SettlementKeysActFromTheNumberBoxes) {
     TRY_EXPECT_EQ(books.count("SELECT count(*) FROM faktor01 WHERE kind='فروش' AND naghd=600 AND mondehfkh=0"), saved);
     TRY_EXPECT_EQ(w->rows().count(), 0);
   }
+}
+
+// A row still in the entry line when a settlement key comes one Enter too
+// early goes into the invoice as Enter would add it, whichever key or button
+// settles: F8 from the price box, F5 from the quantity box, the cash button.
+TEST_F(InvoiceWindowTest, ARowLeftInTheEntryLineIsSavedWithTheInvoice) {
+  books.addPerson(12, "علی");
+  const qint64 bread = books.addArticle({"نان"});
+  ArticleSpec teaSpec{"چای"};
+  teaSpec.stock = 50;
+  teaSpec.salePrice = 1000;
+  const qint64 tea = books.addArticle(teaSpec);
+  ScriptedMessages msgs;  // any question fails the test
+  InvoiceWindow* w = open("actfooroosh");
+  w->chkprn->setChecked(false);
+  w->chkDiscount->setChecked(false);
+  struct Road {
+    const char* name;
+    bool enterAfterQuantity;  // the quantity left with Enter, the cursor in the price box
+    std::function<void()> settle;
+    const char* paidColumn;
+  } const roads[] = {
+      {"F8 from the price box", true, [] { pressKey(Qt::Key_F8); }, "mondehfkh"},
+      {"F5 from the quantity box", false, [] { pressKey(Qt::Key_F5); }, "naghd"},
+      {"the cash button", true,
+       [w] { QTest::mouseClick(w->btntasnaghd, Qt::LeftButton, {}, w->btntasnaghd->rect().center()); }, "naghd"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    focusOn(w->esm);
+    type("12");
+    enter();
+    typeRow(bread, "2", "300");
+    ASSERT_EQ(w->rows().count(), 1);
+    // The second article picked and its quantity typed, not yet added.
+    type(QString::number(tea));
+    enter();
+    TRY_ASSERT_EQ(focus(), w->Tedad);
+    type("3");
+    if (road.enterAfterQuantity) {
+      enter();
+      TRY_ASSERT_EQ(focus(), w->Ghymat);
+    }
+    const int before = books.count("SELECT count(*) FROM faktor01");
+    road.settle();
+    TRY_ASSERT_EQ(books.count("SELECT count(*) FROM faktor01"), before + 1);
+    const qint64 key = books.db().scalar("SELECT max(fakcode) FROM faktor01").toLongLong();
+    EXPECT_EQ(books.count("SELECT count(*) FROM faktorl WHERE fakcode=?", {key}), 2);
+    EXPECT_EQ(books.count("SELECT count(*) FROM faktorl WHERE fakcode=? AND kalacode=? AND tedad=3", {key, tea}), 1);
+    EXPECT_EQ(books.db().scalar("SELECT ghymatkolyfkh FROM faktor01 WHERE fakcode=?", {key}).toDouble(), 3600);
+    EXPECT_EQ(books.db()
+                  .scalar(QStringLiteral("SELECT %1 FROM faktor01 WHERE fakcode=?").arg(QLatin1String(road.paidColumn)),
+                          {key})
+                  .toDouble(),
+              3600);
+    TRY_EXPECT_EQ(w->rows().count(), 0);  // the window is ready for the next invoice
+    EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join('\n').toStdString();
+  }
+}
+
+// A row in the entry line that lacks a value stops every settlement key with
+// a message that names what it lacks, at that box; nothing is saved, and the
+// row goes in once it is complete.
+TEST_F(InvoiceWindowTest, AnIncompleteRowInTheEntryLineStopsTheSettlementAtItsBox) {
+  books.addPerson(12, "علی");
+  const qint64 bread = books.addArticle({"نان"});
+  ArticleSpec teaSpec{"چای"};
+  teaSpec.stock = 50;
+  teaSpec.salePrice = 1000;
+  const qint64 tea = books.addArticle(teaSpec);
+  ScriptedMessages msgs;  // any question fails the test
+  InvoiceWindow* w = open("actfooroosh");
+  w->chkprn->setChecked(false);
+  w->chkDiscount->setChecked(false);
+  auto clearBox = [] {
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> leave;  // what the cashier typed after the first row
+    int key;
+    QString message;
+    QWidget* box;
+  } const cases[] = {
+      // The stock the quantity box offers is no quantity the cashier gave.
+      {"a title, the quantity offered", [&] {
+         type(QString::number(tea));
+         enter();
+       }, Qt::Key_F8, itext::entryQuantityMissing(QStringLiteral("چای")), w->Tedad},
+      {"a title, the quantity emptied", [&] {
+         type(QString::number(tea));
+         enter();
+         clearBox();
+         enter();
+       }, Qt::Key_F8, itext::entryQuantityMissing(QStringLiteral("چای")), w->Tedad},
+      {"a title and quantity, the price emptied", [&] {
+         type(QString::number(tea));
+         enter();
+         type("3");
+         enter();
+         clearBox();
+       }, Qt::Key_F5, itext::entryPriceMissing(QStringLiteral("چای")), w->Ghymat},
+      {"a code typed, not yet looked up", [&] { type(QString::number(tea)); }, Qt::Key_F5,
+       itext::entryArticleNotChosen(QString::number(tea)), w->cmbkala},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    focusOn(w->esm);
+    type("12");
+    enter();
+    typeRow(bread, "2", "300");
+    ASSERT_EQ(w->rows().count(), 1);
+    c.leave();
+    pressKey(c.key);
+    EXPECT_TRUE(msgs.wasShown(c.message)) << msgs.shown().join('\n').toStdString();
+    TRY_EXPECT_EQ(focus(), c.box);
+    EXPECT_EQ(books.count("SELECT count(*) FROM faktor01"), 0);
+    EXPECT_EQ(w->rows().count(), 1);
+    w->newInvoice();  // emptied for the next case
+  }
+
+  // Completed, the row goes in with the settlement.
+  focusOn(w->esm);
+  type("12");
+  enter();
+  typeRow(bread, "2", "300");
+  type(QString::number(tea));
+  enter();
+  clearBox();
+  pressKey(Qt::Key_F8);
+  TRY_ASSERT_EQ(focus(), static_cast<QWidget*>(w->Tedad));
+  type("4");
+  pressKey(Qt::Key_F8);
+  TRY_ASSERT_EQ(books.count("SELECT count(*) FROM faktor01"), 1);
+  EXPECT_EQ(books.count("SELECT count(*) FROM faktorl WHERE kalacode=? AND tedad=4", {tea}), 1);
+  EXPECT_EQ(books.db().scalar("SELECT mondehfkh FROM faktor01").toDouble(), 4600);
 }
 
 TEST_F(InvoiceWindowTest, ClosingWithRowsAsksToSettle) {

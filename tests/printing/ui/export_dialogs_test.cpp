@@ -26,7 +26,7 @@ namespace {
 QList<QStringList> readXlsx(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("xlsx2csv"), {path});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
   QList<QStringList> rows;
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     rows << line.trimmed().split(QLatin1Char(','));

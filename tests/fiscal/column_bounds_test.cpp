@@ -1,0 +1,198 @@
+// A save writes only values its columns hold, so that every backup of the
+// books restores. On both engines: a sale whose total, a purchase that would
+// take a stock, or an opening stock whose value its column cannot hold is
+// refused in Persian before anything is written, and the books' own backup
+// then restores; a total or a stock as large as the columns hold saves, and
+// restores.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <optional>
+
+#include "books/column_values.h"
+#include "books/fiscal_year.h"
+#include "books/rights.h"
+#include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "fiscal/database_backup.h"
+#include "foundation/db/database.h"
+#include "goods/goods_item.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/save_fixture.h"
+#include "invoicing/settlement.h"
+#include "support/scripted_messages.h"
+#include "support/test_db.h"
+
+namespace {
+
+const QString kBoundsDay = QStringLiteral("1403/02/10");
+
+class ColumnBoundsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // Books as the program keeps them: the layout recorded, the first year.
+    ASSERT_TRUE(upgradeSchema(db()).ok);
+    FiscalYearGuard::setClock([] { return kBoundsDay; }, [] { return QStringLiteral("09:00:00"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    makeFirstYear(db());
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+
+  PostingContext ctx() { return PostingContext{db(), QStringLiteral("tester"), QString()}; }
+
+  // An article of warehouse "1" through the goods save, with the buy price
+  // and opening stock typed as the dialog's boxes hold them; its code, or
+  // nothing when the save refused it.
+  std::optional<qint64> article(const QString& name, const QString& buyPrice, const QString& openingStock) {
+    GoodsItemForm form;
+    form.name = name;
+    form.warehouse = QStringLiteral("1");
+    form.group = QStringLiteral("خوراکی");
+    form.buyPrice = buyPrice;
+    form.salePrice = buyPrice;
+    form.vatType = 0;
+    form.initialStock = openingStock;
+    const GoodsSaveResult r = saveNewGoodsItem(ctx(), form);
+    if (!r.saved) return std::nullopt;
+    return r.code;
+  }
+
+  // An invoice of one row of `code`, settled in cash, through the
+  // settlement's whole save.
+  bool settledInCash(InvoiceKind kind, qint64 code, double quantity, double price) {
+    InvoiceToSave invoice;
+    invoice.request =
+        save::request(kind, words::personDefault(), QStringLiteral("0"), {save::row(db(), code, quantity, price)});
+    invoice.request.date = kBoundsDay;
+    Settlement settlement(moneyIsPaid(kind) ? SettlementDirection::Paid : SettlementDirection::Received);
+    settlement.setAmountLine(QLatin1Char('n'), QString::number(invoice.request.total, 'f', 0));
+    return saveInvoice(ctx(), invoice, settlement, kindInfo(kind).word).has_value();
+  }
+
+  // Every row of every table, each after its table's name.
+  QStringList rows() {
+    QStringList out;
+    for (const TableDef& t : schemaTables())
+      if (db().tableExists(t.name))
+        for (const QString& row : tableRows(db(), t.name)) out << t.name + QStringLiteral(": ") + row;
+    out.sort();
+    return out;
+  }
+
+  // The books backed up and restored through the program's own routines:
+  // the error's text, empty when both went.
+  QString backupAndRestore() {
+    const QString path = QDir(fresh().dir()).filePath(QStringLiteral("books") + backupExtension(db()));
+    try {
+      makeDatabaseBackup(db())->saveTo(path);
+      makeDatabaseBackup(db())->loadFrom(path);
+    } catch (const AppError& e) {
+      return e.text();
+    }
+    return QString();
+  }
+
+  double stockOf(qint64 code) {
+    return db().scalar(QStringLiteral("SELECT tedad FROM anbar WHERE cod = ?"), {code}).toDouble();
+  }
+};
+
+std::string shownText(const ScriptedMessages& m) { return m.shown().join(QLatin1Char('\n')).toStdString(); }
+
+// What a refused save showed: one warning, the Persian refusal alone.
+void expectPersianOnly(const QString& text) {
+  static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  EXPECT_FALSE(text.contains(latin)) << text.toStdString();
+}
+
+void expectRefusalAlone(const ScriptedMessages& m, const QString& refusal) {
+  EXPECT_EQ(m.shown(), QStringList{refusal});
+  expectPersianOnly(m.last());
+}
+
+TEST_P(ColumnBoundsTest, ASaleWhoseTotalItsColumnCannotHoldIsRefusedAndTheBooksRestore) {
+  const std::optional<qint64> tea = article(QStringLiteral("چای"), QStringLiteral("1,000"), QStringLiteral("10"));
+  ASSERT_TRUE(tea);
+  const QStringList before = rows();
+  ScriptedMessages m;
+  // The price box takes 15 digits and the quantity box 9: 2 x 500,000,000,000,000
+  // is a total of 10^15, one more than faktor01.ghymatkolyfkh DECIMAL(18,3) holds.
+  EXPECT_FALSE(settledInCash(InvoiceKind::Sale, *tea, 2, 500000000000000.0));
+  expectRefusalAlone(m, beyondColumnText(QStringLiteral("faktor01"), QStringLiteral("ghymatkolyfkh"), 1e15));
+  EXPECT_TRUE(m.last().contains(QStringLiteral("جمع کل فاکتور"))) << m.last().toStdString();
+  EXPECT_EQ(rows(), before);
+  m.clear();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), before);
+}
+
+TEST_P(ColumnBoundsTest, APurchaseThatWouldTakeAStockPastItsColumnIsRefusedAndTheBooksRestore) {
+  ScriptedMessages m;
+  // The opening stock box's largest, 9,999,999,999, is the largest count
+  // anbar.tedad DECIMAL(13,3) holds in whole units.
+  const std::optional<qint64> bolt =
+      article(QStringLiteral("پیچ"), QStringLiteral("1"), QStringLiteral("9,999,999,999"));
+  ASSERT_TRUE(bolt) << shownText(m);
+  ASSERT_EQ(stockOf(*bolt), 9999999999.0);
+  const QStringList before = rows();
+  m.clear();
+  EXPECT_FALSE(settledInCash(InvoiceKind::Purchase, *bolt, 1, 1));
+  expectRefusalAlone(m, beyondColumnText(QStringLiteral("anbar"), QStringLiteral("tedad"), 1e10,
+                                         QStringLiteral("پیچ - 1")));
+  EXPECT_EQ(rows(), before);
+  m.clear();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), before);
+}
+
+TEST_P(ColumnBoundsTest, AnOpeningStockWhoseValueTheBooksCannotHoldIsRefusedAndTheBooksRestore) {
+  const QStringList before = rows();
+  ScriptedMessages m;
+  // The boxes' largest: 9,999,999,999 at 999,999,999,999,999 is worth about
+  // 10^25, beyond every amount column of the day book and the capital.
+  EXPECT_FALSE(article(QStringLiteral("طلا"), QStringLiteral("999,999,999,999,999"), QStringLiteral("9,999,999,999")));
+  // The first of its day-book rows, named by its description: the value as
+  // the double holds it, no digit beyond its own, and the bound exact.
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().startsWith(QStringLiteral("مبلغ ردیف دفتر روزنامه «"))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(QStringLiteral("9,999,999,998,999,990,000,000,000"))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(QStringLiteral("100,000,000,000,000,000"))) << m.last().toStdString();
+  expectPersianOnly(m.last());
+  EXPECT_EQ(rows(), before);
+  m.clear();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), before);
+}
+
+TEST_P(ColumnBoundsTest, ValuesAsLargeAsTheColumnsHoldSaveAndRestore) {
+  ScriptedMessages m;
+  const std::optional<qint64> tea = article(QStringLiteral("چای"), QStringLiteral("1,000"), QStringLiteral("10"));
+  const std::optional<qint64> bolt =
+      article(QStringLiteral("پیچ"), QStringLiteral("1"), QStringLiteral("9,999,999,998"));
+  ASSERT_TRUE(tea && bolt) << shownText(m);
+  // A total of fifteen nines, and a stock brought to ten nines.
+  EXPECT_TRUE(settledInCash(InvoiceKind::Sale, *tea, 1, 999999999999999.0)) << shownText(m);
+  EXPECT_TRUE(settledInCash(InvoiceKind::Purchase, *bolt, 1, 1)) << shownText(m);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT ghymatkolyfkh FROM faktor01 WHERE kind = ?"), {words::invoiceSale()})
+                .toDouble(),
+            999999999999999.0);
+  EXPECT_EQ(stockOf(*bolt), 9999999999.0);
+  EXPECT_EQ(stockOf(*tea), 9);
+  const QStringList saved = rows();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), saved);
+}
+
+INSTANTIATE_ENGINES(ColumnBoundsTest);
+
+}  // namespace
