@@ -252,6 +252,8 @@ TEST_F(MarketerWindowsTest, AStoredSaleReopenedShowsTheCommissionItPosted) {
   // month holds the sale.
   setWorkingDate(QStringLiteral("1402/05/10"));
   const auto today = qScopeGuard([] { setWorkingDate(QString()); });
+  // The dialog remembers the kind chosen last for the program's run.
+  const auto kind = qScopeGuard([kept = getLastMarketerCalcIndex()] { setLastMarketerCalcIndex(kept); });
   ScriptedMessages msgs;
   books.addPerson(12, QStringLiteral("علی"));
   db().exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 5)");
