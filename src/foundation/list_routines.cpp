@@ -56,21 +56,25 @@ ListRecords listRecordsOf(const QAbstractItemModel& model, const QList<int>& row
   QList<int> sorted = rows;
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  // Rows of the same key before each one, counted up to the last of them.
+  if (sorted.isEmpty()) return records;
+  records.place = sorted.contains(currentRow) ? currentRow : sorted.first();
+  // Rows of the same key before each one, counted up to the last of them and
+  // the first row not chosen after the current one.
   QHash<QString, int> seen;
   int next = 0;
   const int count = model.rowCount();
-  for (int r = 0; r < count && next < sorted.size(); ++r) {
+  for (int r = 0; r < count && (next < sorted.size() || records.following.first.isNull()); ++r) {
+    const bool chosen = next < sorted.size() && sorted.at(next) == r;
+    if (chosen) ++next;
     const QString key = listRowKey(model, r);
-    if (key.isNull()) {
-      if (sorted.at(next) == r) ++next;
-      continue;
-    }
+    if (key.isNull()) continue;
     const int before = seen[key]++;
-    if (sorted.at(next) != r) continue;
-    if (r == currentRow) records.current = int(records.keys.size());
-    records.keys.append({key, before});
-    ++next;
+    if (chosen) {
+      if (r == currentRow) records.current = int(records.keys.size());
+      records.keys.append({key, before});
+    } else if (r > records.place && records.following.first.isNull()) {
+      records.following = {key, before};
+    }
   }
   return records;
 }
@@ -83,18 +87,25 @@ QList<int> rowsOfListRecords(const QAbstractItemModel& model, const ListRecords&
   const QPair<QString, int> current = records.current >= 0 ? records.keys.at(records.current) : QPair<QString, int>();
   QHash<QString, int> seen;
   int currentRow = -1;
+  int followingRow = -1;
   const int count = model.rowCount();
   for (int r = 0; r < count; ++r) {
     const QString key = listRowKey(model, r);
     if (key.isNull()) continue;
     const auto it = wanted.constFind(key);
-    if (it == wanted.constEnd()) continue;
+    const bool following = !records.following.first.isNull() && key == records.following.first;
+    if (it == wanted.constEnd() && !following) continue;
     const int before = seen[key]++;
-    if (!it->contains(before)) continue;
+    if (following && before == records.following.second) followingRow = r;
+    if (it == wanted.constEnd() || !it->contains(before)) continue;
     if (key == current.first && before == current.second) currentRow = r;
     else rows << r;
   }
   if (currentRow >= 0) rows.prepend(currentRow);
+  if (!rows.isEmpty()) return rows;
+  // Every record chosen is gone: the row now at the current one's place.
+  const int place = followingRow >= 0 ? followingRow : clampListIndex(records.place, count);
+  if (place >= 0) rows << place;
   return rows;
 }
 

@@ -23,7 +23,8 @@ class QMimeData;
 class RefreshableList {
  public:
   // What a list selects after a refresh: the records that were selected,
-  // wherever their rows now stand (a record gone is selected no more), or,
+  // wherever their rows now stand (when none of them is left, as after a
+  // delete, the row now standing at the current one's place), or,
   // for statements and lists that grow at the end, the last row when rows
   // were appended; a list that keeps its own place remembers nothing.
   enum class Remember { Selected, LastRowWhenAppended, Nothing };
@@ -68,17 +69,25 @@ QString compositeListKey(const QStringList& parts);
 // The records of some rows of a list, to be found again once the list has
 // been read anew: their keys, each with the number of rows of the same key
 // before it (two rows of one key are told apart by their order), and which
-// of them was the current row.
+// of them was the current row. With them goes the place of the current row:
+// its number and the record of the first row after it that was not chosen,
+// the row that takes its place when the chosen ones are deleted.
 struct ListRecords {
   QList<QPair<QString, int>> keys;
   int current = -1;  // index into `keys`, -1 none
+  int place = -1;    // the current row's number (the first chosen one's when none was current)
+  QPair<QString, int> following;  // a null key when no keyed row follows
   bool isEmpty() const { return keys.isEmpty(); }
 };
 // The records of `rows` (any order) of the model; `currentRow` is one of them
 // or -1.
 ListRecords listRecordsOf(const QAbstractItemModel& model, const QList<int>& rows, int currentRow);
 // The rows that show `records` now, in list order, the current record's
-// first; the records that are gone are left out.
+// first; the records that are gone are left out. When none is left (a delete
+// took them, or another computer did), the row now standing at the current
+// one's place: the row of the record that followed it, else its row number
+// clamped to the list (the new last row after the last one went). Records
+// that are still there never bring another row into the selection.
 QList<int> rowsOfListRecords(const QAbstractItemModel& model, const ListRecords& records);
 
 // The `autoRefreshLists` setting, given by the program once its settings are

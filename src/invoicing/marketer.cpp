@@ -125,9 +125,8 @@ double netCommission(int calcKind, double wage, double discount, double total) {
 }
 
 QString marketerLineText(const MarketerChoice& m, double wage, double discount, double total) {
-  // The line shows the share rounded the way the save posts it.
-  const double net = m.calcKind == 1 || total == 0 ? wage : wage - roundHalfEven(discount * wage / total);
-  return m.name + QStringLiteral("\r\n") + formatAmount(net);
+  // The line shows what the save posts, worked out as the save works it out.
+  return m.name + QStringLiteral("\r\n") + formatAmount(netCommission(m.calcKind, wage, discount, total));
 }
 
 void saveInvoiceMarketer(Database& db, qint64 fakcode, qint64 marketerId, int calcKind, double signedWage,

@@ -66,7 +66,7 @@ double discountShare(int calcKind, double discount, double wage, double total);
 double netCommission(int calcKind, double wage, double discount, double total);
 
 // The marketer line of the invoice window: the name, a line break and the
-// commission after the discount's share.
+// commission after the discount's share, as the save posts it (netCommission).
 QString marketerLineText(const MarketerChoice& marketer, double wage, double discount, double total);
 
 // What the save posts for the marketer, inside the invoice's transaction.

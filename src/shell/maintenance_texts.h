@@ -45,6 +45,18 @@ inline QString yehDbError() { return QStringLiteral("خطا: لطفا برای �
 inline QString yehConverting() { return QStringLiteral("در حال انتقال "); }
 inline QString yehTableDone() { return QStringLiteral("اتمام انتقال "); }
 inline QString yehLogError() { return QStringLiteral("خطا در ایجاد لاگ\r\n"); }
+// Rows the conversion leaves as they were: converted, each would be the same
+// as another (two goods of one warehouse that differ only by the Yeh).
+inline QString yehLeftLead() {
+  return QStringLiteral("حرف ی این موارد تبدیل نشد، چون پس از تبدیل با مورد دیگری یکسان می شوند:");
+}
+inline QString yehLeftGoods() { return QStringLiteral("کالای «%1» با کد %2"); }
+inline QString yehLeftAnd() { return QStringLiteral(" و "); }
+inline QString yehLeftWarehouse() { return QStringLiteral(" در انبار «%1»"); }
+inline QString yehLeftTail() {
+  return QStringLiteral("نام یکی از آن ها را تغییر دهید و سپس «بازسازی حرف ی» را دوباره اجرا کنید. "
+                        "بقیه اطلاعات تبدیل شد.");
+}
 
 // Shared by the rebuild steps
 inline QString processErrorLine() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\n"); }

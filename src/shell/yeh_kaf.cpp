@@ -8,6 +8,7 @@
 
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
+#include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
@@ -149,6 +150,154 @@ void removeWouldBeDuplicates(Database& db) {
           {yeh[0], yeh[1], yeh[0], yeh[1], withYeh(), withYeh()});
 }
 
+// A unique key of a table that holds text (a name): converted, two of its
+// rows may become the same, which the key refuses.
+struct TextKey {
+  QStringList columns;
+  QString where;  // of a partial index: the rows it holds for
+};
+
+QList<TextKey> textKeysOf(const QString& table, const QStringList& textCols) {
+  const auto holdsText = [&textCols](const QStringList& columns) {
+    bool text = false;
+    for (const QString& c : columns) {
+      if (!c.contains(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")))) return false;  // an expression
+      text = text || textCols.contains(c, Qt::CaseInsensitive);
+    }
+    return text;
+  };
+  QList<TextKey> keys;
+  for (const TableDef& t : schemaTables())
+    if (t.name.compare(table, Qt::CaseInsensitive) == 0 && holdsText(t.primaryKey)) keys.append({t.primaryKey, QString()});
+  for (const IndexDef& i : schemaIndexes())
+    if (i.unique && i.table.compare(table, Qt::CaseInsensitive) == 0 && holdsText(i.columns))
+      keys.append({i.columns, i.where});
+  return keys;
+}
+
+// A row the conversion leaves as it was: the values of its key, and its code
+// where the table has one the user knows it by.
+struct LeftRow {
+  QVariantList key;
+  QVariant code;
+};
+// The rows that would be the same once converted.
+using LeftGroup = QList<LeftRow>;
+
+QString codeColumnOf(const QString& table) {
+  return table.compare(QLatin1String("anbar"), Qt::CaseInsensitive) == 0 ? QStringLiteral("cod") : QString();
+}
+
+// The groups of rows of `table` that the conversion would make the same under
+// `key`: rows whose key, with every Arabic Yeh in Persian, is another's, one of
+// them at least with an Arabic Yeh. Rows with an empty (NULL) key part are
+// never the same, as for the engines' unique indexes.
+QList<LeftGroup> wouldBeTheSame(Database& db, const QString& table, const TextKey& key, const QStringList& textCols) {
+  const auto isText = [&textCols](const QString& c) { return textCols.contains(c, Qt::CaseInsensitive); };
+  QStringList converted, present, withArabic;
+  QVariantList binds;
+  for (const QString& c : key.columns) {
+    present << plainName(c) + QStringLiteral(" IS NOT NULL");
+    if (!isText(c)) {
+      converted << c;
+      continue;
+    }
+    converted << QStringLiteral("replace(%1, ?, ?)").arg(c);
+    binds << arabicYeh() << persianYehLetter();
+    withArabic << c + QStringLiteral(" LIKE ?");
+  }
+  QVariantList having;
+  for (int i = 0; i < withArabic.size(); ++i) having << withYeh();
+  QStringList positions;
+  for (int i = 1; i <= key.columns.size(); ++i) positions << QString::number(i);
+  QString where = present.join(QStringLiteral(" AND "));
+  if (!key.where.isEmpty()) where += QStringLiteral(" AND (") + key.where + QLatin1Char(')');
+  QSqlQuery groups = db.query(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %4 HAVING count(*) > 1 AND "
+                     "max(CASE WHEN %5 THEN 1 ELSE 0 END) = 1")
+          .arg(converted.join(QLatin1Char(',')), plainName(table), where, positions.join(QLatin1Char(',')),
+               withArabic.join(QStringLiteral(" OR "))),
+      binds + having);
+  QList<QVariantList> sameKeys;
+  while (groups.next()) {
+    QVariantList values;
+    for (int i = 0; i < key.columns.size(); ++i) values << groups.value(i);
+    sameKeys << values;
+  }
+  QList<LeftGroup> left;
+  const QString code = codeColumnOf(table);
+  for (const QVariantList& same : sameKeys) {
+    QStringList match;
+    QVariantList values;
+    for (int i = 0; i < key.columns.size(); ++i) {
+      const QString& c = key.columns.at(i);
+      if (isText(c)) {
+        match << QStringLiteral("replace(%1, ?, ?) = ?").arg(c);
+        values << arabicYeh() << persianYehLetter();
+      } else {
+        match << c + QStringLiteral(" = ?");
+      }
+      values << same.at(i);
+    }
+    QSqlQuery rows = db.query(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 ORDER BY %5")
+                                  .arg(key.columns.join(QLatin1Char(',')), code.isEmpty() ? QString() : QLatin1Char(',') + code,
+                                       plainName(table), match.join(QStringLiteral(" AND ")),
+                                       code.isEmpty() ? positions.join(QLatin1Char(',')) : code),
+                              values);
+    LeftGroup group;
+    while (rows.next()) {
+      LeftRow row;
+      for (int i = 0; i < key.columns.size(); ++i) row.key << rows.value(i);
+      if (!code.isEmpty()) row.code = rows.value(key.columns.size());
+      group << row;
+    }
+    if (group.size() > 1) left << group;
+  }
+  return left;
+}
+
+// The condition that keeps the rows left out of the table's update, with its
+// values: each row by its key as it stands.
+QString leftOut(const QList<QPair<TextKey, QList<LeftGroup>>>& left, QVariantList* values) {
+  QStringList rows;
+  for (const auto& [key, groups] : left)
+    for (const LeftGroup& group : groups)
+      for (const LeftRow& row : group) {
+        QStringList match;
+        for (int i = 0; i < key.columns.size(); ++i) {
+          match << key.columns.at(i) + QStringLiteral(" = ?");
+          *values << row.key.at(i);
+        }
+        rows << QLatin1Char('(') + match.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+      }
+  if (rows.isEmpty()) return QString();
+  // A row with an empty key part compares to nothing, and is converted.
+  return QStringLiteral(" AND CASE WHEN %1 THEN 1 ELSE 0 END = 0").arg(rows.join(QStringLiteral(" OR ")));
+}
+
+// One line of the message for a group of rows left: goods by name and code in
+// their warehouse, anything else by the values of its key.
+QString leftGroupText(const QString& table, const TextKey& key, const LeftGroup& group) {
+  QStringList parts;
+  if (table.compare(QLatin1String("anbar"), Qt::CaseInsensitive) == 0) {
+    const int name = int(key.columns.indexOf(QStringLiteral("kala")));
+    const int warehouse = int(key.columns.indexOf(QStringLiteral("anbarnum")));
+    if (name >= 0) {
+      for (const LeftRow& row : group)
+        parts << mtext::yehLeftGoods().arg(row.key.at(name).toString(), row.code.toString());
+      QString text = parts.join(mtext::yehLeftAnd());
+      if (warehouse >= 0) text += mtext::yehLeftWarehouse().arg(group.first().key.at(warehouse).toString());
+      return text;
+    }
+  }
+  for (const LeftRow& row : group) {
+    QStringList values;
+    for (const QVariant& v : row.key) values << v.toString();
+    parts << QStringLiteral("«") + values.join(QStringLiteral(" - ")) + QStringLiteral("»");
+  }
+  return parts.join(mtext::yehLeftAnd());
+}
+
 }  // namespace
 
 QString persianYeh(const QString& text) {
@@ -193,6 +342,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
   }
 
   QString table;
+  QStringList leftLines;
   try {
     BooksTransaction tx(db);
     removeWouldBeDuplicates(db);
@@ -202,17 +352,32 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
       const QStringList cols = textColumns(db, table);
       if (cols.isEmpty()) continue;
       if (options.progress) options.progress(mtext::yehConverting() + table, i, tables.size());
+      // Rows that would be the same as another once converted stay as they
+      // are, and the user is told which; the rest of the table is converted.
+      QList<QPair<TextKey, QList<LeftGroup>>> left;
+      for (const TextKey& key : textKeysOf(table, cols)) {
+        const QList<LeftGroup> groups = wouldBeTheSame(db, table, key, cols);
+        if (groups.isEmpty()) continue;
+        left.append({key, groups});
+        for (const LeftGroup& group : groups) leftLines << leftGroupText(table, key, group);
+      }
+      QVariantList keep;
+      const QString notLeft = leftOut(left, &keep);
       for (const QString& col : cols)
         result.rowsChanged += db.exec(
-            QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE %2 LIKE ?").arg(plainName(table), plainName(col)),
-            {arabicYeh(), persianYehLetter(), withYeh()});
+            QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE %2 LIKE ?").arg(plainName(table), plainName(col)) +
+                notLeft,
+            QVariantList{arabicYeh(), persianYehLetter(), withYeh()} + keep);
       if (options.progress) options.progress(mtext::yehTableDone() + table, i + 1, tables.size());
     }
     table.clear();
-    prefs.writeBoolean(databaseMarker(), true);
+    // With rows left the database is not done: the next structure update
+    // converts again, and tells again.
+    if (leftLines.isEmpty()) prefs.writeBoolean(databaseMarker(), true);
     tx.commit();
     result.ok = true;
     result.databaseConverted = true;
+    result.left = leftLines;
     if (options.progress) options.progress(mtext::yehAllDone(), tables.size(), tables.size());
   } catch (const std::exception& e) {
     result.error = exceptionText(e);
@@ -220,6 +385,13 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
     result.rowsChanged = 0;
     logEntry(folder, result.error + QStringLiteral("\r\n") + table);
     showDlg(0, QString(), failureText(mtext::yehDbError(), e) + QStringLiteral("\r\n") + table);
+    return result;
+  }
+  if (!result.left.isEmpty()) {
+    const QString text =
+        mtext::yehLeftLead() + QLatin1Char('\n') + result.left.join(QLatin1Char('\n')) + QLatin1Char('\n') + mtext::yehLeftTail();
+    logEntry(folder, text);
+    warn(mtext::yehRebuildCommand(), text);
   }
   return result;
 }

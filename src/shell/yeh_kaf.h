@@ -33,6 +33,10 @@ struct YehKafResult {
   bool filesConverted = false;
   bool databaseConverted = false;  // false also when the marker said it was done
   int rowsChanged = 0;
+  // Rows left as they were, one line for each group that would be the same
+  // once converted (two goods of one warehouse that differ only by the Yeh),
+  // as the user was told; the database counts as not yet converted.
+  QStringList left;
   QString error;  // the database error that stopped the run
   QString failedTable;
 };
@@ -40,7 +44,11 @@ struct YehKafResult {
 // Converts the files, then (unless already done) the database in one
 // transaction: rows that would become duplicates are merged first (a person
 // account's balance is added to the account it merges into), then every text
-// column of every table. Errors are shown through the message routines and
-// logged in `_logK.txt`; a database error rolls everything back and leaves
-// `YUpdated` false so that the next structure update tries again.
+// column of every table. Rows that would still be the same as another under a
+// unique key of the schema (two goods of one warehouse that differ only by
+// the Yeh) stay as they are, and the user is told which and what to do once
+// the rest is converted; `YUpdated` stays false until a run leaves none.
+// Errors are shown through the message routines and logged in `_logK.txt`; a
+// database error rolls everything back and leaves `YUpdated` false so that the
+// next structure update tries again.
 YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOptions& options = {});

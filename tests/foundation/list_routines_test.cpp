@@ -77,6 +77,8 @@ TEST(ListRoutines, RefreshMarksOpenListsOfTheAffectedKinds) {
 // A list read anew selects the same records by their keys, wherever their
 // rows now stand; a record gone is selected no more, a row without a key is
 // never found again, and rows of one key keep their order among themselves.
+// When every record chosen is gone, the row now at the current one's place:
+// the record that followed it, else its number clamped to the list.
 namespace {
 QStandardItemModel* keyedList(const QStringList& keys, QObject* parent) {
   auto* model = new QStandardItemModel(0, 2, parent);
@@ -102,7 +104,16 @@ TEST(ListRoutines, RecordsAreFoundAgainByTheirKeysAfterTheListIsReadAnew) {
   const QList<Case> cases = {
       {"sorted_anew", {"a", "b", "c", "d"}, {1}, 1, {"a", "c", "d", "b"}, {3}},
       {"one_ahead_removed", {"a", "b", "c"}, {2}, 2, {"b", "c"}, {1}},
-      {"gone_selects_nothing", {"a", "b", "c"}, {1}, 1, {"a", "c"}, {}},
+      {"gone_selects_the_row_now_at_its_place", {"a", "b", "c"}, {1}, 1, {"a", "c"}, {1}},
+      {"last_gone_selects_the_new_last", {"a", "b", "c"}, {2}, 2, {"a", "b"}, {1}},
+      {"block_gone_selects_the_row_after_it", {"a", "b", "c", "d", "e"}, {1, 2, 3}, 3, {"a", "e"}, {1}},
+      {"block_current_first", {"a", "b", "c", "d", "e"}, {1, 2, 3}, 1, {"a", "e"}, {1}},
+      {"block_at_the_end", {"a", "b", "c", "d"}, {2, 3}, 2, {"a", "b"}, {1}},
+      {"follower_moved", {"a", "b", "c", "d"}, {1}, 1, {"c", "a", "d"}, {0}},
+      {"follower_gone_too", {"a", "b", "c", "d"}, {1}, 1, {"a", "d"}, {1}},
+      {"follower_without_key", {"a", "b", "-1", "c"}, {1}, 1, {"a", "-1", "c"}, {2}},
+      {"all_gone", {"a", "b"}, {0, 1}, 0, {}, {}},
+      {"some_left_nothing_added", {"a", "b", "c", "d"}, {1, 2}, 1, {"a", "c", "d"}, {1}},
       {"several_current_first", {"a", "b", "c", "d"}, {0, 2, 3}, 2, {"d", "c", "x", "a"}, {1, 0, 3}},
       {"some_gone", {"a", "b", "c", "d"}, {0, 1, 3}, 0, {"b", "d"}, {0, 1}},
       {"same_key_by_order", {"a", "k", "b", "k"}, {3}, 3, {"k", "k", "b"}, {1}},

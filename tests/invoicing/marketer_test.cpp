@@ -114,6 +114,13 @@ TEST(MarketerCommission, DiscountShareAndLine) {
   const MarketerChoice m{20, QStringLiteral("m"), 2, 0};
   EXPECT_EQ(marketerLineText(m, 10000, 0, 100000), QStringLiteral("m\r\n10,000"));
   EXPECT_EQ(marketerLineText(m, 10000, 5000, 100000), QStringLiteral("m\r\n9,500"));
+  // A share of 1,666.65 is posted as 1,666 off (truncated): the line reads
+  // what the save posts, not 1,667 off.
+  EXPECT_DOUBLE_EQ(netCommission(2, 125000, 33333, 2500000), 123334);
+  EXPECT_EQ(marketerLineText(m, 125000, 33333, 2500000), QStringLiteral("m\r\n123,334"));
+  // A typed commission is posted whole.
+  const MarketerChoice typed{20, QStringLiteral("m"), 1, 100.5};
+  EXPECT_EQ(marketerLineText(typed, 100.5, 0, 1000), QStringLiteral("m\r\n100"));
 }
 
 TEST_P(MarketerTest, CommissionAfterTheDiscountIsStoredAndPostedAndReversed) {

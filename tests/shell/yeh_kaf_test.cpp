@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <tuple>
 
@@ -110,31 +111,70 @@ TEST_P(YehKafTest, MergedPartnersKeepTheirSharesInOneRow) {
   EXPECT_DOUBLE_EQ(db().scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 5").toDouble(), 10);
 }
 
-TEST_P(YehKafTest, ACollisionRollsEverythingBackAndIsReported) {
-  ScriptedMessages messages;
-  // Two articles of one warehouse that differ only by the Yeh cannot both
-  // keep their names; nothing is converted and the user is told.
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kP});
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
-  messages.expect(QStringLiteral("تماس"), MR_OK);
-
-  const YehKafResult r = convertYehKaf(db(), folder_.path());
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.isEmpty());
-  EXPECT_EQ(r.failedTable.toLower(), "anbar");
-  EXPECT_EQ(arabicYehRows("anbar", "kala"), 1);
-  EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
+// Two goods of one warehouse that differ only by the Yeh cannot both take the
+// Persian letter. The menu's run leaves the two as they are and says which,
+// in Persian, with what to do; everything else is converted. Once the user
+// renames one, the next run goes through.
+TEST_P(YehKafTest, TwoGoodsThatDifferOnlyByTheYehAreLeftAndToldWhileTheRestIsConverted) {
+  const QString teaArabic = QStringLiteral("چا") + kA;
+  const QString teaPersian = QStringLiteral("چا") + kP;
+  const auto addGoods = [this](const QString& name) {
+    return db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')", {name}, QStringLiteral("cod"));
+  };
+  const qint64 arabic = addGoods(teaArabic);
+  const qint64 persian = addGoods(teaPersian);
+  const qint64 pot = addGoods(QStringLiteral("قور") + kA);  // no twin: converted
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {QStringLiteral("عل") + kA});
+  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), QStringLiteral("خانگ") + kA});
+  db().exec("INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (1, 'a', ?, ?, 0)",
+            {QStringLiteral("عل") + kA, QStringLiteral("خرید ") + teaArabic});
+  MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
+  {
+    ScriptedMessages messages;
+    messages.expect(mtext::yehTakesLong(), MR_YES);
+    EXPECT_TRUE(runYehKafCommand(ctx));
+    const QString told = mtext::yehLeftGoods().arg(teaArabic).arg(arabic) + mtext::yehLeftAnd() +
+                         mtext::yehLeftGoods().arg(teaPersian).arg(persian) + mtext::yehLeftWarehouse().arg("1");
+    ASSERT_TRUE(messages.wasShown(told)) << messages.shown().join('\n').toStdString();
+    EXPECT_TRUE(messages.wasShown(mtext::yehLeftTail()));
+    EXPECT_EQ(messages.last(), mtext::yehFinished());
+    for (const QString& shown : messages.shown())
+      EXPECT_FALSE(shown.contains(QRegularExpression("[A-Za-z]"))) << shown.toStdString();  // no engine's text
+  }
+  // The two goods as they were; everything else converted.
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {arabic}).toString(), teaArabic);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {persian}).toString(), teaPersian);
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {pot}).toString(), QStringLiteral("قور") + kP);
+  for (const auto& [t, c] : {std::pair{"mashkhas", "esm"}, {"gooroh", "esm"}, {"ashkhas", "esmcode"}, {"ashkhas", "sharh"}})
+    EXPECT_EQ(arabicYehRows(t, c), 0) << t << "." << c;
   EXPECT_FALSE(PrefMngStore(db()).readBoolean("YUpdated", false));
-  EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
+  EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains(teaArabic));
+
+  // The user renames the first; the next run converts it, and says nothing more.
+  db().exec("UPDATE anbar SET kala = ? WHERE cod = ?", {teaArabic + QStringLiteral(" سبز"), arabic});
+  ScriptedMessages messages;
+  messages.expect(mtext::yehTakesLong(), MR_YES);
+  EXPECT_TRUE(runYehKafCommand(ctx));
+  EXPECT_EQ(messages.shown(), (QStringList{mtext::yehTakesLong(), mtext::yehFinished()}));
+  EXPECT_EQ(db().scalar("SELECT kala FROM anbar WHERE cod = ?", {arabic}).toString(), teaPersian + QStringLiteral(" سبز"));
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
+  EXPECT_TRUE(PrefMngStore(db()).readBoolean("YUpdated", false));
 }
 
-// A conversion that fails leaves the data version unrecorded: the start-up
-// offers the update again, and it converts once the cause is gone.
-TEST_P(YehKafTest, FailedConversionLeavesTheDataVersionUnrecorded) {
+// A conversion that fails rolls everything back, leaves the data version
+// unrecorded and is logged: the start-up offers the update again, and it
+// converts once the cause is gone.
+TEST_P(YehKafTest, FailedConversionRollsBackAndLeavesTheDataVersionUnrecorded) {
   db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
-  const qint64 twin =
-      db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kP}, QStringLiteral("cod"));
+  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
+  // The database refuses every change of a goods row.
+  if (db().isSQLite()) {
+    db().execRaw("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  } else {
+    db().execRaw("CREATE FUNCTION yeh_refused() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    db().execRaw("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar FOR EACH ROW EXECUTE FUNCTION yeh_refused()");
+  }
   const int before = readDataVersion(db());
   ASSERT_LT(before, programVersionNumber());
   MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
@@ -146,13 +186,22 @@ TEST_P(YehKafTest, FailedConversionLeavesTheDataVersionUnrecorded) {
   EXPECT_EQ(readDataVersion(db()), before);
   EXPECT_TRUE(structureUpdateDue(db()));
   EXPECT_FALSE(PrefMngStore(db()).readBoolean("YUpdated", false));
+  EXPECT_EQ(arabicYehRows("anbar", "kala"), 1);
+  EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
+  EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
 
-  db().exec("DELETE FROM anbar WHERE cod = ?", {twin});
+  if (db().isSQLite()) {
+    db().execRaw("DROP TRIGGER yeh_refused");
+  } else {
+    db().execRaw("DROP TRIGGER yeh_refused ON anbar");
+    db().execRaw("DROP FUNCTION yeh_refused()");
+  }
   ScriptedMessages messages;
   EXPECT_TRUE(runStructureUpdate(ctx));
   EXPECT_EQ(readDataVersion(db()), programVersionNumber());
   EXPECT_TRUE(PrefMngStore(db()).readBoolean("YUpdated", false));
   EXPECT_EQ(arabicYehRows("anbar", "kala"), 0);
+  EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 0);
 }
 
 INSTANTIATE_ENGINES(YehKafTest);

@@ -17,6 +17,9 @@
 
 namespace {
 QPointer<WaitWindow> g_wait;
+// The widget that had the keyboard in the window the wait disabled: disabled,
+// the window hands its focus on to another widget, and endWait gives it back.
+QPointer<QWidget> g_waitFocus;
 
 // The window to disable: an MDI child disables the main window in its place.
 QWidget* disabledWindow(QWidget* form) {
@@ -44,7 +47,10 @@ WaitWindow* open(QWidget* form, int maximum, bool withGauge, bool withCancel, Qt
   }
   w->cancelButton()->setVisible(withCancel);
   g_wait = w;
-  if (QWidget* d = disabledWindow(form)) d->setEnabled(false);
+  if (QWidget* d = disabledWindow(form)) {
+    if (d->isEnabled()) g_waitFocus = d->focusWidget();
+    d->setEnabled(false);
+  }
   if (form) {
     const QPoint centre = form->mapToGlobal(form->rect().center());
     w->adjustSize();
@@ -99,7 +105,13 @@ void endWait(QWidget* form) {
     g_wait->close();
   }
   g_wait = nullptr;
-  if (QWidget* d = disabledWindow(form)) d->setEnabled(true);
+  QWidget* d = disabledWindow(form);
+  if (d) d->setEnabled(true);
+  // The keyboard goes back where it was, as if the window had never been
+  // disabled (a list deleting row after row goes on from its table).
+  const QPointer<QWidget> focus = g_waitFocus;
+  g_waitFocus = nullptr;
+  if (d && focus && focus->window() == d && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 WaitWindow* currentWait() { return g_wait; }

@@ -51,7 +51,8 @@ WaitWindow* beginWaitGauge(int maximum, QWidget* form);
 WaitWindow* beginWaitProgress(int maximum, QWidget* form);
 // The window without gauge and without cancel.
 WaitWindow* beginWait(QWidget* form);
-// Stops and closes the wait window and enables the form again.
+// Stops and closes the wait window and enables the form again, its keyboard
+// focus back on the widget that had it when the wait began.
 void endWait(QWidget* form);
 // The window opened last, or null.
 WaitWindow* currentWait();

@@ -957,7 +957,10 @@ void InvoiceWindow::btnMarketerClick() {
 void InvoiceWindow::showMarketerLine() {
   edtMarketer->setVisible(marketer.isSet());
   if (!marketer.isSet()) return;
-  const double discount = ListView1->isVisible() ? storedLines_.sum(QLatin1Char('t')) : 0;
+  // The discounts of the settlement a stored invoice shows (a new one is
+  // settled only as it is saved), whether or not the window is on the screen
+  // yet: a stored invoice is loaded before it is shown.
+  const double discount = ListView1->isVisibleTo(this) ? storedLines_.sum(QLatin1Char('t')) : 0;
   edtMarketer->setText(marketerLineText(marketer, totalInvoiceWage(marketer, rows_), discount, rows_.total()));
 }
 

@@ -232,7 +232,8 @@ void ListWindow::activateList() {
   const int keep = lvindex;
   // The records selected, found again by their keys wherever the new order
   // puts them: a row number would now name another record, and a delete
-  // would take that one.
+  // would take that one. When they are gone, the row that took the current
+  // one's place, so that a shop deleting row after row keeps its place.
   ListRecords records;
   if (keep == kKeepSelectedRecords && view_->model())
     records = listRecordsOf(*view_->model(), selectedRows(), currentShownRow());

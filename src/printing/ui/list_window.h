@@ -92,7 +92,8 @@ class ListWindow : public QWidget, public RefreshableList {
   // A command over the selected rows (a delete): the wait window with its
   // progress opens at the command's first step, after its question, and
   // closes at the end. When the command ran (it gives true), the list reads
-  // its rows again and selects those of the records still there.
+  // its rows again and selects those of the records still there, or, when
+  // none is left, the row now standing at the current one's place.
   using RowsStep = std::function<bool(int done)>;
   void runRowsCommand(const std::function<bool(const RowsStep& step)>& command);
 
@@ -138,8 +139,9 @@ class ListWindow : public QWidget, public RefreshableList {
   bool isActiveList() const override;
   // With a refresh pending: reload(), then the records that were selected
   // are selected again by the keys the model gives (kListRowKeyRole) and
-  // the current one is scrolled into view; with a row in `lvindex`, that
-  // row (clamped).
+  // the current one is scrolled into view; when none of them is left, the
+  // row now at the current one's place (rowsOfListRecords); with a row in
+  // `lvindex`, that row (clamped).
   void activateList() override;
   // Reads the rows again now and selects the same records again.
   void reloadKeepingSelection();

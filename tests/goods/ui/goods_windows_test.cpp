@@ -43,6 +43,8 @@
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "support/scripted_messages.h"
+#include "support/ui/modal_watcher.h"
+#include "support/ui/real_dialogs.h"
 #include "support/ui/test_host.h"
 #include "support/workbook_files.h"
 #include "support/ui/widget_test_helper.h"
@@ -130,6 +132,88 @@ TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {
   list->filterDialog()->cmbsorttype->setCurrentIndex(1);
   list->filterDialog()->btnokClick();
   EXPECT_EQ(list->model()->row(0).kala, "neg");
+}
+
+// Answers the delete's question Yes with a click and its closing message
+// with Enter, as a user does; the texts of both go into `seen`.
+void answerDeleteDialogs(QWidget* dialog, QStringList* seen) {
+  seen->append(shownDialogText(dialog));
+  if (auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("btnYes"))) QTest::mouseClick(yes, Qt::LeftButton);
+  else pressKey(Qt::Key_Return);
+}
+
+// The window active again once the dialogs closed, as the window system makes
+// it: the keyboard is where it was before the command, on `widget`.
+void backInTheWindow(QWidget* window, QWidget* widget) {
+  ASSERT_TRUE(activate(window));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), widget);
+}
+
+// A shop deleting goods one after another keeps its place: after each delete
+// the row now standing at the deleted one's place is selected and current, the
+// new last row after the last one went, and the Delete key goes on from there.
+TEST_P(GoodsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDeleteGoesOn) {
+  for (const char* name : {"a", "b", "c", "d", "e"}) addGoods(QString::fromLatin1(name), "0", 0, 10, 20);
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
+  logInAdministrator();
+  form->show();
+  ASSERT_TRUE(activate(form.get()));
+  form->action("actanbar")->trigger();
+  GoodsListWindow* list = GoodsListWindow::instance();
+  ASSERT_NE(list, nullptr);
+  const auto names = [list] {
+    QStringList n;
+    for (int r = 0; r < list->model()->rowCount(); ++r) n << list->model()->row(r).kala;
+    return n;
+  };
+  ASSERT_EQ(names(), (QStringList{"a", "b", "c", "d", "e"}));
+  const auto selectedNames = [list, &names] {
+    QStringList n;
+    for (int r : list->selectedRows()) n << names().at(r);
+    return n;
+  };
+  QTableView* table = list->view();
+  const auto currentName = [list, table, &names] {
+    const int r = table->currentIndex().row();
+    return r >= 0 && r < list->model()->rowCount() ? names().at(r) : QString();
+  };
+
+  RealDialogs dialogs;
+  QStringList seen;
+  ModalWatcher watcher([&seen](QWidget* dialog) { answerDeleteDialogs(dialog, &seen); });
+  // The user clicks "c" in the middle and presses Delete.
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(list->model()->index(2, kColName)).center());
+  TRY_ASSERT_EQ(selectedNames(), QStringList{"c"});
+  focusOn(table);
+  pressKey(Qt::Key_Delete);
+  TRY_ASSERT_EQ(names(), (QStringList{"a", "b", "d", "e"}));
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_TRUE(seen.at(0).contains(gtext::deleteQuestion())) << seen.at(0).toStdString();
+  EXPECT_TRUE(seen.at(1).contains(gtext::deleteDone())) << seen.at(1).toStdString();
+  // "d" stands where "c" stood: selected and current.
+  EXPECT_EQ(selectedNames(), QStringList{"d"});
+  EXPECT_EQ(currentName(), "d");
+
+  // Delete again, with the keyboard, from there.
+  backInTheWindow(form.get(), table);
+  pressKey(Qt::Key_Delete);
+  TRY_ASSERT_EQ(names(), (QStringList{"a", "b", "e"}));
+  EXPECT_EQ(selectedNames(), QStringList{"e"});
+  EXPECT_EQ(currentName(), "e");
+
+  // "e" is the last row: once it goes, the new last row is selected.
+  backInTheWindow(form.get(), table);
+  pressKey(Qt::Key_Delete);
+  TRY_ASSERT_EQ(names(), (QStringList{"a", "b"}));
+  EXPECT_EQ(selectedNames(), QStringList{"b"});
+  EXPECT_EQ(currentName(), "b");
+  backInTheWindow(form.get(), table);
+  pressKey(Qt::Key_Delete);
+  TRY_ASSERT_EQ(names(), QStringList{"a"});
+  EXPECT_EQ(selectedNames(), QStringList{"a"});
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 1);
+  EXPECT_EQ(seen.size(), 8);
 }
 
 // The help button opens the goods page, the photo studio's own page in that

@@ -388,8 +388,9 @@ TEST_F(InvoiceListsTest, TheHighlightFollowsItsInvoiceWhenTheListIsReadAgain) {
   QTest::mouseClick(list->btndel, Qt::LeftButton);
   TRY_EXPECT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 2, 3, 7}));
   EXPECT_EQ(books.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE fakcode=7")), 1);
-  // Gone, it leaves nothing selected: no other invoice stands in its place.
-  EXPECT_TRUE(list->selectedRows().isEmpty());
+  // Gone, it leaves the invoice now standing in its place selected.
+  ASSERT_EQ(list->selectedRows().size(), 1);
+  EXPECT_EQ(list->model()->row(list->selectedRows().first()).fakcode, 7);
 }
 
 TEST_F(InvoiceListsTest, InvoiceLinesShowProfitColoursAndGroups) {

@@ -18,8 +18,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,18 +34,24 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "invoicing/invoice_list.h"
 #include "invoicing/invoicing_fixture.h"
 #include "invoicing/marketer.h"
 #include "invoicing/marketer_percents.h"
 #include "invoicing/marketer_texts.h"
+#include "invoicing/settlement_texts.h"
+#include "invoicing/ui/invoice_list_window.h"
+#include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
 #include "invoicing/ui/invoicing_host.h"
 #include "invoicing/ui/marketer_dialog.h"
 #include "invoicing/ui/marketer_lookup_box.h"
 #include "invoicing/ui/marketer_percents_window.h"
 #include "invoicing/ui/marketer_report_window.h"
+#include "persons/ui/person_picker_dialog.h"
 #include "printing/print_texts.h"
 #include "printing/table_import.h"
 #include "printing/ui/excel_export_dialog.h"
@@ -234,6 +242,99 @@ TEST_F(MarketerWindowsTest, TheMarketerDialogOpensTheWindowOnItsKindAndTheRightI
     EXPECT_EQ(host->mdiArea()->subWindowList().size(), 0) << action;
     EXPECT_TRUE(msgs.last() == sessiontext::settingsRefused() || msgs.last() == mktext::reportsRefused()) << action;
   }
+}
+
+// A sale of 2,500,000 with a 5 % marketer and a discount of 100,000 posts
+// 120,000 to the marketer: the commission less the discount's share. Opened
+// again from the invoice list, its marketer line reads what was posted.
+TEST_F(MarketerWindowsTest, AStoredSaleReopenedShowsTheCommissionItPosted) {
+  // The day the books' moments fall on, so that the invoice list's last
+  // month holds the sale.
+  setWorkingDate(QStringLiteral("1402/05/10"));
+  const auto today = qScopeGuard([] { setWorkingDate(QString()); });
+  // The dialog remembers the kind chosen last for the program's run.
+  const auto kind = qScopeGuard([kept = getLastMarketerCalcIndex()] { setLastMarketerCalcIndex(kept); });
+  ScriptedMessages msgs;
+  books.addPerson(12, QStringLiteral("علی"));
+  db().exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 5)");
+  host->action(QStringLiteral("actfooroosh"))->trigger();
+  QApplication::processEvents();
+  auto* w = qobject_cast<InvoiceWindow*>(host->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(w, nullptr);
+  w->mnuPartialPerson->setChecked(false);
+  w->mnuPartialSearch->setChecked(false);
+  w->mnuAutomaticEntry->setChecked(false);
+  w->chkprn->setChecked(false);
+  w->chkDiscount->setChecked(false);
+  // Ali buys 25 screws at 100,000.
+  for (const QString& typed : {QStringLiteral("12"), QString::number(tools[0]), QStringLiteral("25"),
+                               QStringLiteral("100000")}) {
+    typeText(typed);
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(w->rows().count(), 1);
+  ASSERT_DOUBLE_EQ(w->rows().total(), 2'500'000);
+
+  // F7: the first seller, at the 5 % set for every marketer.
+  bool chosen = false;
+  onNextModal([&](QWidget* window) {
+    auto* d = qobject_cast<MarketerDialog*>(window);
+    ASSERT_NE(d, nullptr);
+    choose(d->cmbCalcKind, 1);
+    focusOn(d->edtMarketerCode);
+    onNextModal([](QWidget* picker) {
+      ASSERT_NE(qobject_cast<PersonPickerDialog*>(picker), nullptr);
+      pressKey(Qt::Key_Return);
+    });
+    typeText(QStringLiteral("7"));
+    TRY_ASSERT_EQ(d->edtMarketerName->text(), kFirstSeller);
+    chosen = true;
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+  });
+  const QPointer<QWidget> entry = QApplication::focusWidget();
+  pressKey(Qt::Key_F7);
+  TRY_ASSERT_TRUE(chosen);
+  TRY_ASSERT_TRUE(w->edtMarketer->isVisible());
+  EXPECT_EQ(w->edtMarketer->text(), kFirstSeller + QStringLiteral("\r\n125,000"));
+
+  // Cash with a discount of 100,000, asked as F5 saves.
+  tick(w->chkDiscount, true);
+  if (entry) focusOn(entry);
+  msgs.expectInput(settletext::discountPrompt(), QStringLiteral("100000"));
+  pressKey(Qt::Key_F5);
+  QApplication::processEvents();
+  ASSERT_TRUE(msgs.wasShown(settletext::discountPrompt()));
+  ASSERT_EQ(books.count(QStringLiteral("SELECT count(*) FROM faktor01 WHERE esmcode = 'علی'")), 1);
+  const qint64 key = books.number(QStringLiteral("SELECT fakcode FROM faktor01 WHERE esmcode = 'علی'"));
+  EXPECT_DOUBLE_EQ(books.number(QStringLiteral("SELECT wageAmount FROM M_Invoice_Marketer")), 120'000);
+  EXPECT_DOUBLE_EQ(books.number(QStringLiteral("SELECT mondeh FROM mashkhas WHERE code = 7")), -120'000);
+
+  // The invoice list: Enter on the sale opens it as it was stored.
+  host->action(QStringLiteral("actfaktors"))->trigger();
+  QApplication::processEvents();
+  auto* list = qobject_cast<InvoiceListWindow*>(host->mdiArea()->activeSubWindow()->widget());
+  ASSERT_NE(list, nullptr);
+  int row = -1;
+  for (int r = 0; r < list->model()->rowCount(); ++r)
+    if (list->model()->row(r).fakcode == key) row = r;
+  ASSERT_GE(row, 0);
+  QTableView* table = list->view();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(list->model()->index(row, kIlColPerson)).center());
+  TRY_ASSERT_EQ(list->selectedRows(), QList<int>{row});
+  QString line;
+  bool shown = false;
+  onNextModal([&](QWidget* window) {
+    auto* stored = qobject_cast<InvoiceWindow*>(window);
+    ASSERT_NE(stored, nullptr) << window->metaObject()->className();
+    shown = stored->edtMarketer->isVisible();
+    line = stored->edtMarketer->text();
+    pressKey(Qt::Key_Escape);
+  });
+  focusOn(table);
+  pressKey(Qt::Key_Return);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(line, kFirstSeller + QStringLiteral("\r\n120,000"));
 }
 
 class MarketerReportWindowsTest : public MarketerWindowsTest {

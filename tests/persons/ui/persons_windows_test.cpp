@@ -46,7 +46,9 @@
 #include "printing/table_import.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
+#include "support/ui/real_dialogs.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/workbook_files.h"
@@ -359,6 +361,78 @@ TEST_P(PersonsWindowsTest, TheHighlightFollowsItsPersonAfterAStatementEntry) {
   ASSERT_EQ(list->selectedRows().size(), 1);
   EXPECT_EQ(list->model()->row(list->selectedRows().first()).esm, "b");
   EXPECT_EQ(list->view()->currentIndex().row(), 0);
+}
+
+// A shop deleting persons one after another keeps its place: after each
+// delete the row now standing at the deleted one's place is selected and
+// current, the new last row after the last one went, and the delete button,
+// pressed again from the keyboard, goes on from there.
+TEST_P(PersonsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDeleteGoesOn) {
+  for (const char* name : {"a", "b", "c", "d", "e"}) newPerson(QString::fromLatin1(name));
+  // Their opening rows go, so that nothing on their accounts keeps them.
+  db().exec("DELETE FROM ashkhas WHERE esmcode IN ('a', 'b', 'c', 'd', 'e')");
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  const auto names = [list] {
+    QStringList n;
+    for (const PersonListRow& r : list->model()->rows()) n << r.esm;
+    return n;
+  };
+  ASSERT_EQ(names(), (QStringList{"0", "a", "b", "c", "d", "e"}));  // "0" the person of no name
+  const auto selectedNames = [list, &names] {
+    QStringList n;
+    for (int r : list->selectedRows()) n << names().at(r);
+    return n;
+  };
+  QTableView* table = list->view();
+  const auto currentName = [table, &names] {
+    const int r = table->currentIndex().row();
+    return r >= 0 && r < names().size() ? names().at(r) : QString();
+  };
+  ASSERT_TRUE(activate(form.get()));
+
+  RealDialogs dialogs;
+  QStringList seen;
+  ModalWatcher watcher([&seen](QWidget* dialog) {
+    seen << shownDialogText(dialog);
+    // Yes to the question with a click, Enter for the closing message.
+    if (auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("btnYes"))) QTest::mouseClick(yes, Qt::LeftButton);
+    else pressKey(Qt::Key_Return);
+  });
+  // The user clicks "c" in the middle, then the delete button.
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(list->model()->index(3, kPerName)).center());
+  TRY_ASSERT_EQ(selectedNames(), QStringList{"c"});
+  QTest::mouseClick(list->btndel, Qt::LeftButton);
+  TRY_ASSERT_EQ(names(), (QStringList{"0", "a", "b", "d", "e"}));
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_TRUE(seen.at(0).contains(persontext::deleteQuestion())) << seen.at(0).toStdString();
+  EXPECT_TRUE(seen.at(1).contains(persontext::deleteDone())) << seen.at(1).toStdString();
+  // "d" stands where "c" stood: selected and current.
+  EXPECT_EQ(selectedNames(), QStringList{"d"});
+  EXPECT_EQ(currentName(), "d");
+
+  // The button keeps the keyboard: Space deletes again, from there.
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
+  TRY_ASSERT_EQ(names(), (QStringList{"0", "a", "b", "e"}));
+  EXPECT_EQ(selectedNames(), QStringList{"e"});
+  EXPECT_EQ(currentName(), "e");
+
+  // "e" is the last row: once it goes, the new last row is selected.
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
+  TRY_ASSERT_EQ(names(), (QStringList{"0", "a", "b"}));
+  EXPECT_EQ(selectedNames(), QStringList{"b"});
+  EXPECT_EQ(currentName(), "b");
+  ASSERT_TRUE(activate(form.get()));  // the window system's, once the dialogs closed
+  TRY_ASSERT_EQ(focused(), list->btndel);
+  pressKey(Qt::Key_Space);
+  TRY_ASSERT_EQ(names(), (QStringList{"0", "a"}));
+  EXPECT_EQ(selectedNames(), QStringList{"a"});
+  EXPECT_EQ(seen.size(), 8);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), 2);
 }
 
 TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoices) {

@@ -293,8 +293,14 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   const QString arabicYeh(QChar(0x064A));
   const QString persianYeh(QChar(0x06CC));
   db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + arabicYeh});
-  const qint64 twin = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"),
-                                              {QStringLiteral("a") + persianYeh}, QStringLiteral("cod"));
+  // The database refuses every change of a goods row.
+  if (db().isSQLite()) {
+    db().execRaw(QStringLiteral("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  } else {
+    db().execRaw(QStringLiteral("CREATE FUNCTION yeh_refused() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
+    db().execRaw(QStringLiteral("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar FOR EACH ROW EXECUTE FUNCTION yeh_refused()"));
+  }
   {
     ScriptedMessages messages;
     messages.expect(mtext::yehTakesLong(), MR_YES);
@@ -315,7 +321,15 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
     EXPECT_TRUE(errorShown);
     EXPECT_TRUE(messages.wasShown(mtext::yehFinished()));
   }
-  db().exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {twin});
+  if (db().isSQLite()) {
+    db().execRaw(QStringLiteral("DROP TRIGGER yeh_refused"));
+  } else {
+    db().execRaw(QStringLiteral("DROP TRIGGER yeh_refused ON anbar"));
+    db().execRaw(QStringLiteral("DROP FUNCTION yeh_refused()"));
+  }
+  // A second goods that differs from the first only by the Yeh: the two are
+  // left and told, and the run ends.
+  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + persianYeh});
   ScriptedMessages messages;
   messages.expect(mtext::yehTakesLong(), MR_YES);
   QString finished;
@@ -327,9 +341,10 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   });
   trigger("actY");
   EXPECT_EQ(finished, mtext::yehAllDone());
+  EXPECT_TRUE(messages.wasShown(mtext::yehLeftTail())) << messages.shown().join('\n').toStdString();
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala LIKE ?"), {QStringLiteral("%") + arabicYeh + QStringLiteral("%")})
                 .toInt(),
-            0);
+            1);
 }
 
 // The check marks of the settings menu follow the settings: after a load,
