@@ -25,15 +25,15 @@
 
 namespace {
 
-struct JournalRow {
+struct StoredJournalRow {
   QString amal;
   QString sharh;
   double amount = 0;
   QString nov;
-  bool operator==(const JournalRow&) const = default;
+  bool operator==(const StoredJournalRow&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const JournalRow& r) {
+std::ostream& operator<<(std::ostream& os, const StoredJournalRow& r) {
   return os << r.amal.toStdString() << " | " << r.sharh.toStdString() << " | " << r.amount << " | "
             << r.nov.toStdString();
 }
@@ -84,12 +84,12 @@ class ExpenseEntryTest : public EngineTest {
   PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
   double scalar(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
   qint64 lastJournalKey() { return db().scalar(QStringLiteral("SELECT coalesce(max(keylid),0) FROM sandoogh")).toLongLong(); }
-  QList<JournalRow> journalAfter(qint64 key) {
+  QList<StoredJournalRow> journalAfter(qint64 key) {
     QSqlQuery q = db().query(
         QStringLiteral("SELECT amal,sharh,Bestankar_bdehkar,nov FROM sandoogh WHERE keylid>? ORDER BY keylid"), {key});
-    QList<JournalRow> rows;
+    QList<StoredJournalRow> rows;
     while (q.next())
-      rows << JournalRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString()};
+      rows << StoredJournalRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString()};
     return rows;
   }
   double personBalance() { return scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm=?"), {kPerson}); }
@@ -148,7 +148,7 @@ TEST_P(ExpenseEntryTest, CashAndOnAccountPostWithTheDirectionsSigns) {
 
     const QString lead = exptext::expenseLead() + kType;
     EXPECT_EQ(journalAfter(key),
-              (QList<JournalRow>{{words::opAdd(), kType + QStringLiteral("-") + kSharh, -s * 1000, words::bookExpense()},
+              (QList<StoredJournalRow>{{words::opAdd(), kType + QStringLiteral("-") + kSharh, -s * 1000, words::bookExpense()},
                                  {words::opAdd(), lead + QStringLiteral("-") + kSharh, s * 600, words::bookCash()},
                                  {words::opAdd(), lead + QStringLiteral("-به حساب ") + kPerson, s * 400,
                                   words::bookPersons()}}));
@@ -222,7 +222,7 @@ TEST_P(ExpenseEntryTest, EveryPartKindPostsAndTheDeleteGivesEverythingBack) {
     ASSERT_TRUE(saved);
     EXPECT_DOUBLE_EQ(readCashBalance(db()) - cashBefore, c.cash);
     EXPECT_DOUBLE_EQ(bankBalance() - bankBefore, c.bank);
-    const QList<JournalRow> rows = journalAfter(key);
+    const QList<StoredJournalRow> rows = journalAfter(key);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].nov, c.book);
     EXPECT_DOUBLE_EQ(rows[1].amount, c.bookAmount);
@@ -256,7 +256,7 @@ TEST_P(ExpenseEntryTest, DeleteOfCashAndOwnChequeWritesItsReversal) {
   EXPECT_TRUE(m.wasShown(exptext::deleteDone()));
   QList<double> amounts;
   QStringList books;
-  for (const JournalRow& j : journalAfter(key)) {
+  for (const StoredJournalRow& j : journalAfter(key)) {
     EXPECT_EQ(j.amal, words::opDelete());
     amounts << j.amount;
     books << j.nov;
@@ -436,7 +436,7 @@ TEST_P(ExpenseEntryTest, ChangeKeepsTheStoredDateTimeUnderANewCodeWithItsReversa
   EXPECT_EQ(readExpense(db(), changed->code)->tarikh, QStringLiteral("1403/01/05-08:00:00"));
   QStringList amal;
   QList<double> amounts;
-  for (const JournalRow& j : journalAfter(key)) {
+  for (const StoredJournalRow& j : journalAfter(key)) {
     amal << j.amal;
     amounts << j.amount;
   }

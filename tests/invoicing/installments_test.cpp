@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "books/stored_words.h"
+#include "books/vat_rates.h"
 #include "foundation/db/changed_by_others.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"

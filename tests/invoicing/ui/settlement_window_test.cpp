@@ -31,6 +31,7 @@
 #include "books/cash_box.h"
 #include "books/rights.h"
 #include "books/session.h"
+#include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/tax_state.h"
 #include "foundation/text/dates.h"

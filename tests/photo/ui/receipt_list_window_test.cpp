@@ -31,6 +31,7 @@
 #include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "goods/goods_item.h"

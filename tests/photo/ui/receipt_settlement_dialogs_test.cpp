@@ -14,6 +14,7 @@
 
 #include "banking/ui/bank_combo.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
