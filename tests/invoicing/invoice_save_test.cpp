@@ -45,6 +45,13 @@ class InvoiceSaveTest : public InvoicingTest {
     return request(InvoiceKind::Sale, kAli, QString::number(kAliCode),
                    {row(books(), a_, 3, 200000, 150000), row(books(), b_, 4, 100000, 80000)});
   }
+  // 200,000 in cash, a cheque of 300,000 and a voucher of 100,000 at -10 %;
+  // the rest goes to the buyer's account.
+  void settleMixed(Settlement& s) {
+    s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
+    s.addCheque(cheque(QStringLiteral("300,000")), chequeLineText(cheque(QStringLiteral("300,000"))));
+    s.addVoucher(QStringLiteral("100,000"), QStringLiteral("10"), QStringLiteral("90,000"), QStringLiteral("ریال"));
+  }
   qint64 a_ = 0;
   qint64 b_ = 0;
 };
@@ -53,9 +60,7 @@ TEST_P(InvoiceSaveTest, SaleSavedChangedAndDeleted) {
   const auto before = books::snapshot(db());
   SettlementRequest r = sale();
   Settlement s(SettlementDirection::Received);
-  s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
-  s.addCheque(cheque(QStringLiteral("300,000")), chequeLineText(cheque(QStringLiteral("300,000"))));
-  s.addVoucher(QStringLiteral("100,000"), QStringLiteral("10"), QStringLiteral("90,000"), QStringLiteral("ریال"));
+  settleMixed(s);
   ScriptedMessages msgs;
   msgs.expect(settletext::remainderToAccountLead(), MR_YES);
   const auto saved = saveWith(books(), r, s);
@@ -529,9 +534,7 @@ TEST_P(InvoiceSaveTest, NoSaleIntoBooksWithoutAnActiveYear) {
 // it once, at its first check; the later checks read nothing.
 TEST_P(InvoiceSaveTest, TheSaveReadsTheYearOnceInItsTransaction) {
   Settlement s(SettlementDirection::Received);
-  s.setAmountLine(QLatin1Char('n'), QStringLiteral("200,000"));
-  s.addCheque(cheque(QStringLiteral("300,000")), chequeLineText(cheque(QStringLiteral("300,000"))));
-  s.addVoucher(QStringLiteral("100,000"), QStringLiteral("10"), QStringLiteral("90,000"), QStringLiteral("ریال"));
+  settleMixed(s);
   ScriptedMessages msgs;
   msgs.expect(settletext::remainderToAccountLead(), MR_YES);
   QStringList log;

@@ -442,7 +442,7 @@ void Database::clearStatementCache() {
   cache_.clear();
 }
 
-int Database::exec(const QString& sql, const QVariantList& values) {
+QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values) {
   QSqlQuery& q = prepared(sql);
   logStatement(sql);
   bindAll(q, values);
@@ -451,6 +451,11 @@ int Database::exec(const QString& sql, const QVariantList& values) {
     q.finish();
     fail(error, sql);
   }
+  return q;
+}
+
+int Database::exec(const QString& sql, const QVariantList& values) {
+  QSqlQuery& q = runPrepared(sql, values);
   const int n = q.numRowsAffected();
   q.finish();
   return n;
@@ -504,14 +509,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
 }
 
 QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
-  QSqlQuery& q = prepared(sql);
-  logStatement(sql);
-  bindAll(q, values);
-  if (!q.exec()) {
-    const QSqlError error = q.lastError();
-    q.finish();
-    fail(error, sql);
-  }
+  QSqlQuery& q = runPrepared(sql, values);
   QVariantList row;
   if (q.next()) {
     const int columns = q.record().count();

@@ -191,6 +191,9 @@ class Database {
   void commit();
   void rollback();
   QSqlQuery& prepared(const QString& sql);
+  // Runs the cached statement of `sql` with `values` bound; on failure it is
+  // finished and the error raised.
+  QSqlQuery& runPrepared(const QString& sql, const QVariantList& values);
   QStringList namesOf(bool views);
   [[noreturn]] void fail(const QSqlError& error, const QString& sql);
 

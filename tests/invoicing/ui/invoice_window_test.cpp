@@ -68,6 +68,27 @@ class InvoiceWindowTest : public ::testing::Test {
     QApplication::processEvents();
     return w;
   }
+  // The buyer 12 and two articles: bread, and tea with a stock of 50 at a
+  // sale price of 1,000.
+  struct EntryLineBooks {
+    qint64 bread;
+    qint64 tea;
+  };
+  EntryLineBooks entryLineBooks() {
+    books.addPerson(12, "علی");
+    const qint64 bread = books.addArticle({"نان"});
+    ArticleSpec teaSpec{"چای"};
+    teaSpec.stock = 50;
+    teaSpec.salePrice = 1000;
+    return {bread, books.addArticle(teaSpec)};
+  }
+  // A sale window that neither prints nor asks for a discount.
+  InvoiceWindow* openUnprintedSale() {
+    InvoiceWindow* w = open("actfooroosh");
+    w->chkprn->setChecked(false);
+    w->chkDiscount->setChecked(false);
+    return w;
+  }
   static QWidget* focus() { return QApplication::focusWidget(); }
   static void type(const QString& text) { typeText(text); }
   static void enter() {
@@ -459,9 +480,7 @@ TEST_F(InvoiceWindowTest, SettlementKeysActFromTheNumberBoxes) {
   books.addPerson(12, "علی");
   const qint64 code = books.addArticle({"نان"});
   ScriptedMessages msgs;
-  InvoiceWindow* w = open("actfooroosh");
-  w->chkprn->setChecked(false);
-  w->chkDiscount->setChecked(false);
+  InvoiceWindow* w = openUnprintedSale();
   int saved = 0;
   for (AmountEdit* box : {w->Tedad, w->Ghymat}) {
     SCOPED_TRACE(box == w->Tedad ? "quantity" : "price");
@@ -484,16 +503,11 @@ TEST_F(InvoiceWindowTest, SettlementKeysActFromTheNumberBoxes) {
 // early goes into the invoice as Enter would add it, whichever key or button
 // settles: F8 from the price box, F5 from the quantity box, the cash button.
 TEST_F(InvoiceWindowTest, ARowLeftInTheEntryLineIsSavedWithTheInvoice) {
-  books.addPerson(12, "علی");
-  const qint64 bread = books.addArticle({"نان"});
-  ArticleSpec teaSpec{"چای"};
-  teaSpec.stock = 50;
-  teaSpec.salePrice = 1000;
-  const qint64 tea = books.addArticle(teaSpec);
+  const EntryLineBooks b = entryLineBooks();
+  const qint64 bread = b.bread;
+  const qint64 tea = b.tea;
   ScriptedMessages msgs;  // any question fails the test
-  InvoiceWindow* w = open("actfooroosh");
-  w->chkprn->setChecked(false);
-  w->chkDiscount->setChecked(false);
+  InvoiceWindow* w = openUnprintedSale();
   struct Road {
     const char* name;
     bool enterAfterQuantity;  // the quantity left with Enter, the cursor in the price box
@@ -542,16 +556,11 @@ TEST_F(InvoiceWindowTest, ARowLeftInTheEntryLineIsSavedWithTheInvoice) {
 // a message that names what it lacks, at that box; nothing is saved, and the
 // row goes in once it is complete.
 TEST_F(InvoiceWindowTest, AnIncompleteRowInTheEntryLineStopsTheSettlementAtItsBox) {
-  books.addPerson(12, "علی");
-  const qint64 bread = books.addArticle({"نان"});
-  ArticleSpec teaSpec{"چای"};
-  teaSpec.stock = 50;
-  teaSpec.salePrice = 1000;
-  const qint64 tea = books.addArticle(teaSpec);
+  const EntryLineBooks b = entryLineBooks();
+  const qint64 bread = b.bread;
+  const qint64 tea = b.tea;
   ScriptedMessages msgs;  // any question fails the test
-  InvoiceWindow* w = open("actfooroosh");
-  w->chkprn->setChecked(false);
-  w->chkDiscount->setChecked(false);
+  InvoiceWindow* w = openUnprintedSale();
   auto clearBox = [] {
     pressKey(Qt::Key_A, Qt::ControlModifier);
     pressKey(Qt::Key_Backspace);

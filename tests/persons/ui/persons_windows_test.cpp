@@ -79,6 +79,12 @@ class PersonsWindowsTest : public PersonsTest {
     form->action("actpersons")->trigger();
     return PersonsListWindow::instance();
   }
+  // The names of the list's rows, in its order.
+  static QStringList namesIn(PersonsListWindow* list) {
+    QStringList n;
+    for (const PersonListRow& r : list->model()->rows()) n << r.esm;
+    return n;
+  }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> form;
@@ -334,11 +340,7 @@ TEST_P(PersonsWindowsTest, TheHighlightFollowsItsPersonAfterAStatementEntry) {
   savePersonsFilter(*prefs, byBalance);
   PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
-  const auto names = [list] {
-    QStringList n;
-    for (const PersonListRow& r : list->model()->rows()) n << r.esm;
-    return n;
-  };
+  const auto names = [list] { return namesIn(list); };
   ASSERT_EQ(names(), (QStringList{"0", "a", "b", "c"}));  // "0" the person of no name
   ASSERT_TRUE(activate(form.get()));
   QTableView* table = list->view();
@@ -373,11 +375,7 @@ TEST_P(PersonsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDe
   db().exec("DELETE FROM ashkhas WHERE esmcode IN ('a', 'b', 'c', 'd', 'e')");
   PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
-  const auto names = [list] {
-    QStringList n;
-    for (const PersonListRow& r : list->model()->rows()) n << r.esm;
-    return n;
-  };
+  const auto names = [list] { return namesIn(list); };
   ASSERT_EQ(names(), (QStringList{"0", "a", "b", "c", "d", "e"}));  // "0" the person of no name
   const auto selectedNames = [list, &names] {
     QStringList n;
