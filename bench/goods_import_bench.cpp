@@ -22,6 +22,7 @@
 #include "foundation/db/database.h"
 #include "goods/goods_import.h"
 #include "printing/table_import.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ GoodsImportColumns importColumns() {
 void clearImport(Database& db) {
   TestTransaction tx(db);
   for (const char* table : {"anbar", "faktorl", "faktor01", "sandoogh", "ashkhas2"})
-    db.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE 1 = 1"));
-  db.exec(QStringLiteral("DELETE FROM gooroh WHERE kind = ? AND esm LIKE 'گروه %'"), {words::groupGoods()});
-  db.exec(QStringLiteral("UPDATE mashkhas2 SET mondeh = 0 WHERE esm = ?"), {words::personCapital()});
+    db.exec(planted, QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE 1 = 1"));
+  db.exec(planted, QStringLiteral("DELETE FROM gooroh WHERE kind = ? AND esm LIKE 'گروه %'"), {words::groupGoods()});
+  db.exec(planted, QStringLiteral("UPDATE mashkhas2 SET mondeh = 0 WHERE esm = ?"), {words::personCapital()});
   tx.commit();
 }
 
@@ -71,12 +72,12 @@ void rawImport(Database& db, const ImportedTable& t) {
   const QString d = QStringLiteral("1403/05/06-10:00:00");
   TestTransaction tx(db);
   for (int g = 0; g < 50; ++g)
-    db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupGoods(), importGroup(g)});
+    db.exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupGoods(), importGroup(g)});
   for (int r = 1; r < t.rows.size(); ++r) {
     const QStringList& c = t.rows.at(r);
     const double price = c[2].toDouble();
     const double stock = c[4].toDouble();
-    const qint64 cod = db.insertReturningKey(
+    const qint64 cod = db.insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,"
                        "barcode,p2,p3,p4,userCode,VATType,VATPercent,VATIncluded,sstid) "
                        "VALUES (?,?,?,?,'',1,0,0,?,?,?,'',0,0,0,'',0,0,0,'')"),
@@ -84,12 +85,12 @@ void rawImport(Database& db, const ImportedTable& t) {
     const QString cash = QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                                         "code_karbar,B_darsad_other) VALUES (?,?,?,?,?,?,'bench','')");
     db.exec(cash, {d, words::opAdd(), c[0], 0, words::bookGoods(), words::noDirection()});
-    db.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                            "kalacode, esm, gooroh, anbarnum, joz) VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
             {words::invoicePurchase(), c[0], stock, price, price, d, c[1], cod, words::personOpeningStock(), c[5], c[6]});
     for (int j = 0; j < 4; ++j)
       db.exec(cash, {d, words::opAdd(), c[0], stock * price, words::bookCash(), words::noDirection()});
-    db.exec(QStringLiteral("INSERT INTO ashkhas2 (fchcode, kind, esmcode, tarikh, sharh, mondehf, pid, pk, st) "
+    db.exec(planted, QStringLiteral("INSERT INTO ashkhas2 (fchcode, kind, esmcode, tarikh, sharh, mondehf, pid, pk, st) "
                            "VALUES (?, 'c', ?, ?, ?, ?, -1, 'o', ?)"),
             {cod, words::personCapital(), d, c[0], -stock * price, d.left(10)});
   }

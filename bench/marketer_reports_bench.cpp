@@ -20,6 +20,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "invoicing/marketer_reports.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void seed(Database& db) {
       17, kBatch * kRowsPerInvoice);
   TestTransaction tx(db);
   for (int m = 0; m < kMarketers; ++m)
-    db.exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,gooroh) VALUES (?,?,0,'g')"),
+    db.exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,gooroh) VALUES (?,?,0,'g')"),
             {kFirstMarketer + m, QStringLiteral("بازاریاب %1").arg(m + 1)});
   QVariantList h;
   QVariantList r;

@@ -32,6 +32,7 @@
 #include "fiscal/new_year.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ QString seedYear(Database& db) {
              [](int i, QVariantList& v) {
                v << QStringLiteral("بانک %1").arg(i) << QString::number(i) << 100000.0 * (i + 1) << 1000.0 * i;
              });
-  db.exec(QStringLiteral("UPDATE asandooghs SET sanMj = 50000, initBalance = 1000"));
+  db.exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 50000, initBalance = 1000"));
   db.execRaw(QStringLiteral("ANALYZE"));
   return QStringLiteral("%1 journal rows, %2 invoices (%3 rows), %4 goods")
       .arg(kJournalRows)
@@ -135,18 +136,18 @@ void rawSwitch(Database& db) {
   const QString start = QStringLiteral("0000/00/00-00:00:00"), end = QStringLiteral("9999/99/99-23:59:59");
   const QString opening = words::personOpeningStock(), renamed = words::personNewFiscalYear();
   const QVariantList services{words::goodsServices(), words::goodsIncome()};
-  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
+  db.exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
                          "SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
                          "UNION ALL SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
           {y, opening, y, opening});
   for (const char* t : {"faktorl", "bfaktorl"})
-    db.exec(QStringLiteral("UPDATE %1 SET esm = ? WHERE esm = ?").arg(QLatin1String(t)), {renamed, opening});
+    db.exec(planted, QStringLiteral("UPDATE %1 SET esm = ? WHERE esm = ?").arg(QLatin1String(t)), {renamed, opening});
   for (const char* t : {"faktor01", "bfaktor01"})
-    db.exec(QStringLiteral("UPDATE %1 SET esmcode = ? WHERE esmcode = ?").arg(QLatin1String(t)), {renamed, opening});
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) "
+    db.exec(planted, QStringLiteral("UPDATE %1 SET esmcode = ? WHERE esmcode = ?").arg(QLatin1String(t)), {renamed, opening});
+  db.exec(planted, QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) "
                          "SELECT CAST(? AS INTEGER), akey, initBalance FROM asandooghs"),
           {y});
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, initBalance FROM bank"),
+  db.exec(planted, QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, initBalance FROM bank"),
           {y});
   // The year's invoice rows in one pass: per kind, goods, services and VAT.
   const QString amount = QStringLiteral("((CASE WHEN kind = ? THEN ghymat ELSE ghymat_2 END) * tedad - rowDiscount)");
@@ -173,28 +174,28 @@ void rawSwitch(Database& db) {
     values << likePattern(words::openingBalanceLedgerMark());
   }
   values << start << end << words::invoicePurchase() << opening << renamed;
-  db.exec(QStringLiteral("INSERT INTO NYOldTotals (yearId, sell, sell_khadamat, get_vat, retSell, retSell_khadamat, "
+  db.exec(planted, QStringLiteral("INSERT INTO NYOldTotals (yearId, sell, sell_khadamat, get_vat, retSell, retSell_khadamat, "
                          "get_muni, buy, buy_khadamat, give_vat, retBuy, retBuy_khadamat, give_muni, expense, income, "
                          "checkIn_init, checkOut_init, debit_init, credit_init) "
                          "SELECT CAST(? AS INTEGER), ") +
               columns.join(QStringLiteral(", ")) +
               QStringLiteral(" FROM faktorl WHERE tarikh >= ? AND tarikh < ? AND NOT (kind = ? AND COALESCE(esm, '') IN (?, ?))"),
           values);
-  db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0 WHERE isActive = 1"));
-  const qint64 n = db.insertReturningKey(
+  db.exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0 WHERE isActive = 1"));
+  const qint64 n = db.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) VALUES (?, ?, 1)"),
       {kNewYearName, kNewYearStart}, QStringLiteral("aKey"));
-  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
+  db.exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
                          "SELECT CAST(? AS INTEGER), cod, tedad, CASE WHEN VATIncluded = 1 "
                          "THEN ghymat / (1 + COALESCE(VATPercent, 0) / 100.0) ELSE ghymat END "
                          "FROM anbar WHERE COALESCE(gooroh, '') NOT IN (?, ?)"),
           QVariantList{n} + services);
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, sanMj "
+  db.exec(planted, QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, sanMj "
                          "FROM asandooghs"),
           {n});
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, moojodi FROM bank"),
+  db.exec(planted, QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, moojodi FROM bank"),
           {n});
-  db.exec(QStringLiteral("INSERT INTO NYOldTotals (yearId, checkIn_init, checkOut_init, debit_init, credit_init) "
+  db.exec(planted, QStringLiteral("INSERT INTO NYOldTotals (yearId, checkIn_init, checkOut_init, debit_init, credit_init) "
                          "SELECT CAST(? AS INTEGER), "
                          "(SELECT sum(mablaghch) FROM checkk WHERE status = ? AND kind = ?), "
                          "(SELECT sum(mablaghch) FROM checkk WHERE status = ? AND kind = ?), "

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/column_values_texts.h"
 #include "books/schema/schema.h"
 #include "foundation/db/db_texts.h"
@@ -12,9 +13,11 @@
 
 namespace {
 
+}  // namespace
+
 // The column's field in Persian, with the row it belongs to. An archive
 // twin's column is its table's.
-QString fieldOf(const QString& table, const QString& column, const QString& subject) {
+QString columnFieldText(const QString& table, const QString& column, const QString& subject) {
   const auto& names = valuetext::fieldNames();
   const QString key = QLatin1Char('.') + column.toLower();
   QString field = names.value(table.toLower() + key);
@@ -23,6 +26,8 @@ QString fieldOf(const QString& table, const QString& column, const QString& subj
   if (field.isEmpty()) field = valuetext::columnField(ltrIsolate(column), ltrIsolate(table));
   return subject.isEmpty() ? field : field + QStringLiteral(" «") + subject + QStringLiteral("»");
 }
+
+namespace {
 
 // A number as the refusal shows it: its thousands separated, whole numbers
 // without places. Beyond fifteen digits a double holds no more digits than
@@ -73,34 +78,10 @@ ColumnBounds boundsOf(const QString& table, const QString& column) {
   return *b;
 }
 
-QStringList columnList(const QString& columns) {
-  QStringList out;
-  for (const QString& c : columns.split(QLatin1Char(','))) out << checkedIdentifier(c.trimmed());
-  return out;
-}
-
-QString insertStatement(const QString& table, const QStringList& columns) {
-  QStringList marks;
-  for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  return QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (") +
-         columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
-         QLatin1Char(')');
-}
-
-QString insertChecked(const QString& table, const QString& columns, const QVariantList& values,
-                      const QString& subject) {
-  const QStringList names = columnList(columns);
-  if (names.size() != values.size())
-    throw AppError(
-        QStringLiteral("insert into %1: %2 columns, %3 values").arg(table).arg(names.size()).arg(values.size()));
-  for (qsizetype i = 0; i < names.size(); ++i) requireValueFits(table, names.at(i), values.at(i), subject);
-  return insertStatement(table, names);
-}
-
 }  // namespace
 
 QString beyondColumnText(const QString& table, const QString& column, double value, const QString& subject) {
-  const QString field = fieldOf(table, column, subject);
+  const QString field = columnFieldText(table, column, subject);
   if (!std::isfinite(value)) return valuetext::notANumber(field);
   const ColumnBounds b = boundsOf(table, column);
   switch (b.kind) {
@@ -125,12 +106,12 @@ void requireValueFits(const QString& table, const QString& column, const QVarian
 
 int insertCheckedRow(Database& db, const QString& table, const QString& columns, const QVariantList& values,
                      const QString& subject) {
-  return db.exec(insertChecked(table, columns, values, subject), values);
+  return TableWriter::of(db).insert(table, columns, values, subject);
 }
 
 qint64 insertCheckedRowReturningKey(Database& db, const QString& table, const QString& columns,
                                     const QVariantList& values, const QString& keyColumn, const QString& subject) {
-  return db.insertReturningKey(insertChecked(table, columns, values, subject), values, keyColumn);
+  return TableWriter::of(db).insertReturningKey(table, columns, values, keyColumn, subject);
 }
 
 QString columnFitsCondition(const Dialect& d, const QString& table, const QString& column, const QString& expression) {
@@ -147,69 +128,11 @@ QString columnFitsCondition(const Dialect& d, const QString& table, const QStrin
 
 int updateCheckedWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
                        const QList<Condition>& conditions, bool mustChangeOne, const QString& subject) {
-  for (const Assignment& a : assignments) requireValueFits(table, a.column, a.value, subject);
-  return updateWhere(db, table, assignments, conditions, mustChangeOne);
+  return TableWriter::of(db).update(table, assignments, conditions,
+                                    mustChangeOne ? NoRow::ChangedOrDeleted : NoRow::Quiet, subject);
 }
 
 int addToRow(Database& db, const QString& table, const QList<ColumnMove>& moves, const QList<Condition>& where,
              const RowMove& rest) {
-  const QString& subject = rest.subject;
-  if (moves.isEmpty()) throw AppError(QStringLiteral("a move without an amount"));
-  if (where.isEmpty()) throw AppError(QStringLiteral("a move of every row of ") + table + QStringLiteral(" refused"));
-  const Dialect& d = db.dialect();
-  QStringList sets;
-  QStringList results;  // each move's result as the column would store it
-  QStringList guards;
-  QVariantList setValues;
-  QVariantList moveValues;  // each move's amount, once for its result
-  for (const ColumnMove& m : moves) {
-    const QString column = checkedIdentifier(m.column);
-    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
-    const ColumnBounds b = boundsOf(table, column);
-    const QString sum = column + QStringLiteral("+?");
-    const QString result = b.kind == ColumnBounds::Decimal ? d.round(sum, b.scale) : sum;
-    const bool guarded = b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Whole;
-    if (guarded) guards << columnFitsCondition(d, table, column, sum);
-    sets << column + QLatin1Char('=') + result;
-    results << result;
-    setValues << m.amount;
-    if (guarded) moveValues << m.amount;
-  }
-  for (const Assignment& a : rest.alsoSet) {
-    requireValueFits(table, a.column, a.value, subject);
-    sets << checkedIdentifier(a.column) + QStringLiteral("=?");
-    setValues << a.value;
-  }
-  QVariantList whereValues;
-  const QString whereSql = whereClause(db, where, whereValues);
-  QVariantList values = setValues + whereValues + moveValues;
-  QString sql = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ") +
-                sets.join(QLatin1Char(',')) + whereSql;
-  if (!guards.isEmpty()) sql += QStringLiteral(" AND ") + guards.join(QStringLiteral(" AND "));
-  const int changed = db.exec(sql, values);
-  if (changed == 0) {
-    // The row is gone, or a result would not fit. The results are read as
-    // the update would have written them, to name the one refused.
-    QVariantList readValues;
-    for (const ColumnMove& m : moves) readValues << m.amount;
-    readValues << whereValues;
-    QSqlQuery q = db.query(QStringLiteral("SELECT ") + results.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                               table + whereSql,
-                           readValues);
-    while (q.next())
-      for (qsizetype i = 0; i < moves.size(); ++i) {
-        const QVariant result = q.value(static_cast<int>(i));
-        if (!result.isNull()) requireColumnFits(table, moves.at(i).column, result.toDouble(), subject);
-      }
-  }
-  if (changed == 1) return changed;
-  switch (rest.noRow) {
-    case NoRow::Quiet:
-      break;
-    case NoRow::ChangedByOthers:
-      throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, sql);
-    case NoRow::ChangedOrDeleted:
-      throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, rest.tag + QStringLiteral(": ") + sql);
-  }
-  return changed;
+  return TableWriter::of(db).addToRow(table, moves, where, rest);
 }

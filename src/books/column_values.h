@@ -27,6 +27,10 @@ class ValueBeyondColumn : public DataRuleRefusal {
   using DataRuleRefusal::DataRuleRefusal;
 };
 
+// The field table.column holds, in Persian, with `subject` (the row it
+// belongs to) where one is given: what a refusal of its value names.
+QString columnFieldText(const QString& table, const QString& column, const QString& subject = QString());
+
 // The refusal of `value` for table.column: the value's field in Persian (and
 // `subject`, the row it belongs to where the field alone does not say: an
 // article, a person, a bank), the value and the column's bound.

@@ -87,4 +87,22 @@ inline QString notANumber(const QString& field) {
   return QStringLiteral("%1 عدد درستی نیست.\r\nاطلاعات ثبت نشد").arg(field);
 }
 
+// A text longer than its column holds.
+inline QString textTooLong(const QString& field, qsizetype length, int width) {
+  return QStringLiteral("%1 %2 حرف دارد و بیشتر از آن است که برنامه ثبت کند؛ اندازه آن باید حداکثر %3 حرف باشد.\r\n"
+                        "اطلاعات ثبت نشد")
+      .arg(field)
+      .arg(length)
+      .arg(width);
+}
+// A number written as text beyond its column.
+inline QString textBeyondColumn(const QString& field, const QString& value) {
+  return QStringLiteral("%1 (%2) بزرگتر از آن است که برنامه ثبت کند.\r\nاطلاعات ثبت نشد").arg(field, value);
+}
+// A value of another kind than its column holds (a text where a number
+// belongs, no GUID where one belongs).
+inline QString notAValue(const QString& field, const QString& value) {
+  return QStringLiteral("%1 (%2) مقدار درستی برای این ستون نیست.\r\nاطلاعات ثبت نشد").arg(field, value);
+}
+
 }  // namespace valuetext

@@ -9,6 +9,7 @@
 #include "books/stock.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/text/dates.h"
@@ -251,25 +252,36 @@ void refuseClosedTransaction(const Transaction& tx) {
 }
 
 // Key counters the program's start could not settle are settled before the
-// books are written, outside the write's own transaction.
+// books are written, outside the write's own transaction. A save whose
+// counters stay in doubt would take a key another row may hold: it is told
+// to try again, and nothing is written.
 Database& withKeyCountersSettled(Database& db) {
-  if (db.keyCountersInDoubt() && !db.inTransaction()) settleKeyCountersInDoubt(db);
+  if (db.keyCountersInDoubt() && !db.inTransaction()) {
+    settleKeyCountersInDoubt(db);
+    if (db.keyCountersInDoubt()) throw DbError(dbtext::tryAgain(), DbError::Kind::Busy);
+  }
   return db;
 }
+
+std::atomic<quint64> gBooksChains{0};
 
 }  // namespace
 
 // ---------------------------------------------------------------- the kinds of transaction
 
-BooksTransaction::BooksTransaction(Database& db) : Transaction(withKeyCountersSettled(db), TransactionKindKey()) {
+BooksTransaction::BooksTransaction(Database& db)
+    : Transaction(withKeyCountersSettled(db), TransactionKindKey()),
+      writer_(TableWriter::Key(), *this, TableWriter::Kind::Books, this) {
   // Inside a BooksTransaction still open the year is held already, by a hold
   // taken before this savepoint, which outlasts it: the reading is shared.
   BooksTransaction* outer = innermostOpen(db);
   if (outer) {
     year_ = outer->year_;
+    chain_ = outer->chain_;
   } else {
     FiscalYearGuard::holdYear(db);
     year_ = std::make_shared<ActiveYearReading>();
+    chain_ = ++gBooksChains;
   }
   before_ = gInnermostBooks.value(&db, nullptr);
   gInnermostBooks.insert(&db, this);
@@ -313,21 +325,39 @@ const ActiveYearReading& BooksTransaction::activeYear() {
 PostingMoment BooksTransaction::check(const QString& dateTime) {
   refuseClosedTransaction(*this);
   if (!insideYear(activeYear(), insertMoment(dateTime))) throw ClosedYearRefusal(text::cannotInsert());
-  return PostingMoment(dateTime);
+  return PostingMoment(dateTime, chain_, PostingMoment::Made::Insert);
 }
 
 PostingMoment BooksTransaction::checkRemoval(const QString& dateTime) {
   refuseClosedTransaction(*this);
   if (!insideYear(activeYear(), removalMoment(dateTime))) throw ClosedYearRefusal(text::cannotDelete());
-  return PostingMoment(dateTime);
+  return PostingMoment(dateTime, chain_, PostingMoment::Made::Removal);
 }
+
+void BooksTransaction::recheck(const PostingMoment& at) {
+  refuseClosedTransaction(*this);
+  if (at.made_ == PostingMoment::Made::Stored || at.chain_ != chain_)
+    throw AppError(QStringLiteral("a moment this transaction did not check: ") + at.text());
+  if (at.made_ == PostingMoment::Made::Removal) {
+    if (!insideYear(activeYear(), removalMoment(at.text()))) throw ClosedYearRefusal(text::cannotDelete());
+  } else if (!insideYear(activeYear(), insertMoment(at.text()))) {
+    throw ClosedYearRefusal(text::cannotInsert());
+  }
+}
+
+bool BooksTransaction::storedInsideYear(const QString& stored) {
+  return insideYear(activeYear(), removalMoment(stored));
+}
+
+QString BooksTransaction::closedYearText(bool removal) { return removal ? text::cannotDelete() : text::cannotInsert(); }
 
 NoteMoment BooksTransaction::noteMoment(const PostingContext& ctx) const {
   refuseClosedTransaction(*this);
   return NoteMoment(ctx.nowDateTime());
 }
 
-YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey) : Transaction(db, TransactionKindKey()) {
+YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey)
+    : Transaction(db, TransactionKindKey()), writer_(TableWriter::Key(), *this, TableWriter::Kind::YearAlone) {
   FiscalYearGuard::holdYearAlone(db);
   // What it writes may change the years: a BooksTransaction around it, or
   // begun inside it, reads the year again at its next check.
@@ -338,7 +368,7 @@ YearAloneTransaction::~YearAloneTransaction() { ++gYearsHeldAlone; }
 
 PostingMoment YearAloneTransaction::storedMoment(const QString& dateTime) const {
   refuseClosedTransaction(*this);
-  return PostingMoment(dateTime);
+  return PostingMoment(dateTime, 0, PostingMoment::Made::Stored);
 }
 
 NoteMoment YearAloneTransaction::noteMoment(const PostingContext& ctx) const {
@@ -347,11 +377,12 @@ NoteMoment YearAloneTransaction::noteMoment(const PostingContext& ctx) const {
 }
 
 ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone)
-    : Transaction(alone.database(), TransactionKindKey()) {}
+    : Transaction(alone.database(), TransactionKindKey()),
+      writer_(TableWriter::Key(), *this, TableWriter::Kind::Exclusive) {}
 
 PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime) const {
   refuseClosedTransaction(*this);
-  return PostingMoment(dateTime);
+  return PostingMoment(dateTime, 0, PostingMoment::Made::Stored);
 }
 
 void FiscalYearGuard::holdYear(Database& db) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "books/books_writer.h"
 #include "books/posting_moment.h"
 #include "foundation/db/database.h"
 #include "foundation/window_registry.h"
@@ -70,9 +71,20 @@ class BooksTransaction : public Transaction {
   // The moment of a note of names (ctx.nowDateTime()): held by the year, not
   // refused by it.
   NoteMoment noteMoment(const PostingContext& ctx) const;
+  // The door of its writes (books/books_writer.h): the only way its rows
+  // reach the books.
+  TableWriter& writer() { return writer_; }
 
  private:
   friend class FiscalYearGuard;
+  friend class TableWriter;
+  // Whether a moment this transaction (or one around it) checked still lies
+  // in the active year, asked again as it was first asked.
+  void recheck(const PostingMoment& at);
+  // Whether a stored moment lies in the active year, as a removal of its
+  // row asks it; and the refusal's text of a removal or of a save.
+  bool storedInsideYear(const QString& stored);
+  static QString closedYearText(bool removal);
   // The active year as this transaction (and those inside it) read it.
   const ActiveYearReading& activeYear();
   // The active year as the guard's own checks read it on the connection: the
@@ -86,6 +98,10 @@ class BooksTransaction : public Transaction {
   // The BooksTransaction of this connection begun before this one and not yet
   // ended, when this one began.
   BooksTransaction* before_ = nullptr;
+  // The outermost BooksTransaction's number, shared by those inside it: the
+  // moments its checks make carry it.
+  quint64 chain_ = 0;
+  TableWriter writer_;
 };
 
 // The key of the transactions that hold the year alone: made only by the
@@ -110,6 +126,10 @@ class YearAloneTransaction : public Transaction {
   ~YearAloneTransaction();
   PostingMoment storedMoment(const QString& dateTime) const;
   NoteMoment noteMoment(const PostingContext& ctx) const;
+  TableWriter& writer() { return writer_; }
+
+ private:
+  TableWriter writer_;
 };
 
 // A transaction of the work that holds the database alone (archive,
@@ -120,6 +140,10 @@ class ExclusiveTransaction : public Transaction {
  public:
   explicit ExclusiveTransaction(const ExclusiveAccess& alone);
   PostingMoment storedMoment(const QString& dateTime) const;
+  TableWriter& writer() { return writer_; }
+
+ private:
+  TableWriter writer_;
 };
 
 // The new-year reminder window, provided by the fiscal-year windows.

@@ -37,16 +37,25 @@ class PostingMoment {
   // Its date, the first 10 characters, and its time of day after the "-".
   QString date() const { return text_.left(10); }
   QString time() const { return text_.mid(11); }
-  bool operator==(const PostingMoment&) const = default;
+  bool operator==(const PostingMoment& other) const { return text_ == other.text_; }
 
  private:
-  explicit PostingMoment(const QString& text) : text_(text) {}
+  // How the moment was made: by a BooksTransaction's check of a new
+  // posting, or of what a removal takes away; or as stored (the kinds that
+  // copy stored rows, the tests' fixtures).
+  enum class Made { Insert, Removal, Stored };
+  PostingMoment(const QString& text, quint64 chain, Made made) : text_(text), chain_(chain), made_(made) {}
   friend class BooksTransaction;
   friend class YearAloneTransaction;
   friend class ExclusiveTransaction;
+  friend class TableWriter;
   friend class TestMoments;
 
   QString text_;
+  // The BooksTransaction (with those inside it) whose check made it; 0 for
+  // a stored moment.
+  quint64 chain_ = 0;
+  Made made_ = Made::Stored;
 };
 
 class NoteMoment {

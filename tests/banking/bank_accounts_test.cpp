@@ -98,13 +98,13 @@ void BankAccountsTest::seedAccountRows(const QString& name, qint64 archivedCode)
   cheque(received, words::chequePassed(), QStringLiteral("other bank"), name, QStringLiteral("bcheckk"),
            archivedCode + 1);
   for (const char* journal : {"sandoogh", "bsandoogh"})
-    d.exec(QStringLiteral("INSERT INTO ") + QLatin1String(journal) +
+    d.exec(planted, QStringLiteral("INSERT INTO ") + QLatin1String(journal) +
                 QStringLiteral(" (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,code_karbar,B_darsad_other) "
                                "VALUES (?,?,?,0,?,?,?,?)"),
             {books::dateTime(), words::opAdd(), QStringLiteral("row"), words::bookBank(), words::received(),
              QStringLiteral("u"), name});
   for (const char* expenses : {"hazineh", "bhazineh"})
-    d.exec(QStringLiteral("INSERT INTO ") + QLatin1String(expenses) +
+    d.exec(planted, QStringLiteral("INSERT INTO ") + QLatin1String(expenses) +
                 QStringLiteral(" (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES (?,?,0,0,5,?,?,0,?)"),
             {-archivedCode, words::expenseBank(), books::dateTime(), QStringLiteral("هزینه بانكی-") + name,
              words::paid()});
@@ -272,7 +272,7 @@ TEST_P(BankAccountsTest, DeleteRefusesWhatIsInUseAndDeletesTheRest) {
     QString refusal;  // empty: deleted
   };
   const QList<Case> cases = {
-      {QStringLiteral("با موجودی"), [&] { db().exec("UPDATE bank SET moojodi=5 WHERE Esmbank='با موجودی'"); },
+      {QStringLiteral("با موجودی"), [&] { db().exec(planted, "UPDATE bank SET moojodi=5 WHERE Esmbank='با موجودی'"); },
        banktext::balanceNotZero(QStringLiteral("با موجودی"))},
       {QStringLiteral("چک پرداختی"), [&] { cheque(paid, words::chequeNotPassed(), QStringLiteral("چک پرداختی")); },
        banktext::chequesOfBank(QStringLiteral("چک پرداختی"))},
@@ -290,9 +290,9 @@ TEST_P(BankAccountsTest, DeleteRefusesWhatIsInUseAndDeletesTheRest) {
       {QStringLiteral("خالی"), [] {}, QString()},
       {QStringLiteral("خالی دو"),
        [&] {
-         db().exec("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,code_karbar,B_darsad_other) "
+         db().exec(planted, "INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,code_karbar,B_darsad_other) "
                    "VALUES ('1403/01/01-00:00:00','اضافه','r',0,'بانك','ـــ','u','خالی دو')");
-         db().exec("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES "
+         db().exec(planted, "INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) VALUES "
                    "(-7,'بانكی',0,0,5,'1403/01/01-00:00:00','هزینه بانكی-خالی دو',0,'پرداختی')");
        },
        QString()},

@@ -14,7 +14,7 @@ class BankingTest : public FirstYearTest {
  protected:
   // The first year closed and a later one active.
   void moveToLaterYear() {
-    db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
+    db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
     FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   }
   PostingContext ctx() {

@@ -61,7 +61,7 @@ class ChequeActionsTest : public ChequeTest {
   // payee's book), as a statement's spend writes it.
   qint64 spentCheque(const QString& payee, const QString& ledgerTable, qint64 faknum = 0) {
     const qint64 code = postCheque(false, A);
-    db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=?, faknum=? WHERE code=?"),
+    db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab=?, faknum=? WHERE code=?"),
               {words::chequeSpent(), payee, faknum, code});
     LedgerRow j;
     j.fchcode = code;
@@ -97,7 +97,7 @@ class ChequeActionsTest : public ChequeTest {
       addCashBalance(db(), -A);
       insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), QString(), -A, words::bookCash(), words::paid(), kUserName(), {}});
     } else {
-      db().exec(QStringLiteral("UPDATE bank SET moojodi=moojodi-? WHERE Esmbank=?"), {A, bank});
+      db().exec(planted, QStringLiteral("UPDATE bank SET moojodi=moojodi-? WHERE Esmbank=?"), {A, bank});
       insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), QString(), -A, words::bookBank(), words::paid(), kUserName(), bank});
     }
     return code;
@@ -290,7 +290,7 @@ TEST_P(ChequeActionsTest, RefusalsWriteNothing) {
       {"void of an invoice's cheque",
        [&] {
          const qint64 code = addRow(words::paid(), words::chequeNotPassed(), A);
-         db().exec(QStringLiteral("UPDATE checkk SET fakcode=7 WHERE code=?"), {code});
+         db().exec(planted, QStringLiteral("UPDATE checkk SET fakcode=7 WHERE code=?"), {code});
          return code;
        },
        ChequeAction::Void, chqtext::voidThroughDocuments()},
@@ -299,13 +299,13 @@ TEST_P(ChequeActionsTest, RefusalsWriteNothing) {
       {"delete of a passed cheque",
        [&] {
          const qint64 code = postCheque(true, A);
-         db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), code});
+         db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), code});
          return code;
        },
        ChequeAction::DeleteCheque, chqtext::deleteNotOpen()},
       {"delete of a settlement's transfer", [&] {
          const qint64 code = addRow(words::received(), words::chequeTransfer(), A);
-         db().exec(QStringLiteral("UPDATE checkk SET fakcode=9 WHERE code=?"), {code});
+         db().exec(planted, QStringLiteral("UPDATE checkk SET fakcode=9 WHERE code=?"), {code});
          return code;
        },
        ChequeAction::DeleteReceivedTransfer, chqtext::transferOfDocument()},
@@ -374,7 +374,7 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
 
   // A failing row rolls back alone: this paid cheque's bank account is gone.
   const qint64 lost = postCheque(true, 600);
-  db().exec(QStringLiteral("UPDATE checkk SET bank=? WHERE code=?"), {QStringLiteral("بانک بسته"), lost});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET bank=? WHERE code=?"), {QStringLiteral("بانک بسته"), lost});
   const qint64 fine = postCheque(true, 700);
   const double mellatBefore = bank(kMellat);
   messages.clear();
@@ -398,7 +398,7 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
 TEST_P(ChequeActionsTest, AChequeDeletedElsewhereMeanwhileIsRefusedAsChanged) {
   ScriptedMessages messages;
   const qint64 code = postCheque(false, A);
-  db().exec(QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey, SKey, Extra) VALUES ('checkk', ?, '', '')"),
+  db().exec(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey, SKey, Extra) VALUES ('checkk', ?, '', '')"),
             {QString::number(code)});
   const auto before = books::snapshot(db());
   const qint64 mark = lastJournalKey();

@@ -98,9 +98,9 @@ TEST_P(ChequeRegisterTest, PlaceholderIsRowOneAndRefusedByEveryAction) {
 
 TEST_P(ChequeRegisterTest, AllTabShowsATransferWithoutBankByDashes) {
   const qint64 cashTransfer = addRow(words::paid(), words::chequeTransfer(), 500, QStringLiteral("7"));
-  db().exec(QStringLiteral("UPDATE checkk SET bank='', shhesab='', bankhesab='' WHERE code=?"), {cashTransfer});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET bank='', shhesab='', bankhesab='' WHERE code=?"), {cashTransfer});
   const qint64 bankTransfer = addRow(words::received(), words::chequeTransfer(), 600, QStringLiteral("8"));
-  db().exec(QStringLiteral("UPDATE checkk SET shhesab='55' WHERE code=?"), {bankTransfer});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET shhesab='55' WHERE code=?"), {bankTransfer});
   const qint64 deposited = addRow(words::received(), words::chequeDeposited(), 700);
 
   ChequeListModel model;

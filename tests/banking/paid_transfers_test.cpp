@@ -74,7 +74,7 @@ TEST_P(PaidTransfersTest, CashChangeReversesTheOldAndKeepsTheFirstEntry) {
   ScriptedMessages m;
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(700, false), "c"));
   const qint64 code = lastTransfer();
-  db().exec("UPDATE checkk SET tarikhvoorod='1403/01/02-08:00:00' WHERE code=?", {code});
+  db().exec(planted, "UPDATE checkk SET tarikhvoorod='1403/01/02-08:00:00' WHERE code=?", {code});
   std::optional<PaidTransferToOpen> open = readPaidTransfer(db(), book(), code);
   ASSERT_TRUE(open.has_value());
   EXPECT_FALSE(open->archived);
@@ -160,8 +160,8 @@ TEST_P(PaidTransfersTest, ArchivedPaymentIsNotChanged) {
     const qint64 code = lastTransfer();
     PaidTransfer change = readPaidTransfer(db(), book(), code)->transfer;
     change.amount = 50;
-    db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode=?", {code});
-    db().exec("DELETE FROM ashkhas WHERE fchcode=?", {code});
+    db().exec(planted, "INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode=?", {code});
+    db().exec(planted, "DELETE FROM ashkhas WHERE fchcode=?", {code});
     const auto before = books::snapshot(db());
     EXPECT_FALSE(savePaidTransfer(ctx(), change, "c"));
     EXPECT_EQ(m.last(), banktext::transferArchivedOnPerson());
@@ -170,8 +170,8 @@ TEST_P(PaidTransfersTest, ArchivedPaymentIsNotChanged) {
   // A transfer row archived in the register: viewed from the archive, not changed.
   ASSERT_TRUE(savePaidTransfer(ctx(), transfer(100, false), "c"));
   const qint64 code = lastTransfer();
-  db().exec("INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?", {code});
-  db().exec("DELETE FROM checkk WHERE code=?", {code});
+  db().exec(planted, "INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?", {code});
+  db().exec(planted, "DELETE FROM checkk WHERE code=?", {code});
   const std::optional<PaidTransferToOpen> open = readPaidTransfer(db(), book(), code);
   ASSERT_TRUE(open.has_value());
   EXPECT_TRUE(open->archived);

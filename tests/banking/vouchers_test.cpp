@@ -164,8 +164,8 @@ TEST_P(VouchersTest, RemovingAVoucherTakesBackEveryPosting) {
 TEST_P(VouchersTest, ArchivedVoucherIsRefusedOrRaises) {
   const qint64 code = post(voucher(true, 100, 10, true));
   const StatementRow shown = row(code);
-  db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode=?", {code});
-  db().exec("DELETE FROM ashkhas WHERE fchcode=?", {code});
+  db().exec(planted, "INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode=?", {code});
+  db().exec(planted, "DELETE FROM ashkhas WHERE fchcode=?", {code});
   const auto before = books::snapshot(db());
   {
     TestTransaction tx(db());
@@ -186,8 +186,8 @@ TEST_P(VouchersTest, ArchivedVoucherIsRefusedOrRaises) {
 TEST_P(VouchersTest, ChangeReplacesTheVoucherUnderANewKeyAndKeepsItsDate) {
   Voucher first = voucher(true, 1000, 10, true);
   const qint64 code = post(first);
-  db().exec("UPDATE ashkhas SET tarikh='1403/01/05-09:00:00' WHERE fchcode=?", {code});
-  db().exec("UPDATE bon SET tarikhvoorod='1403/01/05-09:00:00' WHERE code=?", {code});
+  db().exec(planted, "UPDATE ashkhas SET tarikh='1403/01/05-09:00:00' WHERE fchcode=?", {code});
+  db().exec(planted, "UPDATE bon SET tarikhvoorod='1403/01/05-09:00:00' WHERE code=?", {code});
   ScriptedMessages m;
   Voucher change = voucher(true, 2000, 5, false);
   change.changing = row(code);

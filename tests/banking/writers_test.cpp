@@ -203,7 +203,7 @@ TEST_P(WritersTest, TransferPaidToAPersonIsRemovedWithItsPostings) {
   books::expectBooksBalanced(db());
 
   // Its person side archived: refused, nothing changes.
-  db().exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode=?"), {second});
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas WHERE fchcode=?"), {second});
   const auto before = books::snapshot(db());
   try {
     TestTransaction tx(db());

@@ -223,36 +223,36 @@ TEST_P(SchemaTest, ArchiveTwinsHaveTheShapeOfTheirLiveTables) {
 TEST_P(SchemaTest, ArchivedRowsComeBackWithTheirKeysAndKeysAreNotReused) {
   Database& d = db();
   // A cheque and a journal row go to the archive and back.
-  const qint64 cheque = d.insertReturningKey(
+  const qint64 cheque = d.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO checkk (esmcode,kind,mablaghch,status) VALUES (?,?,?,?)"),
       {QStringLiteral("a"), QStringLiteral("k"), 10, QStringLiteral("s")}, QStringLiteral("code"));
-  const qint64 journal = d.insertReturningKey(QStringLiteral("INSERT INTO sandoogh (amal,Bestankar_bdehkar) VALUES (?,?)"),
+  const qint64 journal = d.insertReturningKey(planted, QStringLiteral("INSERT INTO sandoogh (amal,Bestankar_bdehkar) VALUES (?,?)"),
                                               {QStringLiteral("x"), 5}, QStringLiteral("keylid"));
   for (const auto& [table, key, value] : {std::tuple{QStringLiteral("checkk"), QStringLiteral("code"), cheque},
                                           std::tuple{QStringLiteral("sandoogh"), QStringLiteral("keylid"), journal}}) {
     TestTransaction tx(d);
-    d.exec(QStringLiteral("INSERT INTO b%1 SELECT * FROM %1 WHERE %2=?").arg(table, key), {value});
-    d.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {value});
+    d.exec(planted, QStringLiteral("INSERT INTO b%1 SELECT * FROM %1 WHERE %2=?").arg(table, key), {value});
+    d.exec(planted, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {value});
     // The archive's placeholder key lives in the twin too.
-    d.exec(QStringLiteral("INSERT INTO b%1 (%2) VALUES (-1)").arg(table, key));
+    d.exec(planted, QStringLiteral("INSERT INTO b%1 (%2) VALUES (-1)").arg(table, key));
     tx.commit();
     TestTransaction back(d);
-    d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM b%1 WHERE %2=?").arg(table, key), {value});
+    d.exec(planted, QStringLiteral("INSERT INTO %1 SELECT * FROM b%1 WHERE %2=?").arg(table, key), {value});
     const QString after = d.dialect().afterExplicitKey(table, key);
     if (!after.isEmpty()) d.execRaw(after);
     back.commit();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(table, key), {value}).toInt(), 1);
   }
   // The highest cheque is deleted: its key is not handed out again.
-  d.exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {cheque});
-  const qint64 next = d.insertReturningKey(QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"),
+  d.exec(planted, QStringLiteral("DELETE FROM checkk WHERE code=?"), {cheque});
+  const qint64 next = d.insertReturningKey(planted, QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"),
                                            {QStringLiteral("b")}, QStringLiteral("code"));
   EXPECT_GT(next, cheque);
 
   // Invoice rows are archived without their row order key, which the twin
   // fills itself.
-  d.exec(QStringLiteral("INSERT INTO faktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) VALUES (7,'k','a',1,2,'u',3)"));
-  d.exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) "
+  d.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) VALUES (7,'k','a',1,2,'u',3)"));
+  d.exec(planted, QStringLiteral("INSERT INTO bfaktorl (fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode) "
                         "SELECT fakcode,kind,kala,tedad,ghymat_2,vahed,kalacode FROM faktorl WHERE fakcode=7"));
   EXPECT_FALSE(d.scalar(QStringLiteral("SELECT mrowid FROM bfaktorl WHERE fakcode=7")).isNull());
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT rowDiscount FROM bfaktorl WHERE fakcode=7")).toDouble(), 0.0);
@@ -262,24 +262,24 @@ TEST_P(SchemaTest, ArchivedRowsComeBackWithTheirKeysAndKeysAreNotReused) {
 // engines.
 TEST_P(SchemaTest, ReservedLookingColumnNamesWorkUnquoted) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO mes (tarikh,message,su) VALUES (?,?,?)"),
+  d.exec(planted, QStringLiteral("INSERT INTO mes (tarikh,message,su) VALUES (?,?,?)"),
          {QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("m"), QStringLiteral("u")});
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT message FROM mes WHERE key=(SELECT max(key) FROM mes)")).toString(),
             QStringLiteral("m"));
-  d.exec(QStringLiteral("UPDATE mes SET message=? WHERE key>?"), {QStringLiteral("n"), 0});
+  d.exec(planted, QStringLiteral("UPDATE mes SET message=? WHERE key>?"), {QStringLiteral("n"), 0});
 
-  d.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,marketerId,percent,amount,theDate) VALUES (1,2,?,?,?)"),
+  d.exec(planted, QStringLiteral("INSERT INTO M_Marketer_Percent (articleId,marketerId,percent,amount,theDate) VALUES (1,2,?,?,?)"),
          {2.5, 100, QStringLiteral("1403/01/01-10:00:00")});
   EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT percent FROM M_Marketer_Percent WHERE percent=?"), {2.5}).toDouble(), 2.5);
 
-  d.exec(QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (1,1,?,10,0,?)"),
+  d.exec(planted, QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (1,1,?,10,0,?)"),
          {QStringLiteral("1403/01/01"), QStringLiteral("n")});
-  d.exec(QStringLiteral("UPDATE tghest SET state=1 WHERE state=0"));
+  d.exec(planted, QStringLiteral("UPDATE tghest SET state=1 WHERE state=0"));
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM tghest WHERE state=1")).toInt(), 1);
 
-  d.exec(QStringLiteral("INSERT INTO NPerAccounts (pkey,bankname) VALUES (1,?)"), {QStringLiteral("b")});
+  d.exec(planted, QStringLiteral("INSERT INTO NPerAccounts (pkey,bankname) VALUES (1,?)"), {QStringLiteral("b")});
   EXPECT_GT(d.scalar(QStringLiteral("SELECT key FROM NPerAccounts ORDER BY key")).toInt(), 0);
-  d.exec(QStringLiteral("INSERT INTO uhazineh (name,num) VALUES (?,1.5)"), {QStringLiteral("x")});
+  d.exec(planted, QStringLiteral("INSERT INTO uhazineh (name,num) VALUES (?,1.5)"), {QStringLiteral("x")});
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT name FROM uhazineh WHERE num=1.5")).toString(), QStringLiteral("x"));
 }
 
@@ -287,9 +287,9 @@ TEST_P(SchemaTest, ReservedLookingColumnNamesWorkUnquoted) {
 // both engines, as the flag columns of the original engines were; writers
 // bind them as numbers.
 TEST_P(SchemaTest, BitColumnsHoldZeroAndOne) {
-  db().exec(QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (1,?)"), {1});
-  db().exec(QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (2,0)"));
-  db().exec(QStringLiteral("INSERT INTO SMembers (listKey,sex) VALUES (NULL,?)"), {1});
+  db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (1,?)"), {1});
+  db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid,state) VALUES (2,0)"));
+  db().exec(planted, QStringLiteral("INSERT INTO SMembers (listKey,sex) VALUES (NULL,?)"), {1});
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT fakid FROM tghest WHERE state=?"), {1}).toInt(), 1);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT state FROM tghest WHERE fakid=2")).toInt(), 0);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM SMembers WHERE sex=1")).toInt(), 1);

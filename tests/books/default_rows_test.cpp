@@ -8,6 +8,7 @@
 #include "books/stored_words.h"
 #include "schema_test_support.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -102,10 +103,10 @@ TEST_P(DefaultRowsTest, NewDatabaseHoldsTheDefaultRows) {
 
 TEST_P(DefaultRowsTest, RebuildTwiceChangesNothingButEmptyNamesAndSaysItIsDone) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode) VALUES (1,'a','')"));
-  d.exec(QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode) VALUES (2,'a',NULL)"));
-  d.exec(QStringLiteral("INSERT INTO bfaktor01 (fakcode,esmcode) VALUES (3,'')"));
-  d.exec(QStringLiteral("INSERT INTO faktor01 (fakcode,esmcode) VALUES (4,?)"), {QStringLiteral("x")});
+  d.exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode) VALUES (1,'a','')"));
+  d.exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode) VALUES (2,'a',NULL)"));
+  d.exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode,esmcode) VALUES (3,'')"));
+  d.exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode,esmcode) VALUES (4,?)"), {QStringLiteral("x")});
   const auto before = snapshot(d);
 
   ScriptedMessages messages;
@@ -137,11 +138,11 @@ TEST_P(DefaultRowsTest, TheFirstGoodsGroupReturnsOnlyWhereNoGroupKeepsStock) {
                     {words::groupGoods(), words::goodsFirstGroup()})
         .toInt();
   };
-  d.exec(QStringLiteral("UPDATE gooroh SET esm=? WHERE kind=? AND esm=?"),
+  d.exec(planted, QStringLiteral("UPDATE gooroh SET esm=? WHERE kind=? AND esm=?"),
          {QStringLiteral("لبنیات"), words::groupGoods(), words::goodsFirstGroup()});
   rebuild(d);
   EXPECT_EQ(firstGroups(), 0);
-  d.exec(QStringLiteral("DELETE FROM gooroh WHERE esm=?"), {QStringLiteral("لبنیات")});
+  d.exec(planted, QStringLiteral("DELETE FROM gooroh WHERE esm=?"), {QStringLiteral("لبنیات")});
   rebuild(d);
   EXPECT_EQ(firstGroups(), 1);
   rebuild(d);
@@ -151,21 +152,21 @@ TEST_P(DefaultRowsTest, TheFirstGoodsGroupReturnsOnlyWhereNoGroupKeepsStock) {
 // Keys written by the rebuild are never handed out again by the database.
 TEST_P(DefaultRowsTest, RowsInsertedLaterGetKeysPastTheWrittenOnes) {
   Database& d = db();
-  d.exec(QStringLiteral("DELETE FROM gooroh WHERE code > 7"));
+  d.exec(planted, QStringLiteral("DELETE FROM gooroh WHERE code > 7"));
   rebuild(d);
   const qint64 marketer = d.scalar(QStringLiteral("SELECT code FROM gooroh WHERE esm=?"), {words::expenseMarketer()})
                               .toLongLong();
   EXPECT_GT(marketer, 7);
-  const qint64 next = d.insertReturningKey(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"),
+  const qint64 next = d.insertReturningKey(planted, QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"),
                                            {words::groupGoods(), QStringLiteral("g")}, QStringLiteral("code"));
   EXPECT_GT(next, marketer);
-  EXPECT_GT(d.insertReturningKey(QStringLiteral("INSERT INTO asandooghs (sanname) VALUES ('s2')"), {},
+  EXPECT_GT(d.insertReturningKey(planted, QStringLiteral("INSERT INTO asandooghs (sanname) VALUES ('s2')"), {},
                                  QStringLiteral("akey")),
             1);
-  EXPECT_GT(d.insertReturningKey(QStringLiteral("INSERT INTO WSHNames (shname) VALUES ('p2')"), {},
+  EXPECT_GT(d.insertReturningKey(planted, QStringLiteral("INSERT INTO WSHNames (shname) VALUES ('p2')"), {},
                                  QStringLiteral("shcode")),
             1);
-  EXPECT_GT(d.insertReturningKey(QStringLiteral("INSERT INTO WFakNums (kharid) VALUES (0)"), {}, QStringLiteral("akey")),
+  EXPECT_GT(d.insertReturningKey(planted, QStringLiteral("INSERT INTO WFakNums (kharid) VALUES (0)"), {}, QStringLiteral("akey")),
             1);
 }
 
@@ -173,10 +174,10 @@ TEST_P(DefaultRowsTest, RowsInsertedLaterGetKeysPastTheWrittenOnes) {
 TEST_P(DefaultRowsTest, DefaultTaxLocationOnlyWhereTheTablesAreNotAllFilled) {
   Database& d = db();
   // An imported list stays as it is: the default does not join it.
-  for (const char* t : {"City", "Province", "mainOffices"}) d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-  d.exec(QStringLiteral("INSERT INTO Province VALUES (1,'p')"));
-  d.exec(QStringLiteral("INSERT INTO City VALUES (101,1,'c')"));
-  d.exec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (1,'o',1)"));
+  for (const char* t : {"City", "Province", "mainOffices"}) d.exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+  d.exec(planted, QStringLiteral("INSERT INTO Province VALUES (1,'p')"));
+  d.exec(planted, QStringLiteral("INSERT INTO City VALUES (101,1,'c')"));
+  d.exec(planted, QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (1,'o',1)"));
   int calls = 0;
   DefaultRowsOptions options;
   options.taxLocations = [&](Database&) { ++calls; };
@@ -187,8 +188,8 @@ TEST_P(DefaultRowsTest, DefaultTaxLocationOnlyWhereTheTablesAreNotAllFilled) {
 
   // Empty tables get the default; a failing persons' routine does not stop
   // the rebuild.
-  for (const char* t : {"City", "Province", "mainOffices"}) d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-  d.exec(QStringLiteral("DELETE FROM unos"));
+  for (const char* t : {"City", "Province", "mainOffices"}) d.exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+  d.exec(planted, QStringLiteral("DELETE FROM unos"));
   options.taxLocations = [](Database&) { throw AppError(QStringLiteral("failed")); };
   rebuildDefaultRows(d, options);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Province WHERE provinceId=17")).toInt(), 1);
@@ -207,7 +208,7 @@ TEST_P(DefaultRowsTest, PhotoStudioDefaultsRunOnlyInThatEditionAndTheirErrorsAre
   rebuildDefaultRows(db(), options);
   EXPECT_EQ(calls, 0);
   options.photoStudioMode = true;
-  db().exec(QStringLiteral("DELETE FROM asandooghs"));
+  db().exec(planted, QStringLiteral("DELETE FROM asandooghs"));
   rebuildDefaultRows(db(), options);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM asandooghs WHERE akey=1")).toInt(), 1);
@@ -255,8 +256,8 @@ class DefaultPersonPairTest : public EngineTest {};
 
 TEST_P(DefaultPersonPairTest, HalfAPairIsNeverLeftBehind) {
   Database& d = db();
-  d.exec(QStringLiteral("DELETE FROM mashkhas WHERE code=1"));
-  d.exec(QStringLiteral("UPDATE WSHNames SET shname=? WHERE shcode=1"), {QStringLiteral("other")});
+  d.exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE code=1"));
+  d.exec(planted, QStringLiteral("UPDATE WSHNames SET shname=? WHERE shcode=1"), {QStringLiteral("other")});
   rebuild(d);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1")).toInt(), 0);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT shname FROM WSHNames WHERE shcode=1")).toString(), QStringLiteral("other"));

@@ -7,6 +7,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 const QString kRefuseSave = QStringLiteral("امکان ثبت وجود ندارد");
@@ -37,7 +38,7 @@ class FiscalYearTest : public EngineTest {
     return FiscalYearGuard::createYear(db(), name, start, active ? QStringLiteral("1") : QStringLiteral("0"));
   }
   void setActive(const QString& key) {
-    db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN aKey = ? THEN 1 ELSE 0 END"), {key.toLongLong()});
+    db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN aKey = ? THEN 1 ELSE 0 END"), {key.toLongLong()});
   }
   // Every guard and a transaction that posts refuse with "no current fiscal
   // year", a refusal of the guard, and write nothing.
@@ -59,7 +60,7 @@ class FiscalYearTest : public EngineTest {
     try {
       BooksTransaction tx(db());
       tx.check(at);
-      db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj + 1"));
+      db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = sanMj + 1"));
       tx.commit();
       ADD_FAILURE() << "a transaction posted without an active year";
     } catch (const ClosedYearRefusal& e) {
@@ -133,7 +134,7 @@ class FiscalGuardCases : public EngineTest {
     EngineTest::TearDown();
   }
   void setActiveByName(const QString& name) {
-    db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = ? THEN 1 ELSE 0 END"), {name});
+    db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = ? THEN 1 ELSE 0 END"), {name});
   }
   QString clock_;
 };
@@ -230,7 +231,7 @@ TEST_P(FiscalGuardCases, ATransactionReadsTheYearOnce) {
 TEST_P(FiscalGuardCases, AYearMadeInsideATransactionIsReadAgain) {
   BooksTransaction tx(db());
   EXPECT_NO_THROW(tx.check(QStringLiteral("1403/12/20-10:00:00")));
-  db().exec(QStringLiteral("DELETE FROM NYYearInfo WHERE yearName = ?"), {QStringLiteral("1404")});
+  db().exec(planted, QStringLiteral("DELETE FROM NYYearInfo WHERE yearName = ?"), {QStringLiteral("1404")});
   FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1403/12/01-00:00:00"), QStringLiteral("0"));
   EXPECT_THROW(tx.check(QStringLiteral("1403/12/20-10:00:00")), ClosedYearRefusal);
   EXPECT_NO_THROW(tx.check(QStringLiteral("1403/11/20-10:00:00")));
@@ -280,19 +281,19 @@ TEST_P(FiscalGuardCases, ChecksBeforeANewYear) {
   ScriptedMessages messages;
   EXPECT_FALSE(FiscalYearGuard::isNegInven(db()));
   for (const QString& group : {QStringLiteral("خدمات"), QStringLiteral("درآمد")})
-    db().exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, -2, ?, '1')"),
+    db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, -2, ?, '1')"),
               {QStringLiteral("k-") + group, group});
   EXPECT_FALSE(FiscalYearGuard::isNegInven(db()));  // services and income keep no stock
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES ('pen', -1, 'x', '1')"));
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES ('pen', -1, 'x', '1')"));
   EXPECT_TRUE(FiscalYearGuard::isNegInven(db()));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی کالاهای انبار منفی می باشند.")));
 
   EXPECT_FALSE(FiscalYearGuard::isNegHolder(db()));
-  db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1"));
+  db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1"));
   EXPECT_TRUE(FiscalYearGuard::isNegHolder(db()));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.")));
   EXPECT_FALSE(FiscalYearGuard::isNegBank(db()));
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES ('b1', '1', -1)"));
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES ('b1', '1', -1)"));
   EXPECT_TRUE(FiscalYearGuard::isNegBank(db()));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")));
 

@@ -70,31 +70,31 @@ const std::vector<TestDid>& whatTestsDo() {
       {"rows written, changed and deleted, default rows too", true, false,
        [](FreshDatabase& f) {
          Database& db = f.db();
-         db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'new')"));
-         db.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
-         db.exec(QStringLiteral("UPDATE obank SET bank = 'changed' WHERE bank = ?"), {QStringLiteral("ملی")});
-         db.exec(QStringLiteral("DELETE FROM gooroh WHERE code = 3"));
-         db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'again')"));
+         db.exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'new')"));
+         db.exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
+         db.exec(planted, QStringLiteral("UPDATE obank SET bank = 'changed' WHERE bank = ?"), {QStringLiteral("ملی")});
+         db.exec(planted, QStringLiteral("DELETE FROM gooroh WHERE code = 3"));
+         db.exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'again')"));
          return nullptr;
        }},
       {"keys taken by a transaction rolled back", true, false,
        [](FreshDatabase& f) {
          TestTransaction tx(f.db());
          for (int i = 0; i < 5; ++i)
-           f.db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::number(i)});
+           f.db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::number(i)});
          return nullptr;
        }},
       {"a transaction left open", true, false,
        [](FreshDatabase& f) {
          execBehindTheGuards(f.db(), QStringLiteral("BEGIN"));
-         f.db().execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'open')"));
+         f.db().execRaw(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'open')"));
          return nullptr;
        }},
       {"another computer still connected, in the middle of a write", true, false,
        [](FreshDatabase& f) {
          std::unique_ptr<Database> other = f.openAnother();
          execBehindTheGuards(*other, QStringLiteral("BEGIN"));
-         other->execRaw(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'other')"));
+         other->execRaw(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', 'other')"));
          return other;
        }},
       {"the query tool's reader made ready", false, true,

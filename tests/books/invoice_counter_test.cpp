@@ -18,7 +18,7 @@ class InvoiceCounterRefusalTest : public EngineTest {
  protected:
   // Stores `literal` (SQL) as the sale counter.
   void storeCounter(const QString& literal) {
-    db().execRaw(QStringLiteral("UPDATE WFakNums SET foorosh = %1 WHERE akey = 1").arg(literal));
+    db().execRaw(planted, QStringLiteral("UPDATE WFakNums SET foorosh = %1 WHERE akey = 1").arg(literal));
   }
   QString counterText() {
     return db().scalar(QStringLiteral("SELECT CAST(foorosh AS TEXT) FROM WFakNums WHERE akey = 1")).toString();

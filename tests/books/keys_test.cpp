@@ -32,7 +32,7 @@ TEST_P(KeysTest, KeysComeFromTheKeyTables) {
 }
 
 TEST_P(KeysTest, InvoiceNumberTakesOnlyItsOwnColumn) {
-  db().exec(QStringLiteral("UPDATE WFakNums SET kharid=5, foorosh=41, marjooeas=7, marjooebe=9 WHERE akey=1"));
+  db().exec(planted, QStringLiteral("UPDATE WFakNums SET kharid=5, foorosh=41, marjooeas=7, marjooebe=9 WHERE akey=1"));
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));  // nothing taken
   EXPECT_EQ(nextInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("42"));
@@ -60,10 +60,10 @@ TEST_P(KeysTest, NumberTakenInsideARolledBackSaveIsGivenBack) {
 
 TEST_P(KeysTest, PeekOfAnUnreadableCounterSaysSoAndGivesOne) {
   ScriptedMessages messages;
-  db().exec(QStringLiteral("UPDATE WFakNums SET marjooebe=NULL WHERE akey=1"));
+  db().exec(planted, QStringLiteral("UPDATE WFakNums SET marjooebe=NULL WHERE akey=1"));
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Marjooebe), QStringLiteral("1"));
   EXPECT_TRUE(messages.wasShown(QStringLiteral("شماره فاکتور صحیح نمی باشد")));
-  db().exec(QStringLiteral("DELETE FROM WFakNums"));
+  db().exec(planted, QStringLiteral("DELETE FROM WFakNums"));
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("1"));
 }
 
@@ -109,18 +109,18 @@ TEST_P(KeysTest, ConcurrentConnectionsNeverShareAKeyOrNumber) {
 // The same row deleted from two computers: the second is refused and its
 // whole delete rolls back.
 TEST_P(KeysTest, SecondDeleteOfTheSameRowIsRefusedAndRolledBack) {
-  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
-  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('b','2')"));
+  db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
+  db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('b','2')"));
   {
     TestTransaction tx(db());
     logDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a"));
-    db().exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='a'"));
+    db().exec(planted, QStringLiteral("DELETE FROM Pref_Mng WHERE akey='a'"));
     tx.commit();
   }
   auto other = openAnother();
   try {
     TestTransaction tx(*other);
-    other->exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey='b'"));
+    other->exec(planted, QStringLiteral("DELETE FROM Pref_Mng WHERE akey='b'"));
     logDeletedRecord(*other, QStringLiteral("Pref_Mng"), QStringLiteral("a"));
     FAIL() << "the second delete was not refused";
   } catch (const ChangedByOthers& e) {

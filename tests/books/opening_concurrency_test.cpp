@@ -25,7 +25,7 @@ class OpeningConcurrencyTest : public BooksTest {
 };
 
 TEST_P(OpeningConcurrencyTest, CashAndABanksOpeningBalanceSetFromSeveralComputersAtOnce) {
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi, initBalance) VALUES (?, '1', 0, 0)"), {kBank});
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi, initBalance) VALUES (?, '1', 0, 0)"), {kBank});
   constexpr int kComputers = 4;
   constexpr int kEach = 3;
   const QStringList errors = runOnConnections(fresh().info(), kComputers, [&](Database& conn, int c) {

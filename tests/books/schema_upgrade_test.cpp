@@ -24,18 +24,18 @@ class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
 
   // A few rows of an earlier version's data.
   void fillOldRows() {
-    db().exec("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')", {QStringLiteral("قند"), QStringLiteral("خوراکی")});
-    db().exec("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, 'x', '1402/01/01-10:00:00')",
+    db().exec(planted, "INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')", {QStringLiteral("قند"), QStringLiteral("خوراکی")});
+    db().exec(planted, "INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, 'x', '1402/01/01-10:00:00')",
               {QStringLiteral("فروش")});
-    db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+    db().exec(planted, "INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
               "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)",
               {QStringLiteral("فروش")});
-    db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '99/01/15', 100, 'x')");
-    db().exec("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '__/__/__', 100, 'x')");
+    db().exec(planted, "INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '99/01/15', 100, 'x')");
+    db().exec(planted, "INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 1, '__/__/__', 100, 'x')");
     // The default person with the empty address of earlier versions, and a
     // person whose address is also empty.
-    db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, '0', 0, '')");
-    db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, 'b', 0, '')");
+    db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, '0', 0, '')");
+    db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, 'b', 0, '')");
   }
 
   std::unique_ptr<ScratchDatabase> old_;
@@ -74,10 +74,10 @@ TEST_P(SchemaUpgradeTest, StartingDatabaseBecomesTheCurrentLayoutOnce) {
             QStringLiteral("فاکتور بدون نام، ثبت شده در حساب شخص پیش فرض سیستم"));
   EXPECT_EQ(db().scalar("SELECT address FROM mashkhas WHERE esm = 'b'").toString(), QString());
   // An address the user wrote for it stays.
-  db().exec("UPDATE mashkhas SET address = 'تهران' WHERE esm = '0'");
+  db().exec(planted, "UPDATE mashkhas SET address = 'تهران' WHERE esm = '0'");
   // Two rows of the same article, price and unit in one invoice: the row key
   // now holds the row number that tells them apart.
-  db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+  db().exec(planted, "INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
             "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)",
             {QStringLiteral("فروش")});
 
@@ -105,17 +105,17 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
   const QString paid = QStringLiteral("پرداختی");
   const QString opening = QStringLiteral("موجودی اولیه_");
   for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
-    db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+    db().exec(planted, "INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
               "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)",
               {code, discount, amount, paid});
-  db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+  db().exec(planted, "INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
             "VALUES (-9, ?, 0, 0, 7, '1403/03/01-00:00:00', 'x', 0, ?)",
             {discount, paid});
   for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
-    db().exec("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+    db().exec(planted, "INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
               "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)",
               {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
-    db().exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, esm) "
+    db().exec(planted, "INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, esm) "
               "VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)",
               {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
   }
@@ -130,7 +130,7 @@ TEST_P(SchemaUpgradeTest, RowsTheNewUniqueIndexesRefuseAreMergedFirst) {
   EXPECT_DOUBLE_EQ(db().scalar("SELECT ghymatkolyfkh FROM faktor01 WHERE fakcode = 11").toDouble(), 350);
   EXPECT_EQ(db().scalar("SELECT count(*) FROM faktorl WHERE fakcode = 11 AND faknum = 1").toInt(), 2);
   // Now the database keeps them single.
-  EXPECT_THROW(db().exec("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+  EXPECT_THROW(db().exec(planted, "INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
                          "VALUES (-20, ?, 0, 0, 1, '1403/02/01-00:00:00', 'x', 0, ?)",
                          {discount, paid}),
                DbError);
@@ -148,9 +148,9 @@ TEST_P(SchemaUpgradeTest, PhotoPriceListAndNamesBecomeOneRowPerKey) {
   d.execRaw(QStringLiteral("ALTER TABLE ANovAn RENAME COLUMN ghk TO res1"));
   const QString color = QStringLiteral("رنگي");
   for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
-    d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)", {color, sale, purchase});
-  d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '13*18', 5, 6)", {color});
-  for (int i = 0; i < 2; ++i) d.exec("INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")});
+    d.exec(planted, "INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)", {color, sale, purchase});
+  d.exec(planted, "INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '13*18', 5, 6)", {color});
+  for (int i = 0; i < 2; ++i) d.exec(planted, "INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")});
   const SchemaUpgradeResult r = upgradeSchema(d);
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
   EXPECT_EQ(d.scalar("SELECT count(*) FROM ANovAn").toInt(), 2);
@@ -158,9 +158,9 @@ TEST_P(SchemaUpgradeTest, PhotoPriceListAndNamesBecomeOneRowPerKey) {
   EXPECT_DOUBLE_EQ(d.scalar("SELECT ghk FROM ANovAn WHERE andazeh = '10*15'").toDouble(), 700);
   EXPECT_DOUBLE_EQ(d.scalar("SELECT ghk FROM ANovAn WHERE andazeh = '13*18'").toDouble(), 6);
   EXPECT_EQ(d.scalar("SELECT count(*) FROM AAshkhas").toInt(), 1);
-  EXPECT_THROW(d.exec("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (3, ?, '13*18', 0, 0)", {color}),
+  EXPECT_THROW(d.exec(planted, "INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (3, ?, '13*18', 0, 0)", {color}),
                DbError);
-  EXPECT_THROW(d.exec("INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")}), DbError);
+  EXPECT_THROW(d.exec(planted, "INSERT INTO AAshkhas (esm) VALUES (?)", {QStringLiteral("مریم")}), DbError);
   const SchemaUpgradeResult again = upgradeSchema(d);
   ASSERT_TRUE(again.ok) << again.error.toStdString();
   EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
@@ -175,15 +175,15 @@ TEST_P(SchemaUpgradeTest, RepeatedPercentKeysAreMergedAndTheKeyIndexIsRenewed) {
   d.execRaw(QStringLiteral("DROP INDEX ix_MarketerPercent"));
   d.execRaw(QStringLiteral("DROP INDEX ix_InvoiceMarketer_marketerId"));
   d.execRaw(QStringLiteral("CREATE UNIQUE INDEX ix_MarketerPercent ON M_Marketer_Percent (articleId, marketerId)"));
-  for (double p : {3.0, 4.0}) d.exec("INSERT INTO M_Marketer_Percent (percent) VALUES (?)", {p});
-  for (double p : {5.0, 6.0}) d.exec("INSERT INTO M_Marketer_Percent (articleId, percent) VALUES (9, ?)", {p});
-  d.exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (9, 2, 7)");
+  for (double p : {3.0, 4.0}) d.exec(planted, "INSERT INTO M_Marketer_Percent (percent) VALUES (?)", {p});
+  for (double p : {5.0, 6.0}) d.exec(planted, "INSERT INTO M_Marketer_Percent (articleId, percent) VALUES (9, ?)", {p});
+  d.exec(planted, "INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (9, 2, 7)");
   const SchemaUpgradeResult r = upgradeSchema(d);
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
   EXPECT_EQ(tableRows(d, "M_Marketer_Percent").size(), 3);
   EXPECT_DOUBLE_EQ(d.scalar("SELECT percent FROM M_Marketer_Percent WHERE articleId IS NULL").toDouble(), 4);
   EXPECT_DOUBLE_EQ(d.scalar("SELECT percent FROM M_Marketer_Percent WHERE articleId = 9 AND marketerId IS NULL").toDouble(), 6);
-  EXPECT_THROW(d.exec("INSERT INTO M_Marketer_Percent (percent) VALUES (1)"), DbError);
+  EXPECT_THROW(d.exec(planted, "INSERT INTO M_Marketer_Percent (percent) VALUES (1)"), DbError);
   EXPECT_TRUE(readCatalogue(d).indexes.contains(QStringLiteral("ix_invoicemarketer_marketerid")));
   // Renewed once: a second run has nothing to do.
   const SchemaUpgradeResult again = upgradeSchema(d);
@@ -198,13 +198,13 @@ TEST_P(SchemaUpgradeTest, RepeatedPartnersOfAProjectBecomeOneRow) {
   Database& d = fresh.db();
   d.execRaw(QStringLiteral("DROP INDEX ix_ushoraka_prjid_shid"));
   for (const auto& [prjid, share] : {std::pair{1, 30.0}, std::pair{1, 20.0}, std::pair{2, 10.0}})
-    d.exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 7, ?)", {prjid, share});
+    d.exec(planted, "INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 7, ?)", {prjid, share});
   const SchemaUpgradeResult r = upgradeSchema(d);
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
   EXPECT_EQ(d.scalar("SELECT count(*) FROM ushoraka WHERE prjid = 1").toInt(), 1);
   EXPECT_DOUBLE_EQ(d.scalar("SELECT darsad FROM ushoraka WHERE prjid = 1 AND shid = 7").toDouble(), 50);
   EXPECT_DOUBLE_EQ(d.scalar("SELECT darsad FROM ushoraka WHERE prjid = 2 AND shid = 7").toDouble(), 10);
-  EXPECT_THROW(d.exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (2, 7, 5)"), DbError);
+  EXPECT_THROW(d.exec(planted, "INSERT INTO ushoraka (prjid, shid, darsad) VALUES (2, 7, 5)"), DbError);
   const SchemaUpgradeResult again = upgradeSchema(d);
   ASSERT_TRUE(again.ok) << again.error.toStdString();
   EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
@@ -218,9 +218,9 @@ TEST_P(SchemaUpgradeTest, PhotoReceiptIndexesComeWithTheNewLayout) {
   const QStringList added = {"ix_afish_tarikhv_saatv", "ix_afish_tanjam", "ix_afishdet_fid"};
   for (const QString& name : added) d.execRaw(QStringLiteral("DROP INDEX ") + name);
   PrefMngStore(d).writeInt(schemaVersionKey(), kSchemaVersion - 1);
-  d.exec("INSERT INTO AFish (FNum, tarikhv, saatv, KHF, tanjam) VALUES ('1', '1403/02/10', '10:00:00', ?, '1403/02/12')",
+  d.exec(planted, "INSERT INTO AFish (FNum, tarikhv, saatv, KHF, tanjam) VALUES ('1', '1403/02/10', '10:00:00', ?, '1403/02/12')",
          {QStringLiteral("فروش")});
-  d.exec("INSERT INTO AFishDet (FID, KalaID, tedad) SELECT FID, 1, 2 FROM AFish");
+  d.exec(planted, "INSERT INTO AFishDet (FID, KalaID, tedad) SELECT FID, 1, 2 FROM AFish");
 
   const SchemaUpgradeResult r = upgradeSchema(d);
   ASSERT_TRUE(r.ok) << r.failedStep.toStdString() << ": " << r.error.toStdString();
@@ -246,17 +246,17 @@ TEST_P(SchemaUpgradeTest, StockPriceOfAYearKeepsItsFullValue) {
   FreshDatabase current(GetParam());
   Database& d = current.db();
   const QString year =
-      QString::number(d.insertReturningKey(QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) "
+      QString::number(d.insertReturningKey(planted, QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) "
                                                           "VALUES ('1403', '1403/01/01-00:00:00', 1)"),
                                            {}, QStringLiteral("aKey")));
-  const qint64 article = d.insertReturningKey(
+  const qint64 article = d.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, anbarnum) VALUES ('a', 3, 1000, '1')"), {},
       QStringLiteral("cod"));
   if (GetParam() == Engine::PostgreSQL) {
     d.execRaw(QStringLiteral("ALTER TABLE NYInvenVal ALTER COLUMN avgBuyPrice TYPE NUMERIC(18,3)"));
     d.clearStatementCache();
   }
-  d.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 3, 917.431)"),
+  d.exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 3, 917.431)"),
          {year.toLongLong(), article});
 
   const SchemaUpgradeResult r = upgradeSchema(d);
@@ -266,7 +266,7 @@ TEST_P(SchemaUpgradeTest, StockPriceOfAYearKeepsItsFullValue) {
   FreshDatabase fresh(GetParam());
   EXPECT_EQ(columnTypes(d), columnTypes(fresh.db()));
   EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT avgBuyPrice FROM NYInvenVal")).toDouble(), 917.431);
-  d.exec(QStringLiteral("UPDATE NYInvenVal SET avgBuyPrice = ?"), {1000 / 1.09});
+  d.exec(planted, QStringLiteral("UPDATE NYInvenVal SET avgBuyPrice = ?"), {1000 / 1.09});
   EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT avgBuyPrice FROM NYInvenVal")).toDouble(), 1000 / 1.09);
 }
 
@@ -298,22 +298,22 @@ TEST_P(SchemaUpgradeTest, YearRowsNoLongerGoWithWhatTheyName) {
   const QMap<QString, QString> current = foreignKeys(FreshDatabase(GetParam()).db());
   ASSERT_NE(foreignKeys(d), current);
 
-  d.exec("INSERT INTO NYYearInfo (aKey, yearName, startDate, isActive) VALUES (50, '1403', '1403/01/01-00:00:00', 1)");
-  d.exec("INSERT INTO anbar (cod, kala, anbarnum) VALUES (60, 'a', 'w')");
-  d.exec("INSERT INTO asandooghs (akey, sanname, sanMj) VALUES (7, 'second', 0)");
-  d.exec("INSERT INTO bank (code, Esmbank) VALUES (70, 'b')");
+  d.exec(planted, "INSERT INTO NYYearInfo (aKey, yearName, startDate, isActive) VALUES (50, '1403', '1403/01/01-00:00:00', 1)");
+  d.exec(planted, "INSERT INTO anbar (cod, kala, anbarnum) VALUES (60, 'a', 'w')");
+  d.exec(planted, "INSERT INTO asandooghs (akey, sanname, sanMj) VALUES (7, 'second', 0)");
+  d.exec(planted, "INSERT INTO bank (code, Esmbank) VALUES (70, 'b')");
   const QStringList snapshots = {"NYInvenVal", "NYCashHolders", "NYBanks"};
   QMap<QString, qint64> lastKey;
   for (int i = 0; i < 3; ++i) {
-    lastKey["NYInvenVal"] = d.insertReturningKey(
+    lastKey["NYInvenVal"] = d.insertReturningKey(planted, 
         "INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (50, 60, 3, 200)", {}, "aKey");
     lastKey["NYCashHolders"] =
-        d.insertReturningKey("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (50, 7, 70)", {}, "aKey");
+        d.insertReturningKey(planted, "INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (50, 7, 70)", {}, "aKey");
     lastKey["NYBanks"] =
-        d.insertReturningKey("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 70, 7000)", {}, "aKey");
+        d.insertReturningKey(planted, "INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 70, 7000)", {}, "aKey");
   }
   // The last keys handed out belong to rows no longer there.
-  for (const QString& t : snapshots) d.exec(QStringLiteral("DELETE FROM %1 WHERE aKey = ?").arg(t), {lastKey[t]});
+  for (const QString& t : snapshots) d.exec(planted, QStringLiteral("DELETE FROM %1 WHERE aKey = ?").arg(t), {lastKey[t]});
   QMap<QString, QStringList> rows;
   for (const QString& t : snapshots) rows[t] = tableRows(d, t);
 
@@ -324,18 +324,18 @@ TEST_P(SchemaUpgradeTest, YearRowsNoLongerGoWithWhatTheyName) {
   EXPECT_EQ(readCatalogue(d).columns, readCatalogue(FreshDatabase(GetParam()).db()).columns);
   for (const QString& t : snapshots) EXPECT_EQ(tableRows(d, t), rows[t]) << t.toStdString();
 
-  d.exec("DELETE FROM anbar WHERE cod = 60");
-  d.exec("DELETE FROM asandooghs WHERE akey = 7");
-  d.exec("DELETE FROM bank WHERE code = 70");
+  d.exec(planted, "DELETE FROM anbar WHERE cod = 60");
+  d.exec(planted, "DELETE FROM asandooghs WHERE akey = 7");
+  d.exec(planted, "DELETE FROM bank WHERE code = 70");
   for (const QString& t : snapshots) EXPECT_EQ(tableRows(d, t), rows[t]) << t.toStdString();
   // No key is handed out twice.
-  EXPECT_GT(d.insertReturningKey("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 71, 1)", {}, "aKey"),
+  EXPECT_GT(d.insertReturningKey(planted, "INSERT INTO NYBanks (yearId, bankId, amount) VALUES (50, 71, 1)", {}, "aKey"),
             lastKey["NYBanks"]);
-  EXPECT_GT(d.insertReturningKey("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (50, 61, 1, 1)",
+  EXPECT_GT(d.insertReturningKey(planted, "INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (50, 61, 1, 1)",
                                  {}, "aKey"),
             lastKey["NYInvenVal"]);
   // A year deleted still takes its rows with it.
-  d.exec("DELETE FROM NYYearInfo WHERE aKey = 50");
+  d.exec(planted, "DELETE FROM NYYearInfo WHERE aKey = 50");
   for (const QString& t : snapshots) EXPECT_TRUE(tableRows(d, t).isEmpty()) << t.toStdString();
 
   const SchemaUpgradeResult again = upgradeSchema(d);

@@ -15,6 +15,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -258,10 +259,10 @@ TEST_P(StartupSettingsTest, BadStoredValueStopsTheLoadKeepingWhatWasRead) {
 
 TEST_P(StartupSettingsTest, OldStyleVatIsSwitchedOffByEveryLoad) {
   ScriptedMessages messages;
-  const qint64 cod = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
+  const qint64 cod = db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
                                              {QStringLiteral("مالیات ارزش افزوده")}, QStringLiteral("cod"));
   for (const char* t : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
-    db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
   forgetVATInfoCache();
   for (int year = 1390; year <= 1500; ++year)
     VatRateTable(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();
@@ -287,7 +288,7 @@ TEST_P(StartupSettingsTest, OldStyleVatIsSwitchedOffByEveryLoad) {
 // A load without the main window's hooks switches the VAT off all the same:
 // "switched off" is said when the automatic rows were there and are gone.
 TEST_P(StartupSettingsTest, VatSwitchedOffIsSaidOnlyWhenSomethingWasSwitchedOff) {
-  const qint64 cod = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
+  const qint64 cod = db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
                                              {QStringLiteral("مالیات ارزش افزوده")}, QStringLiteral("cod"));
   {
     ScriptedMessages nothingOn;
@@ -295,7 +296,7 @@ TEST_P(StartupSettingsTest, VatSwitchedOffIsSaidOnlyWhenSomethingWasSwitchedOff)
     EXPECT_FALSE(nothingOn.wasShown(QStringLiteral("غیر فعال شد")));
   }
   for (const char* t : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
-    db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(QLatin1String(t)), {cod});
   forgetVATInfoCache();
   for (int year = 1390; year <= 1500; ++year)
     VatRateTable(db(), -1, QString::number(year), 9, 3, 0, 1).insertRow();

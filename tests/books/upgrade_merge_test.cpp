@@ -14,6 +14,7 @@
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct RepeatedRowsCase {
 
 // n rows of `sql` each inserted twice, in one statement.
 void insertPairs(Database& db, int n, const QString& select, const QVariantList& values = {}) {
-  db.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1), "
+  db.exec(planted, QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1), "
                          "twice(j) AS (SELECT 1 UNION ALL SELECT 2) %2")
               .arg(QString::number(n), select),
           values);

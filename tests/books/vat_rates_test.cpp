@@ -6,6 +6,7 @@
 #include "foundation/db/database.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 const QString kNotConfirmed = QStringLiteral("هنوز درصدهای ارزش افزوده برای سال ");
@@ -149,10 +150,10 @@ TEST_P(VatRatesTest, RowStoreAndDelete) {
 
 TEST_P(VatRatesTest, TotalsSplitIncludedAndAddedTax) {
   store(QStringLiteral("1403"), 9, 3, 0, 1);
-  db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, VATType) VALUES (1, 'with', '1', 1), "
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, VATType) VALUES (1, 'with', '1', 1), "
                            "(2, 'without', '1', 2), (3, 'exempt', '1', 0)"));
   auto row = [&](int fakcode, int cod, const QString& kala, double price, const QString& kind, const QString& date) {
-    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                              "kalacode, esm) VALUES (?, ?, ?, 1, ?, ?, ?, 'u', ?, 'p')"),
               {fakcode, kind, kala, price, price, date, cod});
   };
@@ -185,12 +186,12 @@ TEST_P(VatRatesTest, OldStyleVatIsReadyOnlyWhenFullySetUpWithARate) {
   const auto disable = [&] { ++disabled; };
   const QString today = QStringLiteral("1403/05/05");
   EXPECT_FALSE(checkVATReady(db(), today, disable));
-  const qint64 cod = db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
+  const qint64 cod = db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),
                                              {words::articleVat()}, QStringLiteral("cod"));
   const QStringList tables{QStringLiteral("NAutoRowBuy"), QStringLiteral("NAutoRowSell"), QStringLiteral("NAutoRowRevBuy")};
-  for (const QString& t : tables) db().exec(QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(t), {cod});
+  for (const QString& t : tables) db().exec(planted, QStringLiteral("INSERT INTO %1 (Kalakey) VALUES (?)").arg(t), {cod});
   EXPECT_FALSE(checkVATReady(db(), today, disable));  // one table still lacks it
-  db().exec(QStringLiteral("INSERT INTO NAutoRowRevSell (Kalakey) VALUES (?)"), {cod});
+  db().exec(planted, QStringLiteral("INSERT INTO NAutoRowRevSell (Kalakey) VALUES (?)"), {cod});
   EXPECT_EQ(disabled, 0);
   EXPECT_FALSE(checkVATReady(db(), today, disable));  // no rate this year
   EXPECT_EQ(disabled, 1);

@@ -7,6 +7,7 @@
 
 #include "books/stored_words.h"
 #include "schema_test_support.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Row {
 };
 
 void insertRow(Database& db, const Row& r) {
-  db.exec(QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
+  db.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
                          "anbarnum,kalacode,esm,gooroh,rowDiscount) VALUES (?,1,?,?,?,?,?,?,1,?,?,?,?,?,?)"),
           {r.fakcode, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat2, QStringLiteral("1403/02/03-10:00:00"),
            QStringLiteral("u"), QStringLiteral("w"), 11, r.esm, QStringLiteral("g"), r.rowDiscount});
@@ -66,9 +67,9 @@ TEST_P(ViewsTest, InvoiceRowsForTaxCarryOneComparablePrice) {
 
 TEST_P(ViewsTest, TaxRowsComeOnlyFromInvoicesWithVatAndKeepPersonsWithoutIdentity) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO mashkhas (code,esm,phone) VALUES (20,'known','555')"));
-  d.exec(QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (21,'bare')"));
-  d.exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId,personKind,buyerKind,economicCode) "
+  d.exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,phone) VALUES (20,'known','555')"));
+  d.exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (21,'bare')"));
+  d.exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId,personKind,buyerKind,economicCode) "
                         "VALUES (20,1701000,0,2,'e1')"));
   // Invoice 1: sale to a person with identity, with the VAT row.
   insertRow(d, {1, words::invoiceSale(), QStringLiteral("a"), 2, 80, 1000, QStringLiteral("known"), 100});
@@ -129,19 +130,19 @@ TEST_P(ViewsTest, TaxRowsComeOnlyFromInvoicesWithVatAndKeepPersonsWithoutIdentit
 
 TEST_P(ViewsTest, TaxIdentityViewsFollowTheirJoins) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (20,'a')"));
-  d.exec(QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (21,'b')"));
-  d.exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId) VALUES (20,1701000)"));
-  d.exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId) VALUES (21,999)"));
+  d.exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (20,'a')"));
+  d.exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm) VALUES (21,'b')"));
+  d.exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId) VALUES (20,1701000)"));
+  d.exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId,cityId) VALUES (21,999)"));
   // An identity whose city is unknown is left out; the person view keeps it.
   EXPECT_EQ(count(d, QStringLiteral("SELECT count(*) FROM vPersonExtraInfo")), 1);
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT proviceName FROM vPersonExtraInfo WHERE personId=20")).toString(),
             words::defaultProvinceName());
   EXPECT_EQ(count(d, QStringLiteral("SELECT count(*) FROM vPersonExtraInfo2 WHERE esm IN ('a','b')")), 2);
 
-  d.exec(QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,invIden) VALUES (5,?,'a',5)"), {words::invoiceSale()});
-  d.exec(QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,invIden) VALUES (6,?,'a',6)"), {words::invoiceSale()});
-  d.exec(QStringLiteral("INSERT INTO TaxTable (invoiceIden,invDateTime,uuqid,uploadStatus) "
+  d.exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,invIden) VALUES (5,?,'a',5)"), {words::invoiceSale()});
+  d.exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,invIden) VALUES (6,?,'a',6)"), {words::invoiceSale()});
+  d.exec(planted, QStringLiteral("INSERT INTO TaxTable (invoiceIden,invDateTime,uuqid,uploadStatus) "
                         "VALUES (5,'1403/01/01-00:00:00','6f1c2a3b-0000-4000-8000-000000000002',1)"));
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT fakcode FROM vFaktor01Tax")).toInt(), 5);
   EXPECT_EQ(count(d, QStringLiteral("SELECT count(*) FROM vFaktor01Tax")), 1);
@@ -149,11 +150,11 @@ TEST_P(ViewsTest, TaxIdentityViewsFollowTheirJoins) {
 
 TEST_P(ViewsTest, PhotoStudioViewsJoinArticlesAndReceipts) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum,gooroh) VALUES (40,'film','w','g')"));
-  d.exec(QStringLiteral("INSERT INTO AFish (FID,FNum,tarikhv,perother,shakhs,ghymatkol) VALUES (3,'A1','1403/01/01',?,'c',1000)"),
+  d.exec(planted, QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum,gooroh) VALUES (40,'film','w','g')"));
+  d.exec(planted, QStringLiteral("INSERT INTO AFish (FID,FNum,tarikhv,perother,shakhs,ghymatkol) VALUES (3,'A1','1403/01/01',?,'c',1000)"),
          {words::receiptGeneral()});
-  d.exec(QStringLiteral("INSERT INTO AFishDet (FID,KalaID,tedad,ghymat,Ghymat2) VALUES (3,40,4,10,25)"));
-  d.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,KalaID,tedad,ghymat,FID) VALUES ('1403/01/01',40,2,10,3)"));
+  d.exec(planted, QStringLiteral("INSERT INTO AFishDet (FID,KalaID,tedad,ghymat,Ghymat2) VALUES (3,40,4,10,25)"));
+  d.exec(planted, QStringLiteral("INSERT INTO AMasraf (Tarikh,KalaID,tedad,ghymat,FID) VALUES ('1403/01/01',40,2,10,3)"));
   QSqlQuery t = d.query(QStringLiteral("SELECT FNum, kala, sood, perother, VATPercentL FROM VTranskala"));
   ASSERT_TRUE(t.next());
   EXPECT_EQ(t.value(0).toString(), QStringLiteral("A1"));
@@ -180,9 +181,9 @@ class KitchenViewTest : public EngineCaseTest<KitchenCase> {};
 TEST_P(KitchenViewTest, QuantityAndValueWithoutSign) {
   const KitchenCase& c = param();
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum,joz,gooroh) VALUES (40,'rice','w',?,'g')"), {c.joz});
+  d.exec(planted, QStringLiteral("INSERT INTO anbar (cod,kala,anbarnum,joz,gooroh) VALUES (40,'rice','w',?,'g')"), {c.joz});
   for (const char* table : {"RTrans", "RZaye"})
-    d.exec(QStringLiteral("INSERT INTO %1 (kid,tarikh,saat,tedad,ghymat,sharh) VALUES (40,'1403/05/06','10:00:00',?,7,'s')")
+    d.exec(planted, QStringLiteral("INSERT INTO %1 (kid,tarikh,saat,tedad,ghymat,sharh) VALUES (40,'1403/05/06','10:00:00',?,7,'s')")
                .arg(QLatin1String(table)),
            {c.tedad});
   for (const char* view : {"RVTRans", "RVZaye"}) {
@@ -210,8 +211,8 @@ INSTANTIATE_ENGINE_CASES(KitchenViewTest, KitchenCase, kKitchenCases);
 
 TEST_P(ViewsTest, RestaurantProfitSignsAndTagsEachMonthlyAmount) {
   Database& d = db();
-  d.exec(QStringLiteral("INSERT INTO RZaye (kid,tarikh,tedad,ghymat) VALUES (1,'1403/05/06',2,10)"));
-  d.exec(QStringLiteral("INSERT INTO RTrans (kid,tarikh,tedad,ghymat) VALUES (1,'1403/06/01',-1,10)"));
+  d.exec(planted, QStringLiteral("INSERT INTO RZaye (kid,tarikh,tedad,ghymat) VALUES (1,'1403/05/06',2,10)"));
+  d.exec(planted, QStringLiteral("INSERT INTO RTrans (kid,tarikh,tedad,ghymat) VALUES (1,'1403/06/01',-1,10)"));
   const QString expenseRow = QStringLiteral("INSERT INTO %1 (code,kind,mablagh,tarikh,pardar) VALUES (?,'k',?,?,?)");
   d.exec(expenseRow.arg(QStringLiteral("hazineh")), {-1, 100, QStringLiteral("1403/05/07-10:00:00"), words::pardarExpense()});
   d.exec(expenseRow.arg(QStringLiteral("bhazineh")), {-2, 200, QStringLiteral("1402/12/07-10:00:00"), words::pardarExpense()});

@@ -78,7 +78,7 @@ TEST(ColumnBoundsOfTypes, HoldWhatTheServersTypeHolds) {
 TEST_P(WritersTest, NumbersAreWrittenOnlyWithinTheirColumns) {
   const QString kala = QStringLiteral("پیچ");
   const qint64 code =
-      db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, tedad, anbarnum) VALUES (?, ?, ?)"),
+      db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, tedad, anbarnum) VALUES (?, ?, ?)"),
                               {kala, 9999999998.5, QStringLiteral("1")}, QStringLiteral("cod"));
   auto stock = [&] { return value(QStringLiteral("SELECT tedad FROM anbar WHERE cod=?"), {code}); };
   const QList<Condition> row{eq(QStringLiteral("cod"), code)};

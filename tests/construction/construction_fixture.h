@@ -19,6 +19,7 @@
 #include "construction/unit_invoices.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace construction_test {
 
@@ -48,7 +49,7 @@ class ConstructionTest : public EngineTest {
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     books::addPerson(db(), person());
     books::addBank(db());
-    projectId_ = db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+    projectId_ = db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                         "VALUES ('A1', ?, '1403/01/05', '', 0)"),
                                          {projectName()}, QStringLiteral("ProID"));
   }

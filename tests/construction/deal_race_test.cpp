@@ -26,6 +26,7 @@
 #include "construction/unit_invoices.h"
 #include "foundation/db/changed_by_others.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_P(DealRaceTest, OfTwoComputersOnOneLandDealOneWinsAndTheBooksHold) {
 // the first window's change is refused, and so is a delete whose deal another
 // window changed while its question was open; neither writes anything.
 TEST_P(DealRaceTest, AChangeOrDeleteOfAStaleReadIsRefusedForEveryDealKind) {
-  db().exec(QStringLiteral("UPDATE uprj SET vaheds = 1 WHERE ProID = ?"), {projectId_});
+  db().exec(planted, QStringLiteral("UPDATE uprj SET vaheds = 1 WHERE ProID = ?"), {projectId_});
   BuildingUnit unit;
   unit.pid = projectId_;
   unit.vname = unit.vmo = QStringLiteral("A-1");

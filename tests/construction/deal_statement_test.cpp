@@ -19,6 +19,7 @@
 #include "persons/full_statement.h"
 #include "persons/full_statement_lines.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_P(DealStatementTest, EachDealKindOpensIntoItsLinesAndSettlement) {
   const QString expenseAt = text(QStringLiteral("SELECT tarikhv FROM uhazineh WHERE scode = ?"), expenseKey);
 
   // Two units sold (100 x 20 and 50 x 30), 500 of it non-cash.
-  db().exec(QStringLiteral("UPDATE uprj SET vaheds = 2 WHERE ProID = ?"), {projectId_});
+  db().exec(planted, QStringLiteral("UPDATE uprj SET vaheds = 2 WHERE ProID = ?"), {projectId_});
   UnitInvoiceDraft units(true);
   for (const auto& [name, size, price] : {std::tuple{"A-1", 100, 20}, std::tuple{"A-2", 50, 30}}) {
     BuildingUnit u;

@@ -242,7 +242,7 @@ TEST_P(LandDealTest, PartiesWithoutARemainderAndUndefinedNames) {
   messages.expect(ct::confirmSave(), MR_YES);
   messages.whileShown(ct::confirmSave(), [this] {
     onAnotherConnection([](Database& other, BooksTransaction&) {
-      other.exec(QStringLiteral("DELETE FROM mashkhas WHERE esm = ?"), {QStringLiteral("x")});
+      other.exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE esm = ?"), {QStringLiteral("x")});
     });
   });
   const DealSaveResult gone = settleLandDeal(
@@ -275,26 +275,26 @@ TEST_P(LandDealTest, RefusedReversalsLeaveEverythingAsItWas) {
   const QList<Case> cases = {
       {"a passed cheque",
        [](Database& d, qint64 key) {
-         d.exec(QStringLiteral("UPDATE checkk SET status = ? WHERE fakcode = ? AND status <> 'h'"),
+         d.exec(planted, QStringLiteral("UPDATE checkk SET status = ? WHERE fakcode = ? AND status <> 'h'"),
                 {words::chequePassed(), key});
        },
        ct::chequesNotOpen()},
       {"an archived transfer",
        [](Database& d, qint64 key) {
-         d.exec(QStringLiteral("INSERT INTO bcheckk (code, fakcode, faknum, status, mablaghch) VALUES (9999, ?, 0, 'h', 1)"),
+         d.exec(planted, QStringLiteral("INSERT INTO bcheckk (code, fakcode, faknum, status, mablaghch) VALUES (9999, ?, 0, 'h', 1)"),
                 {key});
        },
        ct::chequesArchived()},
       {"the party's row archived",
        [](Database& d, qint64 key) {
-         d.exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode = ?"), {key});
-         d.exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ?"), {key});
+         d.exec(planted, QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode = ?"), {key});
+         d.exec(planted, QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ?"), {key});
        },
        ct::ledgerArchived()},
       {"the discount archived",
        [](Database& d, qint64 key) {
-         d.exec(QStringLiteral("INSERT INTO bhazineh SELECT * FROM hazineh WHERE fakcode = ?"), {key});
-         d.exec(QStringLiteral("DELETE FROM hazineh WHERE fakcode = ?"), {key});
+         d.exec(planted, QStringLiteral("INSERT INTO bhazineh SELECT * FROM hazineh WHERE fakcode = ?"), {key});
+         d.exec(planted, QStringLiteral("DELETE FROM hazineh WHERE fakcode = ?"), {key});
        },
        ct::discountArchived()},
   };
@@ -362,7 +362,7 @@ TEST_P(LandDealTest, TheFiscalYearGuardAsksForTheDealsEntryMoment) {
   const DealSaveResult saved = settle(saveOf(landDeal(words::invoicePurchase(), 500), pay));
   FiscalYearGuard::resetClock();
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   ScriptedMessages messages;
   messages.expect(ct::deleteQuestion(), MR_YES);
@@ -431,7 +431,7 @@ TEST_P(LandDealTest, ADeleteAfterTheSwitchPostsNothingIntoTheClosedYear) {
 
 TEST_P(LandDealTest, NumbersAreOfferedTakenOnSaveAndNeverGoBack) {
   EXPECT_EQ(nextDocNumber(db(), DocCounter::Land), QStringLiteral("1"));
-  db().exec(QStringLiteral("UPDATE unos SET czamin = 6 WHERE kno = 1"));
+  db().exec(planted, QStringLiteral("UPDATE unos SET czamin = 6 WHERE kno = 1"));
   EXPECT_EQ(nextDocNumber(db(), DocCounter::Land), QStringLiteral("7"));
   // A cancelled deal takes no number.
   {
@@ -539,8 +539,8 @@ TEST_P(LandDealTest, AStatementDeleteReturnsTheCashAndRefusesAnArchivedDeal) {
   byCheque.parts.cheques << cheque(400);
   const DealSaveResult archived = settle(saveOf(landDeal(words::invoiceSale(), 1'000), byCheque));
   ASSERT_EQ(archived.outcome, DealSaveOutcome::Saved);
-  db().exec(QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE fakcode = ?"), {archived.key});
-  db().exec(QStringLiteral("DELETE FROM checkk WHERE fakcode = ?"), {archived.key});
+  db().exec(planted, QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE fakcode = ?"), {archived.key});
+  db().exec(planted, QStringLiteral("DELETE FROM checkk WHERE fakcode = ?"), {archived.key});
   const auto before = books::snapshot(db());
   ScriptedMessages messages;
   messages.expect(persontext::deleteQuestion(), MR_YES);

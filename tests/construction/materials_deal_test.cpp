@@ -14,6 +14,7 @@
 #include "construction/materials_deals.h"
 #include "foundation/text/values.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -244,8 +245,8 @@ TEST_P(MaterialsDealTest, AnArchivedToAccountRowRefusesTheChangeAndTheDelete) {
   const DealSaveResult saved = settle(MaterialsDealSave{d, entry.payment(), projectName(), false});
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   EXPECT_DOUBLE_EQ(balanceOf(materialsOtherPerson()), 1'800);
-  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
-  db().exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = 'x'"), {saved.key});
   const auto before = books::snapshot(db());
   ScriptedMessages messages;
   messages.expect(ct::deleteQuestion(), MR_YES);

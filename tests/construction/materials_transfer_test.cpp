@@ -12,6 +12,7 @@
 #include "construction/project_hub.h"
 #include "fiscal/new_year.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class MaterialsTransferTest : public ConstructionTest {
  protected:
   void SetUp() override {
     ConstructionTest::SetUp();
-    otherId_ = db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+    otherId_ = db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                       "VALUES ('B1', ?, '1403/01/06', '', 0)"),
                                        {otherName()}, QStringLiteral("ProID"));
   }
@@ -117,7 +118,7 @@ TEST_P(MaterialsTransferTest, ATransferWithinOneProjectNetsToNothingInItsProfit)
 TEST_P(MaterialsTransferTest, AHalfPairOrAnIncompleteTransferChangesNothing) {
   const qint64 first = saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
   // Another computer removed the mirror meanwhile: the delete refuses.
-  db().exec(QStringLiteral("DELETE FROM utrans WHERE rid = -1"));
+  db().exec(planted, QStringLiteral("DELETE FROM utrans WHERE rid = -1"));
   {
     ScriptedMessages messages;
     messages.expect(ct::deleteQuestion(), MR_YES);
@@ -135,11 +136,11 @@ TEST_P(MaterialsTransferTest, AHalfPairOrAnIncompleteTransferChangesNothing) {
 TEST_P(MaterialsTransferTest, ARowOfTheOlderLayoutFindsItsMirrorByItsValues) {
   // Two older pairs of the same values but other quantities, without pair keys.
   for (double size : {10.0, 20.0}) {
-    db().exec(QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, "
+    db().exec(planted, QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, "
                              "tarikhv, rid) VALUES (?, ?, ?, ?, 'آهن', ?, 'كیلو', 5, '1403/01/01', "
                              "'1403/01/01-08:00:00', 1)"),
               {projectId_, otherId_, otherName(), transferIncrease(), size});
-    db().exec(QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, "
+    db().exec(planted, QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, "
                              "tarikhv, rid) VALUES (?, ?, ?, ?, 'آهن', ?, 'كیلو', 5, '1403/01/01', "
                              "'1403/01/01-08:00:00', -1)"),
               {otherId_, projectId_, projectName(), transferDecrease(), size});
@@ -158,8 +159,8 @@ TEST_P(MaterialsTransferTest, ThePairIsFoundByItsKeyNotByTheNextRowsKey) {
   // moved past the second pair.
   const qint64 first = saveMaterialsTransfer(db(), transfer(otherId_, otherName()));
   const qint64 second = saveMaterialsTransfer(db(), transfer(otherId_, otherName(), transferDecrease()));
-  db().exec(QStringLiteral("UPDATE utrans SET TID = ? WHERE pairid = ? AND rid = -1"), {second + 100, first});
-  db().exec(QStringLiteral("UPDATE utrans SET TID = ? WHERE TID = ?"), {first + 1, second});
+  db().exec(planted, QStringLiteral("UPDATE utrans SET TID = ? WHERE pairid = ? AND rid = -1"), {second + 100, first});
+  db().exec(planted, QStringLiteral("UPDATE utrans SET TID = ? WHERE TID = ?"), {first + 1, second});
   // The first row's next key is now the second pair's first row.
   ASSERT_EQ(db().scalar(QStringLiteral("SELECT pairid FROM utrans WHERE TID = ?"), {first + 1}).toLongLong(), second);
   ASSERT_TRUE(deleteFromHub(first));

@@ -27,6 +27,7 @@
 #include "support/child_test.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -54,13 +55,13 @@ class PartnersTest : public ConstructionTest {
  protected:
   qint64 partner(const QString& name, double share) {
     const qint64 code = books::addPerson(db(), name);
-    db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
+    db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
     return code;
   }
   // A partnership row of the project on the person (a contribution is negative).
   void partnershipRow(const QString& name, double amount, const QString& table = QStringLiteral("ashkhas"),
                       const QString& kind = QStringLiteral("s"), const QString& sharh = QStringLiteral("سرمایه")) {
-    db().exec(QStringLiteral("INSERT INTO ") + table +
+    db().exec(planted, QStringLiteral("INSERT INTO ") + table +
                   QStringLiteral(" (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                                  "VALUES (?, ?, ?, '1403/01/10-10:00:00', ?, ?, ?, 's', '1403/01/10')"),
               {nextAshkhasKey(db()).toLongLong(), kind, name, sharh, amount, projectId_});
@@ -88,7 +89,7 @@ TEST_P(PartnersTest, SharesStayWithin100ComparedInHundredthsAndAPersonIsAddedOnc
   ASSERT_EQ(partners.size(), 3);
   EXPECT_TRUE(sharesComplete(sharesTotal(partners)));
   // The same person again.
-  db().exec(QStringLiteral("UPDATE ushoraka SET darsad = 10 WHERE shid = ?"), {a});
+  db().exec(planted, QStringLiteral("UPDATE ushoraka SET darsad = 10 WHERE shid = ?"), {a});
   EXPECT_FALSE(addProjectPartner(db(), projectId_, a, QStringLiteral("5"), projectShareSum(db(), projectId_), kPartners));
   EXPECT_EQ(m.last(), persontext::partnerAlreadyAdded());
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ushoraka WHERE shid = ?"), {a}), 1);
@@ -110,7 +111,7 @@ TEST_P(PartnersTest, SharesStayWithin100ComparedInHundredthsAndAPersonIsAddedOnc
 TEST_P(PartnersTest, TwoComputersAddingPartnersAtOnceStayWithin100) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    db().exec(QStringLiteral("DELETE FROM ushoraka"));
+    db().exec(planted, QStringLiteral("DELETE FROM ushoraka"));
     partner(QStringLiteral("شریک %1").arg(round * 3), 60);
     const qint64 one = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 1));
     const qint64 two = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 2));
@@ -193,7 +194,7 @@ TEST_P(PartnersTest, SharesFromCapitalAndPartnersWithPartnershipRowsStay) {
   partnershipRow(QStringLiteral("شریک الف"), -300);
   partnershipRow(QStringLiteral("شریک ب"), -100);
   // A deal row of the project is no capital.
-  db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+  db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                            "VALUES (99, 'i', ?, '1403/01/10-10:00:00', 'زمین', -5000, ?, 'p', '1403/01/10')"),
             {QStringLiteral("شریک ب"), projectId_});
   const QList<ProjectPartner> partners = listProjectPartners(db(), projectId_);
@@ -247,9 +248,9 @@ TEST_P(PartnersTest, TheProfitIsPostedOnceByShareAndALossDebitsThePartners) {
   };
   for (const Case& c : {Case{1'000, 60, 40, -600, -400}, Case{-500, 50, 50, 250, 250}}) {
     SCOPED_TRACE(c.profit);
-    db().exec(QStringLiteral("DELETE FROM ushoraka"));
-    db().exec(QStringLiteral("DELETE FROM ashkhas"));
-    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    db().exec(planted, QStringLiteral("DELETE FROM ushoraka"));
+    db().exec(planted, QStringLiteral("DELETE FROM ashkhas"));
+    db().exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
     const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
     partner(a, c.shareA);
     partner(b, c.shareB);
@@ -299,8 +300,8 @@ TEST_P(PartnersTest, OnlyTheProfitsOwnRowsMarkItPosted) {
     const QString table = QString::fromLatin1(c.table);
     const QString& sharh = c.sharh;
     SCOPED_TRACE(table.toStdString() + " " + sharh.toStdString());
-    for (const char* t : {"ushoraka", "ashkhas", "bashkhas"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    for (const char* t : {"ushoraka", "ashkhas", "bashkhas"}) db().exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    db().exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
     const QString a = QStringLiteral("شریک الف"), b = QStringLiteral("شریک ب");
     partner(a, 50);
     partner(b, 50);
@@ -358,8 +359,8 @@ TEST_P(PartnersTest, AProjectRenamedMeanwhileKeepsItsProfitPostedOnce) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas WHERE PID = ?"), {projectId_}), 2);
 
   // A profit posted after a rename, from a window opened before it, carries the stored name.
-  db().exec(QStringLiteral("DELETE FROM ashkhas"));
-  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas"));
+  db().exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
   rename(third);
   ASSERT_TRUE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
   EXPECT_EQ(labels(), (lead + third).toStdString());
@@ -377,8 +378,8 @@ TEST_P(PartnersTest, FourComputersPostingTheProfitAtOncePostItOnce) {
   partner(b, 50);
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
-    db().exec(QStringLiteral("DELETE FROM ashkhas"));
-    db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
+    db().exec(planted, QStringLiteral("DELETE FROM ashkhas"));
+    db().exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = 0"));
     StartLine line;
     QProcessEnvironment env;
     env.insert(QString::fromLatin1(kProfitProjectVar), QString::number(projectId_));
@@ -399,8 +400,8 @@ TEST_P(PartnersTest, FourComputersPostingTheProfitAtOncePostItOnce) {
 
 TEST_P(PartnersTest, SharesBesideOneHundredAreNotPosted) {
   for (double second : {39.99, 40.01}) {
-    db().exec(QStringLiteral("DELETE FROM ushoraka"));
-    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
+    db().exec(planted, QStringLiteral("DELETE FROM ushoraka"));
+    db().exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE esm <> ?"), {person()});
     partner(QStringLiteral("شریک الف"), 60);
     partner(QStringLiteral("شریک ب"), second);
     EXPECT_FALSE(profitSharesPostable(profitShares(db(), projectId_, 1'000)));
@@ -408,7 +409,7 @@ TEST_P(PartnersTest, SharesBesideOneHundredAreNotPosted) {
     EXPECT_FALSE(postProfitShares(ctx(), projectId_, 1'000, QStringLiteral("سود")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas")), 0);
   }
-  db().exec(QStringLiteral("DELETE FROM ushoraka"));
+  db().exec(planted, QStringLiteral("DELETE FROM ushoraka"));
   EXPECT_FALSE(profitSharesPostable(profitShares(db(), projectId_, 1'000)));
 }
 

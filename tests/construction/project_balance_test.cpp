@@ -8,6 +8,7 @@
 #include "construction/projects.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -19,34 +20,34 @@ class ProjectBalanceTest : public EngineTest {
     const QString sold = words::invoiceSale();
     // Partnership money: ledger rows of kind "s" (signed as the ledger keeps them).
     for (double amount : {-3000000.0, -1000000.0})
-      db().exec(QStringLiteral("INSERT INTO ashkhas (PID, PK, mondehf) VALUES (?, ?, ?)"),
+      db().exec(planted, QStringLiteral("INSERT INTO ashkhas (PID, PK, mondehf) VALUES (?, ?, ?)"),
                 {pid, words::sourcePartnership(), amount});
-    db().exec(QStringLiteral("INSERT INTO ashkhas (PID, PK, mondehf) VALUES (?, 'z', ?)"), {pid, -777.0});
+    db().exec(planted, QStringLiteral("INSERT INTO ashkhas (PID, PK, mondehf) VALUES (?, 'z', ?)"), {pid, -777.0});
     // Land: 10 x 20 x 1,000 - 5,000 bought, 2 x 3 x 100 returned from a sale, a sale left out.
     const auto land = [&](const QString& kind, double w, double l, double price, double discount) {
-      db().exec(QStringLiteral("INSERT INTO uzamin (pid, kind, sizew, sizel, price, takhfif) VALUES (?, ?, ?, ?, ?, ?)"),
+      db().exec(planted, QStringLiteral("INSERT INTO uzamin (pid, kind, sizew, sizel, price, takhfif) VALUES (?, ?, ?, ?, ?, ?)"),
                 {pid, kind, w, l, price, discount});
     };
     land(bought, 10, 20, 1000, 5000);
     land(returned, 2, 3, 100, 0);
     land(sold, 50, 50, 50, 0);
     // Expenses: paid 4 x 2,500 - 1,000; a received one left out.
-    db().exec(QStringLiteral("INSERT INTO uhazineh (pid, pardar, s_ize, price, takhfif) VALUES (?, ?, 4, 2500, 1000)"),
+    db().exec(planted, QStringLiteral("INSERT INTO uhazineh (pid, pardar, s_ize, price, takhfif) VALUES (?, ?, 4, 2500, 1000)"),
               {pid, words::paid()});
-    db().exec(QStringLiteral("INSERT INTO uhazineh (pid, pardar, s_ize, price, takhfif) VALUES (?, ?, 9, 9999, 0)"),
+    db().exec(planted, QStringLiteral("INSERT INTO uhazineh (pid, pardar, s_ize, price, takhfif) VALUES (?, ?, 9, 9999, 0)"),
               {pid, words::received()});
     // Materials: 50,000 - 2,000 bought, 7,000 returned from a sale, a sale left out.
     const auto materials = [&](const QString& kind, double total, double discount) {
-      db().exec(QStringLiteral("INSERT INTO umasaleh (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, ?, ?)"),
+      db().exec(planted, QStringLiteral("INSERT INTO umasaleh (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, ?, ?)"),
                 {pid, kind, total, discount});
     };
     materials(bought, 50000, 2000);
     materials(returned, 7000, 0);
     materials(sold, 88888, 0);
     // Units: bought 300,000 - 10,000; a sales return of units is not spent money.
-    db().exec(QStringLiteral("INSERT INTO uvhfak (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, 300000, 10000)"),
+    db().exec(planted, QStringLiteral("INSERT INTO uvhfak (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, 300000, 10000)"),
               {pid, bought});
-    db().exec(QStringLiteral("INSERT INTO uvhfak (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, 55555, 0)"),
+    db().exec(planted, QStringLiteral("INSERT INTO uvhfak (pid, kind, ghymatkoly, takhfif) VALUES (?, ?, 55555, 0)"),
               {pid, returned});
   }
 };

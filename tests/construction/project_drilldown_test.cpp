@@ -10,6 +10,7 @@
 #include "construction/construction_fixture.h"
 #include "construction/project_drilldown.h"
 #include "construction/project_hub.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -26,27 +27,27 @@ class ProjectDrilldownTest : public ConstructionTest {
     Database& d = db();
     auto ledger = [&](qint64 key, const char* kind, const QString& who, const QString& st, const QString& at,
                       double amount, const char* pk, const QString& sharh = QString()) {
-      d.exec("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+      d.exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
              {key, QLatin1String(kind), who, at, sharh, amount, p, QLatin1String(pk), st});
     };
-    d.exec("INSERT INTO anbar (kala, anbarnum, VATType) VALUES ('پیچ', '1', 0)");
+    d.exec(planted, "INSERT INTO anbar (kala, anbarnum, VATType) VALUES ('پیچ', '1', 0)");
     // A land purchase of 5 x 1,000, paid by a cheque of 3,000 and 2,000 cash.
-    d.exec("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, vahed, sizew, sizel, "
+    d.exec(planted, "INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, vahed, sizew, sizel, "
            "naghd, gn, takhfif, mondeh, code) VALUES (101, ?, ?, 1, ?, '1403/02/01', '1403/02/01-09:00:00', 1000, "
            "'متر', 5, 1, 2000, 0, 0, 0, 1)",
            {p, words::invoicePurchase(), a});
-    d.exec("INSERT INTO checkk (fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, tarikhvoorod) "
+    d.exec(planted, "INSERT INTO checkk (fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, tarikhvoorod) "
            "VALUES (101, 0, ?, ?, 'ملی', '1403/05/01', '77', 3000, '1403/02/01-09:05:00')",
            {a, words::chequeNotPassed()});
     ledger(101, "i", a, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01-09:00:00"), 0, "p");
     // A materials sale of two lines (2,000): 500 cash, 700 on another
     // person's account, 800 left on the person.
-    d.exec("INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
+    d.exec(planted, "INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
            "takhfif, mondeh) VALUES (102, ?, ?, 2, ?, 1, '1403/02/05', '1403/02/05-10:00:00', 2000, 500, 0, 0, 800)",
            {p, words::invoiceSale(), a});
     for (const auto& [name, size, price, unit] : {std::tuple{"سیمان", 10, 100, "کیسه"}, std::tuple{"آجر", 200, 5, "عدد"}})
-      d.exec("INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, vahed) "
+      d.exec(planted, "INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, vahed) "
              "VALUES (102, ?, 2, ?, ?, ?, ?, '1403/02/05-10:00:00', '1403/02/05', ?)",
              {p, words::invoiceSale(), QString::fromUtf8(name), size, price, QString::fromUtf8(unit)});
     ledger(102, "x", otherPerson(), QStringLiteral("1403/02/05"), QStringLiteral("1403/02/05-10:01:00"), 700, "p",
@@ -54,28 +55,28 @@ class ProjectDrilldownTest : public ConstructionTest {
     ledger(102, "p", a, QStringLiteral("1403/02/05"), QStringLiteral("1403/02/05-10:00:00"), 800, "p");
     // A paid expense of 3,000 with a discount of 200: a transfer of 1,000 and
     // 1,800 cash.
-    d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, "
+    d.exec(planted, "INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, "
            "naghd, gn, takhfif, mondeh) VALUES (-103, ?, 'بتن', ?, ?, 1, '1403/02/06', '1403/02/06-08:00:00', 5, "
            "'متر مکعب', 300, 10, 1800, 0, 200, 0)",
            {p, words::paid(), a});
-    d.exec("INSERT INTO checkk (fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, tarikhvoorod) "
+    d.exec(planted, "INSERT INTO checkk (fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, tarikhvoorod) "
            "VALUES (-103, 0, ?, ?, 'ملت', '1403/02/06', '55', 1000, '1403/02/06-08:02:00')",
            {a, words::chequeDealTransfer()});
     ledger(-103, "q", a, QStringLiteral("1403/02/06"), QStringLiteral("1403/02/06-08:00:00"), 0, "p");
     // A sale of two units (3,500): 500 non-cash, 3,000 left on the person.
-    d.exec("INSERT INTO uvhfak (fid, pid, kind, esm, ecode, fnum, tarikh, tarikhv, ghymatkoly, naghd, gn, takhfif, "
+    d.exec(planted, "INSERT INTO uvhfak (fid, pid, kind, esm, ecode, fnum, tarikh, tarikhv, ghymatkoly, naghd, gn, takhfif, "
            "mondeh) VALUES (104, ?, ?, ?, 1, 3, '1403/02/07', '1403/02/07-08:00:00', 3500, 0, 500, 0, 3000)",
            {p, words::invoiceSale(), a});
-    d.exec("INSERT INTO uvaheds (FID, KID, PID, Vname, Vsize, V_Vahed, Price, kprice) "
+    d.exec(planted, "INSERT INTO uvaheds (FID, KID, PID, Vname, Vsize, V_Vahed, Price, kprice) "
            "VALUES (104, 0, ?, 'A-1', 100, 'متر', 20, 15), (104, 0, ?, 'A-2', 50, 'متر', 30, 25)",
            {p, p});
     ledger(104, "r", a, QStringLiteral("1403/02/07"), QStringLiteral("1403/02/07-08:00:00"), 3000, "p");
     // An invoice of two identical goods lines (200) and a voucher of 100 at -10 %.
     for (int twice = 0; twice < 2; ++twice)
-      d.exec("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, anbarnum, "
+      d.exec(planted, "INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, anbarnum, "
              "kalacode, esm) VALUES (105, 9, ?, 'پیچ', 2, 40, 50, '1403/02/08-09:00:00', 'عدد', '1', 1, ?)",
              {words::invoiceSale(), a});
-    d.exec("INSERT INTO bon (fakcode, hcode, esm, mablagh, darsad, mablaghNet, tarikhvoorod) "
+    d.exec(planted, "INSERT INTO bon (fakcode, hcode, esm, mablagh, darsad, mablaghNet, tarikhvoorod) "
            "VALUES (105, 0, ?, 100, -10, 90, '1403/02/08-09:03:00')",
            {a});
     ledger(105, "k", a, QStringLiteral("1403/02/08"), QStringLiteral("1403/02/08-09:00:00"), 110, "o");
@@ -83,10 +84,10 @@ class ProjectDrilldownTest : public ConstructionTest {
     ledger(106, "u", a, QStringLiteral("1403/02/09"), QStringLiteral("1403/02/09-08:00:00"), -10, "p",
            QStringLiteral("متفرقه"));
     // Materials brought in (90) and taken out (60).
-    d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+    d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
            "VALUES (?, 99, 'دیگر', 'افزایش', 'سیمان', 3, 'کیسه', 30, '1403/02/03', '1403/02/03-08:00:00', 1)",
            {p});
-    d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+    d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
            "VALUES (?, 99, 'دیگر', 'كاهش', 'آجر', 2, 'عدد', 30, '1403/02/04', '1403/02/04-08:00:00', -1)",
            {p});
   }
@@ -134,7 +135,7 @@ TEST_P(ProjectDrilldownTest, ThePersonsViewOpensEveryRowIntoItsLinesAndPayments)
   EXPECT_DOUBLE_EQ(m.creditTotal(), 9'800);
 
   // With a second warehouse the goods lines name their warehouse instead.
-  db().exec("INSERT INTO anbar (kala, anbarnum, VATType) VALUES ('پیچ', '2', 0)");
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum, VATType) VALUES ('پیچ', '2', 0)");
   ASSERT_TRUE(m.fillPersons(db(), projectId_, everyLedgerRow(), QStringLiteral("ریال")));
   EXPECT_EQ(m.line(15).description, QStringLiteral("فروش پیچ-انبار1"));
   EXPECT_EQ(m.line(16).description, QStringLiteral("فروش پیچ-انبار1"));
@@ -142,7 +143,7 @@ TEST_P(ProjectDrilldownTest, ThePersonsViewOpensEveryRowIntoItsLinesAndPayments)
 
 TEST_P(ProjectDrilldownTest, ArchivedChequesAndOnlyTheHubsRowsAreListed) {
   // A cheque of the deal in the archive is listed like a live one.
-  db().exec("INSERT INTO bcheckk (code, fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, "
+  db().exec(planted, "INSERT INTO bcheckk (code, fakcode, faknum, esmcode, status, bank, tarikh, shoomarehch, mablaghch, "
             "tarikhvoorod) VALUES (900, 104, 0, ?, ?, 'سپه', '1403/06/01', '88', 250, '1403/02/07-08:00:00')",
             {person(), words::chequeNotPassed()});
   // The hub's default boxes leave the invoice out; the land box alone keeps
@@ -165,7 +166,7 @@ TEST_P(ProjectDrilldownTest, ArchivedChequesAndOnlyTheHubsRowsAreListed) {
 }
 
 TEST_P(ProjectDrilldownTest, AProjectWithoutRowsGivesTheHeadingAlone) {
-  const qint64 empty = db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+  const qint64 empty = db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                               "VALUES ('B', 'خالی', '1403/01/05', '', 0)"),
                                                {}, QStringLiteral("ProID"));
   ProjectDrilldownModel m;

@@ -7,6 +7,7 @@
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/project_hub.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -20,17 +21,17 @@ class ProjectHubTest : public ConstructionTest {
     const qint64 p = projectId_;
     Database& d = db();
     // Land: bought 1000 (discount 100), sold 3000.
-    d.exec("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
+    d.exec(planted, "INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
            "VALUES (11, ?, ?, 1, 'a', '1403/02/01', '1403/02/01-09:00:00', 1000, 1, 1, 100, -1)",
            {p, words::invoicePurchase()});
-    d.exec("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
+    d.exec(planted, "INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
            "VALUES (12, ?, ?, 2, 'b', '1403/03/01', '1403/03/05-18:30:00', 1500, 2, 1, 0, -1)",
            {p, words::invoiceSale()});
     // Units: bought 400, sold 2500.
-    d.exec("INSERT INTO uvhfak (fid, pid, kind, esm, fnum, tarikh, tarikhv, ghymatkoly, takhfif) "
+    d.exec(planted, "INSERT INTO uvhfak (fid, pid, kind, esm, fnum, tarikh, tarikhv, ghymatkoly, takhfif) "
            "VALUES (21, ?, ?, 'c', 3, '1403/02/15', '1403/02/15-10:00:00', 400, 0)",
            {p, words::invoicePurchase()});
-    d.exec("INSERT INTO uvhfak (fid, pid, kind, esm, fnum, tarikh, tarikhv, ghymatkoly, takhfif) "
+    d.exec(planted, "INSERT INTO uvhfak (fid, pid, kind, esm, fnum, tarikh, tarikhv, ghymatkoly, takhfif) "
            "VALUES (22, ?, ?, 'd', 4, '1403/04/01', '1403/04/01-10:00:00', 2600, 100)",
            {p, words::invoiceSale()});
     // Materials: bought 300, returned from a customer 50, sold 200, returned to a supplier 20.
@@ -38,25 +39,25 @@ class ProjectHubTest : public ConstructionTest {
     for (const auto& [kind, total, date] :
          {std::tuple{words::invoicePurchase(), 300.0, "1403/02/02"}, std::tuple{words::invoiceSalesReturn(), 50.0, "1403/02/03"},
           std::tuple{words::invoiceSale(), 200.0, "1403/02/04"}, std::tuple{words::invoicePurchaseReturn(), 20.0, "1403/02/05"}})
-      d.exec("INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, tarikh, tarikhv, ghymatkoly, takhfif) "
+      d.exec(planted, "INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, tarikh, tarikhv, ghymatkoly, takhfif) "
              "VALUES (?, ?, ?, ?, 'e', ?, ?, ?, 0)",
              {key++, p, kind, key, QLatin1String(date), QLatin1String(date) + QStringLiteral("-11:00:00"), total});
     // Expenses: paid 700, received 100.
-    d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, tarikh, tarikhv, num, price, s_ize, takhfif) "
+    d.exec(planted, "INSERT INTO uhazineh (scode, pid, name, pardar, esm, tarikh, tarikhv, num, price, s_ize, takhfif) "
            "VALUES (-41, ?, 'بتن', ?, 'f', '1403/02/06', '1403/02/06-08:00:00', 5, 70, 10, 0)",
            {p, words::paid()});
-    d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, tarikh, tarikhv, num, price, s_ize, takhfif) "
+    d.exec(planted, "INSERT INTO uhazineh (scode, pid, name, pardar, esm, tarikh, tarikhv, num, price, s_ize, takhfif) "
            "VALUES (-42, ?, 'ضایعات', ?, 'f', '1403/02/07', '1403/02/07-08:00:00', 6, 100, 1, 0)",
            {p, words::received()});
     // Transfers: brought in 90, taken out 60.
-    d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+    d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
            "VALUES (?, 99, 'دیگر', ?, 'سیمان', 3, 'کیسه', 30, '1403/02/08', '1403/02/08-08:00:00', 1)",
            {p, QStringLiteral("افزایش")});
-    d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+    d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
            "VALUES (?, 99, 'دیگر', ?, 'آجر', 2, 'عدد', 30, '1403/02/09', '1403/02/09-08:00:00', -1)",
            {p, QStringLiteral("كاهش")});
     // Another project's deal never shows.
-    d.exec("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
+    d.exec(planted, "INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, tarikh, tarikhv, price, sizew, sizel, takhfif, code) "
            "VALUES (13, 99, ?, 9, 'z', '1403/02/01', '1403/02/01-09:00:00', 5, 1, 1, 0, -1)",
            {words::invoicePurchase()});
   }
@@ -200,11 +201,11 @@ TEST_P(ProjectHubTest, ThePersonsViewFiltersTheProjectsLedgerRows) {
                        Row{3, "x", "a", "1403/02/05-10:00:00", "1403/02/04", 5, "p"},
                        Row{4, "c", "c", "1403/02/06-10:00:00", "1403/02/06", 20, "s"},
                        Row{5, "h", "c", "1403/02/07-10:00:00", "1403/02/07", -10, "p"}})
-    db().exec("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+    db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
               "VALUES (?, ?, ?, ?, 'x', ?, ?, ?, ?)",
               {r.fchcode, QLatin1String(r.kind), QLatin1String(r.name), QLatin1String(r.tarikh), r.amount, p,
                QLatin1String(r.pk), QLatin1String(r.st)});
-  db().exec("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
             "VALUES (9, 'i', 'z', '1403/02/01-09:00:00', 'x', 1, 99, 'p', '1403/02/01')");
   auto codes = [&](const LedgerListFilter& f) {
     QList<qint64> out;

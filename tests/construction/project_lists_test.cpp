@@ -10,6 +10,7 @@
 #include "construction/deal_reversal.h"
 #include "construction/project_lists.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class ProjectListsTest : public ConstructionTest {
     auto expense = [&](qint64 scode, qint64 pid, const char* name, const QString& pardar, const QString& esm,
                        const char* tarikh, const char* tarikhv, double num, const char* vahed, double price,
                        double size, const char* bakhsh) {
-      d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, "
+      d.exec(planted, "INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, "
              "naghd, gn, takhfif, mondeh, tozihat, bakhsh) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, "
              "'', ?)",
              {scode, pid, QString::fromUtf8(name), pardar, esm, QLatin1String(tarikh), QLatin1String(tarikhv), num,
@@ -42,17 +43,17 @@ class ProjectListsTest : public ConstructionTest {
     expense(-4, 99, "بتن", words::paid(), person(), "1403/02/01", "1403/02/01-08:00:00", 9, "متر مکعب", 1, 1, "سقف");
 
     // A purchase of three lines, and a sale of two lines alike in every column.
-    d.exec("INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
+    d.exec(planted, "INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
            "takhfif, mondeh, tozihat, bakhsh) VALUES (201, ?, ?, 4, ?, 1, '1403/03/01', '1403/03/01-10:00:00', 2500, "
            "2500, 0, 0, 0, 'یادداشت', 'سقف')",
            {p, words::invoicePurchase(), person()});
-    d.exec("INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
+    d.exec(planted, "INSERT INTO umasaleh (fakcode, pid, kind, faknum, esm, code, tarikh, tarikhv, ghymatkoly, naghd, gn, "
            "takhfif, mondeh, tozihat, bakhsh) VALUES (202, ?, ?, 5, ?, 1, '1403/03/02', '1403/03/02-10:00:00', 200, "
            "200, 0, 0, 0, '', 'فونداسیون')",
            {p, words::invoiceSale(), otherName()});
     auto line = [&](qint64 fcode, const QString& kind, const char* name, double size, double price, const char* unit,
                     const char* tarikh) {
-      d.exec("INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, vahed) "
+      d.exec(planted, "INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, vahed) "
              "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?)",
              {fcode, p, kind, QString::fromUtf8(name), size, price, QLatin1String(tarikh) + QStringLiteral("-10:00:00"),
               QLatin1String(tarikh), QString::fromUtf8(unit)});
@@ -64,12 +65,12 @@ class ProjectListsTest : public ConstructionTest {
     line(202, words::invoiceSale(), "سیمان", 1, 100, "کیسه", "1403/03/02");
     // Cement brought in from another project: this project's row and the
     // other project's row of the pair.
-    transferIn_ = d.insertReturningKey(
+    transferIn_ = d.insertReturningKey(planted, 
         QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, "
                        "rid, bakhsh) VALUES (?, 99, ?, 'افزایش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', "
                        "'1403/03/05-08:00:00', 1, 'سقف')"),
         {p, otherProject()}, QStringLiteral("TID"));
-    d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh) "
+    d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh) "
            "VALUES (99, ?, ?, 'كاهش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', '1403/03/05-08:00:00', -1, 'سقف')",
            {p, projectName()});
   }

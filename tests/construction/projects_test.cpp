@@ -11,6 +11,7 @@
 #include "construction/projects.h"
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_P(ProjectsTest, TwoRenamesFromOneReadSaveOnlyTheFirst) {
   }
 
   const ProjectRecord gone = *readProject(db(), projectId_);
-  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {projectId_}); });
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec(planted, QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {projectId_}); });
   ProjectRecord late = gone;
   late.pname = QStringLiteral("برج سوم");
   EXPECT_EQ(saveProject(ctx(), late, kCaption).outcome, ProjectSaveOutcome::Failed);
@@ -137,15 +138,15 @@ TEST_P(ProjectsTest, ARenameRewritesTheProjectNameOnlyWhereItStands) {
   // In the tables: the ledger rows of the project, the cheques and
   // discounts of its deals, and the transfers' other side.
   const QString ledger = QStringLiteral("خرید زمین-سند 7-پروژه ") + o;
-  db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+  db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                            "VALUES (500, 'i', ?, '1403/02/10-10:00:00', ?, -5, ?, 'p', '1403/02/10')"),
             {person(), ledger, projectId_});
-  db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+  db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                            "VALUES (501, 'i', ?, '1403/02/10-10:00:00', ?, -5, -1, 'o', '1403/02/10')"),
             {person(), ledger});
-  db().exec(QStringLiteral("INSERT INTO checkk (fakcode, faknum, sharh, status, mablaghch) VALUES (500, 0, ?, 'h', 5)"),
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (fakcode, faknum, sharh, status, mablaghch) VALUES (500, 0, ?, 'h', 5)"),
             {ledger});
-  db().exec(QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, tsize, tprice, rid) VALUES (77, ?, ?, "
+  db().exec(planted, QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, tsize, tprice, rid) VALUES (77, ?, ?, "
                            "'x', 1, 1, 1)"),
             {projectId_, o});
   ScriptedMessages messages;
@@ -191,11 +192,11 @@ TEST_P(ProjectsTest, ADeleteIsRefusedWhileAnythingNamesTheProject) {
     EXPECT_TRUE(readProject(db(), projectId_).has_value());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(max(keylid),0) FROM sandoogh")).toLongLong(), journal);
     for (const char* t : {"ashkhas", "bashkhas"})
-      db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE PID = ?"), {projectId_});
-    db().exec(QStringLiteral("DELETE FROM utrans"));
+      db().exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE PID = ?"), {projectId_});
+    db().exec(planted, QStringLiteral("DELETE FROM utrans"));
     for (const char* t : {"uzamin", "umasaleh", "uhazineh", "uvhfak"})
-      db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-    db().exec(QStringLiteral("DELETE FROM uvaheds"));
+      db().exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    db().exec(planted, QStringLiteral("DELETE FROM uvaheds"));
   }
   // No at the question leaves it and writes nothing.
   {
@@ -213,8 +214,8 @@ TEST_P(ProjectsTest, ADeleteIsRefusedWhileAnythingNamesTheProject) {
 }
 
 TEST_P(ProjectsTest, TheListOrdersAndLimitsByDate) {
-  db().exec(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('B', 'الف', '1403/03/01')"));
-  db().exec(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('C', 'ی', '1403/04/01')"));
+  db().exec(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('B', 'الف', '1403/03/01')"));
+  db().exec(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('C', 'ی', '1403/04/01')"));
   ProjectListOrder order;
   QStringList names;
   for (const ProjectRecord& p : listProjects(db(), order)) names << p.pname;
@@ -230,14 +231,14 @@ TEST_P(ProjectsTest, TheListOrdersAndLimitsByDate) {
 }
 
 TEST_P(ProjectsTest, APersonIsAPartnerOfAProjectOnce) {
-  db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 1, 40)"), {projectId_});
+  db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 1, 40)"), {projectId_});
   try {
-    db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 1, 10)"), {projectId_});
+    db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 1, 10)"), {projectId_});
     FAIL() << "a second row of the partner was taken";
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation);
   }
-  db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 2, 10)"), {projectId_});
+  db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, 2, 10)"), {projectId_});
 }
 
 INSTANTIATE_ENGINES(ProjectsTest);

@@ -66,7 +66,7 @@ class SettlementReversalTest : public ConstructionTest {
   void SetUp() override {
     ConstructionTest::SetUp();
     books::addPerson(db(), reversalOtherPerson());
-    article_ = db().insertReturningKey(
+    article_ = db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala,anbarnum,tedad,ghymat,ghymatf,gooroh,saghf,joz,vahed1,vahed2,kharab,"
                        "p2,p3,p4,barcode) VALUES ('آجر','1',100,1,0,?,0,0,'عدد','',0,0,0,0,'')"),
         {words::groupAll()}, QStringLiteral("cod"));
@@ -81,7 +81,7 @@ class SettlementReversalTest : public ConstructionTest {
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     openCheque_ = insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/10-09:00:00")), r).toLongLong();
-    db().exec(QStringLiteral("UPDATE uprj SET vaheds = 5 WHERE ProID = ?"), {projectId_});
+    db().exec(planted, QStringLiteral("UPDATE uprj SET vaheds = 5 WHERE ProID = ?"), {projectId_});
     BuildingUnit u;
     u.pid = projectId_;
     u.vname = QStringLiteral("واحد ۱");

@@ -334,7 +334,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
           // This side waits long before it looks for a deadlock: the save finds it.
           conn->execRaw(QStringLiteral("SET deadlock_timeout = '30s'"));
           TestTransaction tx(*conn);
-          conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
+          conn->exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
           held = true;
           // Until the save waits for this side's row (or has ended without).
           while (conn->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
@@ -342,7 +342,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
                          .toLongLong() == 0 &&
                  !saveEnded)
             QThread::msleep(10);
-          conn->exec(QStringLiteral("UPDATE asandooghs SET sanmj = sanmj WHERE akey = 1"));
+          conn->exec(planted, QStringLiteral("UPDATE asandooghs SET sanmj = sanmj WHERE akey = 1"));
           tx.rollback();
         } catch (const std::exception& e) {
           otherError = exceptionText(e);
@@ -358,7 +358,7 @@ TEST_P(SharedRowsRaceTest, ASaveCancelledForAnotherComputerSaysTryAgainAlone) {
       // The other computer writes; this one gives up its wait soon.
       auto conn = Database::open(info);
       TestTransaction tx(*conn);
-      conn->exec(QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
+      conn->exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = mondeh WHERE esm = ?"), {person()});
       ConnectionInfo impatient = info;
       impatient.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=200");
       auto own = Database::open(impatient);

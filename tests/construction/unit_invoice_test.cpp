@@ -18,6 +18,7 @@
 #include "persons/person_texts.h"
 #include "persons/statement_delete.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const QString kDivision = QStringLiteral("تقسیم زمین");
 class UnitInvoiceTest : public ConstructionTest {
  protected:
   void setPlanned(qint64 n) {
-    db().exec(QStringLiteral("UPDATE uprj SET vaheds = ? WHERE ProID = ?"), {n, projectId_});
+    db().exec(planted, QStringLiteral("UPDATE uprj SET vaheds = ? WHERE ProID = ?"), {n, projectId_});
   }
   qint64 addUnit(const QString& name, double size) {
     BuildingUnit u;
@@ -152,12 +153,12 @@ TEST_P(UnitInvoiceTest, TwoChangesOfOneUnitFromOneReadSaveOnlyTheFirst) {
   // Sold on another computer since the read, then deleted there.
   BuildingUnit late = *readUnit(db(), vid);
   late.vname = QStringLiteral("103");
-  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("UPDATE uvaheds SET FID = 9 WHERE VID = ?"), {vid}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(planted, QStringLiteral("UPDATE uvaheds SET FID = 9 WHERE VID = ?"), {vid}); });
   EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
   EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
   late = *readUnit(db(), vid);
   late.vname = QStringLiteral("103");
-  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ?"), {vid}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(planted, QStringLiteral("DELETE FROM uvaheds WHERE VID = ?"), {vid}); });
   EXPECT_FALSE(saveUnit(ctx(), late, kDivision).vid);
   EXPECT_EQ(messages.last(), dbtext::rowChangedOrDeleted());
 }
@@ -287,7 +288,7 @@ TEST_P(UnitInvoiceTest, PurchaseUsesKpriceAndKidAndSharesTheCounterWithSales) {
   setPlanned(2);
   const qint64 a = addUnit(QStringLiteral("الف"), 50);
   const qint64 b = addUnit(QStringLiteral("ب"), 60);
-  db().exec(QStringLiteral("UPDATE unos SET cvahed = 11 WHERE kno = 1"));
+  db().exec(planted, QStringLiteral("UPDATE unos SET cvahed = 11 WHERE kno = 1"));
   ASSERT_EQ(nextDocNumber(db(), DocCounter::Unit), QStringLiteral("12"));
 
   UnitInvoiceDraft bought(false);

@@ -66,7 +66,7 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   CashRow archived{words::opAdd(), "x", 10, words::bookCash(), words::received(), daybook::user1(), QString()};
   insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 7, 0, testMoment("1401/01/01-10:00:00"), archived);
   EXPECT_FALSE(removeCarryForwardRowsIfArchiveEmpty(db()));
-  db().exec(QStringLiteral("DELETE FROM bsandoogh"));
+  db().exec(planted, QStringLiteral("DELETE FROM bsandoogh"));
   EXPECT_TRUE(removeCarryForwardRowsIfArchiveEmpty(db()));
   EXPECT_FALSE(carryForwardRowsExist(db()));
 }
@@ -77,8 +77,8 @@ TEST_P(CarryForwardTest, NegativeKeysNeverBringBackAnArchivedKey) {
   // The whole journal goes to the archive with its keys, and the carry-forward
   // rows stand in for it.
   whileHeldAlone(db(), [this](ExclusiveTransaction& tx) {
-    db().exec(QStringLiteral("INSERT INTO bsandoogh SELECT * FROM sandoogh"));
-    db().exec(QStringLiteral("DELETE FROM sandoogh"));
+    db().exec(planted, QStringLiteral("INSERT INTO bsandoogh SELECT * FROM sandoogh"));
+    db().exec(planted, QStringLiteral("DELETE FROM sandoogh"));
     addToCarryForward(tx, words::bookBank(), 300, daybook::user1());
   });
   const qint64 next = add("1403/01/07-10:00:00", words::bookCash(), 5, "بعد از بایگانی");

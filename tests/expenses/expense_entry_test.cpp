@@ -420,7 +420,7 @@ TEST_P(ExpenseEntryTest, ChangeKeepsTheStoredDateTimeUnderANewCodeWithItsReversa
   // Another document stands between; the change must use its own row.
   ExpenseSaveRequest other = request(words::paid(), 50);
   cash(other.settlement, 50);
-  db().exec(QStringLiteral("UPDATE hazineh SET tarikh=? WHERE code=?"), {QStringLiteral("1403/01/05-08:00:00"), saved->code});
+  db().exec(planted, QStringLiteral("UPDATE hazineh SET tarikh=? WHERE code=?"), {QStringLiteral("1403/01/05-08:00:00"), saved->code});
   ASSERT_TRUE(save(other));
 
   const qint64 key = lastJournalKey();
@@ -452,7 +452,7 @@ TEST_P(ExpenseEntryTest, ChangeRefusedByTheStoredDocumentWritesNothing) {
   ownChequeLine(first.settlement, ownCheque(300));
   const auto saved = save(first);
   ASSERT_TRUE(saved);
-  db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=?"), {words::chequePassed(), saved->code});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=?"), {words::chequePassed(), saved->code});
   const auto before = books::snapshot(db());
   const double journalRows = scalar(QStringLiteral("SELECT count(*) FROM sandoogh"));
 
@@ -509,7 +509,7 @@ TEST_P(ExpenseEntryTest, StoredDocumentReadsBackIntoItsValues) {
   EXPECT_DOUBLE_EQ(expenseSettledAmount(v, true), 1500);
   EXPECT_DOUBLE_EQ(expenseSettledAmount(v, false), 1400);
 
-  db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=? AND status<>?"),
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE fakcode=? AND status<>?"),
             {words::chequePassed(), saved->code, words::chequeTransfer()});
   EXPECT_EQ(loadStoredExpense(db(), saved->code, currency)->viewOnlyReason, exptext::chequesMovedOnForChange());
   EXPECT_FALSE(loadStoredExpense(db(), -987654, currency));

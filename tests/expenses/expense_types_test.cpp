@@ -42,7 +42,7 @@ class ExpenseTypesTest : public EngineTest {
     return {};
   }
   void addType(const QString& name) {
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), name});
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), name});
   }
   void addExpense(const QString& table, qint64 code, const QString& kind) {
     ExpenseRow r;

@@ -158,7 +158,7 @@ TEST_P(ReverseTest, RefusalsPostNothing) {
   Session::instance().logIn(QStringLiteral("ali"), fullRights());
 
   // The bank account deleted meanwhile: the posting rolls back whole.
-  db().exec(QStringLiteral("DELETE FROM bank WHERE code=?"), {bank});
+  db().exec(planted, QStringLiteral("DELETE FROM bank WHERE code=?"), {bank});
   m.expect(daybooktext::reverseConfirm(), MR_YES);
   EXPECT_EQ(reverseFundTransfer(ctx(), {t.bankRow}).outcome, ReverseOutcome::Failed);
   EXPECT_FALSE(db().inTransaction());

@@ -167,7 +167,7 @@ class StatementDocumentsTest : public FirstYearTest {
     return r;
   }
   qint64 addGoods(const QString& name, const QString& group) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala,anbarnum,tedad,ghymat,ghymatf,gooroh,saghf,joz,vahed1,vahed2,kharab,"
                        "p2,p3,p4,barcode) VALUES (?,'1',50,1,0,?,0,0,'عدد','',0,0,0,0,'')"),
         {name, group}, QStringLiteral("cod"));
@@ -494,7 +494,7 @@ TEST_P(StatementDocumentsTest, AnInvoiceRowIsReversedByTheFactorsOfItsKind) {
 
 TEST_P(StatementDocumentsTest, AnInvoiceRefusedFromTheStatementKeepsEveryRow) {
   const StatementRow row = postCashInvoice(InvoiceKind::Sale);
-  db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
+  db().exec(planted, QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
                            "anbarnum,kalacode,esm,gooroh) SELECT fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,"
                            "tarikh,joz,vahed,anbarnum,kalacode,esm,gooroh FROM faktorl WHERE fakcode=?"),
             {row.fchcode});
@@ -540,7 +540,7 @@ TEST_P(StatementDocumentsTest, TwoExpensesDeletedInOneCommandEachReverseOnlyThei
 
 TEST_P(StatementDocumentsTest, AReceivedTransferWhoseBankIsGoneRollsBackWhole) {
   const StatementRow row = postReceivedTransferRow(650);
-  db().exec(QStringLiteral("UPDATE bank SET Esmbank=? WHERE Esmbank=?"), {QStringLiteral("ملت۲"), mellat()});
+  db().exec(planted, QStringLiteral("UPDATE bank SET Esmbank=? WHERE Esmbank=?"), {QStringLiteral("ملت۲"), mellat()});
   const Books before = books();
   const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
   const StatementDeleteResult r = deleteFromStatement({row});
@@ -557,18 +557,18 @@ TEST_P(StatementDocumentsTest, AReceivedTransferWhoseBankIsGoneRollsBackWhole) {
 TEST_P(StatementDocumentsTest, ChequeRowsRefuseWhatMovedOnOrWasArchived) {
   // A cheque received and then deposited may not be deleted.
   const qint64 deposited = postCheque(chequeEntry(false, 200));
-  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
             {words::chequeDeposited(), mellat(), deposited});
   const StatementRow depositedRow = lastRow(QStringLiteral("c"));
   // A cheque handed over and handed back by another computer meanwhile.
   const qint64 spent = openReceivedCheque(300);
   inTransaction([&](BooksTransaction& tx) { handOverCheque(ctx(), book(supplier()), spent, tx.check(ctx().nowDateTime())); });
   const StatementRow spentRow = lastRow(QStringLiteral("j"), supplier());
-  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE code=?"), {words::chequeNotPassed(), spent});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE code=?"), {words::chequeNotPassed(), spent});
   // A received transfer the register archived.
   const StatementRow archivedRow = postReceivedTransferRow(120);
-  db().exec(QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?"), {archivedRow.fchcode});
-  db().exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {archivedRow.fchcode});
+  db().exec(planted, QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE code=?"), {archivedRow.fchcode});
+  db().exec(planted, QStringLiteral("DELETE FROM checkk WHERE code=?"), {archivedRow.fchcode});
   const Books before = books();
 
   deleteFromStatement({archivedRow});
@@ -593,7 +593,7 @@ TEST_P(StatementDocumentsTest, ADeleteInAClosedYearShowsTheYearsRefusalAlone) {
   const StatementRow expense = postExpense(QStringLiteral("t"), 900, 400);
   // The next year starts after every date these documents carry (the
   // working date's and the real day's).
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1490"), QStringLiteral("1490/01/01-00:00:00"), QStringLiteral("1"));
   const QString refusal = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
   struct Case {

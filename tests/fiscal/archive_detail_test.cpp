@@ -10,6 +10,7 @@
 #include "foundation/db/database.h"
 #include "persons/statement_filter.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -27,21 +28,21 @@ class ArchiveDetailTest : public EngineTest {
                                           "VALUES (?,?,?,?,?,?,-1,'o',?)");
     d.exec(ledger, {1, QStringLiteral("n"), kDetailPerson, kCashDate, QStringLiteral("دریافت نقد"), -500, kCashDate.left(10)});
     d.exec(ledger, {10, QStringLiteral("k"), kDetailPerson, kSaleDate, QStringLiteral("فروش"), 520, kSaleDate.left(10)});
-    d.exec(QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
+    d.exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
                           "tozihat,gn) VALUES (10,?,5,?,?,1200,100,520,'نقد و چك',0)"),
            {words::invoiceSale(), kDetailPerson, kSaleDate});
     // Two lines alike in every column but their row key.
     for (int i = 0; i < 2; ++i)
-      d.exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
+      d.exec(planted, QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
                             "anbarnum,kalacode,esm,gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent) "
                             "VALUES (10,5,?,'پیچ',2,250,300,?,1,'عدد','مرکزی',9,?,'',0,'',0,0)"),
              {words::invoiceSale(), kSaleDate, kDetailPerson});
-    d.exec(QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+    d.exec(planted, QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
                           "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
                           "VALUES (30,10,0,?,?,'77','ملت','1403/03/01','','',400,'1403/01/02-10:05:00','-',?,"
                           "'ashkhas','اشخاص',0)"),
            {kDetailPerson, words::received(), words::chequeNotPassed()});
-    d.exec(QStringLiteral("INSERT INTO bon (fakcode,hcode,esm,pardar,mablagh,darsad,mablaghNet,tarikhvoorod) "
+    d.exec(planted, QStringLiteral("INSERT INTO bon (fakcode,hcode,esm,pardar,mablagh,darsad,mablaghNet,tarikhvoorod) "
                           "VALUES (10,0,?,?,200,-10,180,'1403/01/02-10:06:00')"),
            {kDetailPerson, words::received()});
   }
@@ -122,9 +123,9 @@ TEST_P(ArchiveDetailTest, EachModeListsTheInvoiceOpenedIntoItsLinesAndSettlement
 }
 
 TEST_P(ArchiveDetailTest, GoodsCarryTheirWarehouseOnlyWhenThereAreSeveral) {
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('پیچ', 'مرکزی')"));
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('پیچ', 'مرکزی')"));
   EXPECT_EQ(build(3).rows[2][6], QStringLiteral("پیچ"));
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('پیچ', 'دوم')"));
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('پیچ', 'دوم')"));
   EXPECT_EQ(build(3).rows[2][6], QStringLiteral("پیچ-انبارمرکزی"));
   EXPECT_EQ(build(1).rows[3][5], QStringLiteral("پیچ-انبارمرکزی   "));
 }

@@ -43,9 +43,9 @@ class ArchiveRestoreTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     // What the restore must leave as it is.
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (901, ?, 5000)"), {kRestorePerson});
-    db().exec(QStringLiteral("INSERT INTO bank (Esmbank, moojodi) VALUES (?, 7000)"), {QStringLiteral("ملت")});
-    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 900 WHERE akey = 1"));
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (901, ?, 5000)"), {kRestorePerson});
+    db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, moojodi) VALUES (?, 7000)"), {QStringLiteral("ملت")});
+    db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 900 WHERE akey = 1"));
   }
   void expectAlone(ScriptedMessages& m) {
     m.expect(QStringLiteral("هنگام انجام عمل بایگانی"), MR_YES);
@@ -77,17 +77,17 @@ class ArchiveRestoreTest : public EngineTest {
   }
 
   void archiveLedgerRow(const QString& person, qint64 fchcode, const QString& kind, double amount) {
-    db().exec(QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+    db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                              "VALUES (?,?,?,'1403/01/05-10:00:00','شرح',?,-1,'o','1403/01/05')"),
               {fchcode, kind, person, amount});
   }
   void addSummaryRow(const QString& person, double amount) {
-    db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+    db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                              "VALUES (0,'y',?,'1403/01/01-00:00:00','بایگانی',?,-1,'o','1403/01/01')"),
               {person, amount});
   }
   void archiveCheque(qint64 code, double amount) {
-    db().exec(QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,"
+    db().exec(planted, QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,"
                              "shhesab,mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
                              "VALUES (?,0,0,?,?,?,?,'1403/03/01','چك',?,?,'1403/01/02-11:12:13','-',?,"
                              "'ashkhas','اشخاص',0)"),
@@ -95,13 +95,13 @@ class ArchiveRestoreTest : public EngineTest {
                QStringLiteral("123"), amount, QStringLiteral("پاس نشده")});
   }
   void archiveInvoice(qint64 fakcode, double total) {
-    db().exec(QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
+    db().exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
                              "tozihat,gn,invIden,taxStatus,billType) VALUES (?,?,?,?,'1403/01/03-09:00:00',?,?,0,'',0,"
                              "?,2,1)"),
               {fakcode, QStringLiteral("فروش"), fakcode, kRestorePerson, total, total, fakcode * 1000});
   }
   void archiveJournalRow(qint64 keylid, const QString& book, double amount) {
-    db().exec(QStringLiteral("INSERT INTO bsandoogh (keylid,moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
+    db().exec(planted, QStringLiteral("INSERT INTO bsandoogh (keylid,moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                              "code_karbar,B_darsad_other) VALUES (?,0,'1403/01/04-08:00:00','اضافه','شرح',?,?,'-',"
                              "'مدیر سیستم','0')"),
               {keylid, amount, book});
@@ -110,7 +110,7 @@ class ArchiveRestoreTest : public EngineTest {
     });
   }
   void archiveLine(qint64 mrowid, double quantity, double cost, double sale) {
-    db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
+    db().exec(planted, QStringLiteral("INSERT INTO bfaktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,"
                              "anbarnum,kalacode,esm,gooroh,mrowid,rowDiscount,rowDesc,rowWage,rowWagePercent) "
                              "VALUES (70,70,'فروش','پیچ',?,?,?,'1403/01/06-08:00:00',1,'عدد','مرکزی',9,?,'',?,0,'',0,0)"),
               {quantity, cost, sale, kRestorePerson, mrowid});
@@ -170,7 +170,7 @@ TEST_P(ArchiveRestoreTest, ChequesComeBackWholeAndTheSuccessFollowsTheCommit) {
   archiveCheque(21, 1500.125);
   archiveCheque(22, 10);
   archiveCheque(23, 20);
-  db().exec(QStringLiteral("INSERT INTO checkk (code, status, mablaghch) VALUES (-1, ?, 0)"),
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (code, status, mablaghch) VALUES (-1, ?, 0)"),
             {words::chequeArchivePlaceholder()});
   const QString before = balances();
 
@@ -244,7 +244,7 @@ TEST_P(ArchiveRestoreTest, InvoiceHeadersKeepTheirTaxColumns) {
   archiveInvoice(31, 1000.005);
   archiveInvoice(32, 20);
   archiveInvoice(33, 30);
-  db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode, tozihat) VALUES (-1, '-', ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode, tozihat) VALUES (-1, '-', ?)"),
             {QStringLiteral("فاكتورهای بایگانی شده")});
   const QString before = balances();
 
@@ -290,7 +290,7 @@ TEST_P(ArchiveRestoreTest, InvoiceLinesComeBackOneByTheirRowKey) {
   archiveLine(51, 2, 100, 150);
   archiveLine(52, 2, 100, 150);
   archiveLine(53, 1, 40, 60.5);
-  db().exec(QStringLiteral("INSERT INTO faktorl (fakcode,kind,tedad,ghymat,ghymat_2,vahed,kalacode,rowDiscount,rowWage,"
+  db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode,kind,tedad,ghymat,ghymat_2,vahed,kalacode,rowDiscount,rowWage,"
                            "rowWagePercent) VALUES (-1,'-',0,440,660.5,'-',0,0,0,0)"));
   const QString before = balances();
 
@@ -314,22 +314,22 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
   };
   const QList<Case> cases = {
       {"row gone from the archive",
-       [&] { db().exec(QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText()},
+       [&] { db().exec(planted, QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText()},
       {"key already live",
        [&] {
-         db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (32, ?)"), {kRestorePerson});
+         db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (32, ?)"), {kRestorePerson});
        },
        dbtext::duplicateData()},
-      {"marker missing", [&] { db().exec(QStringLiteral("DELETE FROM faktor01 WHERE fakcode=-1")); },
+      {"marker missing", [&] { db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode=-1")); },
        deletedFirstText()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec(QStringLiteral("DELETE FROM faktor01"));
-    db().exec(QStringLiteral("DELETE FROM bfaktor01"));
+    db().exec(planted, QStringLiteral("DELETE FROM faktor01"));
+    db().exec(planted, QStringLiteral("DELETE FROM bfaktor01"));
     archiveInvoice(31, 10);
     archiveInvoice(32, 20);
-    db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (-1, '-')"));
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (-1, '-')"));
     c.spoil();
     const int live = count(QStringLiteral("SELECT COUNT(*) FROM faktor01"));
     const int archived = count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01"));
@@ -347,7 +347,7 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
   // A journal archive whose carry-forward row to lower is gone.
   archiveJournalRow(41, words::bookCash(), 300);
   archiveJournalRow(42, words::bookCash(), 5);
-  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid=-3"));
+  db().exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE keylid=-3"));
   const QString shown = restore(keyed(ArchiveKind::DayBook, {41}), false);
   EXPECT_EQ(shown, dbtext::rowChangedOrDeleted());
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bsandoogh")), 2);
@@ -366,7 +366,7 @@ TEST_P(ArchiveRestoreTest, ACancelKeepsTheRowsDoneAndSetsTheMarkerForThemOnly) {
 
 TEST_P(ArchiveRestoreTest, NothingIsWrittenWithoutTheDatabaseAloneOrWithoutRows) {
   archiveInvoice(31, 10);
-  db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (-1, '-')"));
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (-1, '-')"));
   {
     ScriptedMessages m;
     m.expect(QStringLiteral("هنگام انجام عمل بایگانی"), MR_NO);
@@ -427,12 +427,12 @@ TEST_P(ArchiveRestoreTest, RowsTheStatementAndTheRegisterArchivedComeBackAsTheyW
   ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ashkhas WHERE kind='y'")), 1);
 
   // Finished cheques archived from the register.
-  db().exec(QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
                            "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
                            "VALUES (?,0,0,?,?,?,'ملت','1403/03/01','چك','1',?,'1403/01/02-11:12:13','-',?,"
                            "'ashkhas','اشخاص',0)"),
             {71, kRestorePerson, words::received(), QStringLiteral("710"), 700.375, words::chequePassed()});
-  db().exec(QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
                            "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
                            "VALUES (?,0,0,?,?,?,'ملت','1403/03/02','چك','1',?,'1403/01/03-08:09:10','-',?,"
                            "'ashkhas','اشخاص',0)"),

@@ -131,7 +131,7 @@ TEST_P(ChequeArchiveTest, FinishedRowsMoveWithTheirValuesAndThePlaceholderIsWrit
 
   // The last live rows leave: the placeholder stays the only row, still once.
   byAnotherComputer([&](Database& other) {
-    other.exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), open});
+    other.exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), open});
   });
   ScriptedMessages again;
   expectAlone(again);
@@ -219,7 +219,7 @@ TEST_P(ChequeArchiveTest, ACancelKeepsTheRowsMovedAndAFailureRollsBackWithoutSuc
   {
     SCOPED_TRACE("a row gone since the list was read");
     byAnotherComputer([&](Database& other) {
-      other.exec(QStringLiteral("DELETE FROM checkk WHERE code=?"), {third});
+      other.exec(planted, QStringLiteral("DELETE FROM checkk WHERE code=?"), {third});
     });
     ScriptedMessages m;
     expectAlone(m);

@@ -113,7 +113,7 @@ class CompactionTest : public EngineTest {
     insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(tarikh), r);
   }
   void cheque(const QString& entered, const QString& due, const QString& status, const QString& table = "checkk") {
-    db().exec(QStringLiteral("INSERT INTO %1 (esmcode, kind, tarikh, mablaghch, status, tarikhvoorod) "
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (esmcode, kind, tarikh, mablaghch, status, tarikhvoorod) "
                              "VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(table),
               {QStringLiteral("علی"), QStringLiteral("دریافتی"), due, 100, status, entered});
@@ -131,7 +131,7 @@ class CompactionTest : public EngineTest {
     entry(QStringLiteral("ashkhas"), QStringLiteral("رضا"), QStringLiteral("1403/06/01-10:00:00"), -75.5);
     entry(QStringLiteral("ashkhas2"), QStringLiteral("شریک"), QStringLiteral("1403/06/01-10:00:00"), -1000);
     entry(QStringLiteral("ashkhas2"), QStringLiteral("شریک"), QStringLiteral("1405/06/01-10:00:00"), 10);
-    db().exec(QStringLiteral("INSERT INTO bashkhas (fchcode, kind, esmcode, tarikh, mondehf) VALUES (1, 'f', ?, ?, 9)"),
+    db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode, kind, esmcode, tarikh, mondehf) VALUES (1, 'f', ?, ?, 9)"),
               {QStringLiteral("علی"), QStringLiteral("1402/01/01-00:00:00")});
     cash(QStringLiteral("1403/02/01-10:00:00"), words::bookBank(), 500, QStringLiteral("ملت"));
     cash(QStringLiteral("1404/02/01-10:00:00"), words::bookBank(), -50, QStringLiteral("ملت"));
@@ -141,8 +141,8 @@ class CompactionTest : public EngineTest {
     cash(QStringLiteral("1404/09/01-10:00:00"), QStringLiteral("صندوق"), -30);
     cash(QStringLiteral("1405/09/01-10:00:00"), QStringLiteral("صندوق"), 7);
     addCashBalance(db(), 57);
-    db().exec(QStringLiteral("INSERT INTO bank (Esmbank, moojodi) VALUES (?, ?)"), {QStringLiteral("ملت"), 450});
-    db().exec(QStringLiteral("INSERT INTO anbar (kala, tedad, anbarnum) VALUES (?, ?, ?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, moojodi) VALUES (?, ?)"), {QStringLiteral("ملت"), 450});
+    db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, tedad, anbarnum) VALUES (?, ?, ?)"),
               {QStringLiteral("قند"), 12, QStringLiteral("1")});
     invoice(100, words::invoiceSale(), QStringLiteral("1403/02/01-10:00:00"), 40, 2);
     invoice(101, words::invoiceSale(), QStringLiteral("1403/07/01-10:00:00"), 10, 3);
@@ -157,9 +157,9 @@ class CompactionTest : public EngineTest {
     cheque(QStringLiteral("1403/01/10-10:00:00"), QStringLiteral("1406/02/01"), QStringLiteral("h"));  // transfer: goes
     cheque(QStringLiteral("1402/01/10-10:00:00"), QStringLiteral("1403/02/01"), QStringLiteral("n"), "bcheckk");
     cheque(QStringLiteral("1402/01/10-10:00:00"), QStringLiteral("1406/02/01"), QStringLiteral("n"), "bcheckk");
-    db().exec(QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1403/05/01', 10)"));
-    db().exec(QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1404/05/01', 10)"));
-    db().exec(QStringLiteral("INSERT INTO obank (esm, bank) VALUES ('علی', 'ملت')"));
+    db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1403/05/01', 10)"));
+    db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1404/05/01', 10)"));
+    db().exec(planted, QStringLiteral("INSERT INTO obank (esm, bank) VALUES ('علی', 'ملت')"));
   }
 
   int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
@@ -214,7 +214,7 @@ TEST_P(CompactionTest, DateLimits) {
       {QStringLiteral("1403/13/01"), QStringLiteral("1405/01/01-00:00:00"), fiscaltext::compactionBadDate()},
   };
   for (const Case& c : cases) {
-    db().exec(QStringLiteral("UPDATE NYYearInfo SET startDate = ? WHERE aKey = ?"),
+    db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET startDate = ? WHERE aKey = ?"),
               {c.startOfActiveYear, activeYear_.toLongLong()});
     const CompactionRefusal r = checkCompactionDates(db(), dates(c.date), kToday);
     EXPECT_EQ(r.text, c.refusal) << c.date.toStdString();

@@ -105,30 +105,30 @@ class ContainerFormatTest : public EngineTest {
   // archived, an empty text and a NULL.
   void seed() {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,tozihat) VALUES (?,?,?,?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,tozihat) VALUES (?,?,?,?,?,?)"),
               {1001, QStringLiteral("علی \"رضایی\""), 1234567.125, QString(QLatin1String("")), QVariant(),
                QStringLiteral("خط یک\r\nخط دو \\ پایان")});
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh) VALUES (?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh) VALUES (?,?,?)"),
               {1002, QStringLiteral("فروشگاه ي ك"), -0.5});
     for (int i = 1; i <= 3; ++i)
-      db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov) VALUES (?,?,?,?,?)"),
+      db().exec(planted, QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov) VALUES (?,?,?,?,?)"),
                 {QStringLiteral("1403/01/1%1-10:20:30").arg(i), QStringLiteral("فروش"), QStringLiteral("شرح"),
                  i * 1000.25, QStringLiteral("صندوق")});
-    db().exec(QStringLiteral("INSERT INTO bsandoogh (keylid,tarikh,amal,Bestankar_bdehkar) VALUES (?,?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO bsandoogh (keylid,tarikh,amal,Bestankar_bdehkar) VALUES (?,?,?,?)"),
               {40, QStringLiteral("1402/12/01-08:00:00"), QStringLiteral("خرید"), 5.5});
-    db().exec(QStringLiteral("INSERT INTO checkk (code,esmcode,mablaghch,tarikhvoorod) VALUES (?,?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO checkk (code,esmcode,mablaghch,tarikhvoorod) VALUES (?,?,?,?)"),
               {7, QStringLiteral("علی"), 2500000, QStringLiteral("1403/02/02-09:09:09")});
-    db().exec(QStringLiteral("INSERT INTO bcheckk (code,esmcode,mablaghch) VALUES (?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO bcheckk (code,esmcode,mablaghch) VALUES (?,?,?)"),
               {50, QStringLiteral("بایگانی"), 10});
     tx.commit();
   }
 
   void changeEverything() {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("DELETE FROM mashkhas WHERE code=?"), {1001});
-    db().exec(QStringLiteral("UPDATE sandoogh SET sharh=?"), {QStringLiteral("تغییر")});
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("تازه")});
-    db().exec(QStringLiteral("DELETE FROM bcheckk"));
+    db().exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE code=?"), {1001});
+    db().exec(planted, QStringLiteral("UPDATE sandoogh SET sharh=?"), {QStringLiteral("تغییر")});
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("تازه")});
+    db().exec(planted, QStringLiteral("DELETE FROM bcheckk"));
     tx.commit();
   }
 
@@ -151,9 +151,9 @@ TEST_P(ContainerFormatTest, SaveAndRestoreGiveBackTheSameBooks) {
   const auto after = books(db());
   EXPECT_EQ(differences(before, after), "");
   // Keys go on past the restored ones and past the archived ones.
-  db().exec(QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"), {QStringLiteral("تازه")});
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (esmcode) VALUES (?)"), {QStringLiteral("تازه")});
   EXPECT_GT(db().scalar(QStringLiteral("SELECT MAX(code) FROM checkk")).toInt(), 50);
-  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh) VALUES (?)"), {QStringLiteral("1403/06/01-00:00:00")});
+  db().exec(planted, QStringLiteral("INSERT INTO sandoogh (tarikh) VALUES (?)"), {QStringLiteral("1403/06/01-00:00:00")});
   EXPECT_GT(db().scalar(QStringLiteral("SELECT MAX(keylid) FROM sandoogh")).toInt(), 40);
   // The safety copy holds the books as they were before the restore.
   restoreContainerBytes(*ExclusiveAccess::take(db()), readContainerFile(path(QStringLiteral("Backup.smz"))));
@@ -228,7 +228,7 @@ TEST_P(ContainerFormatTest, EmptyTablesNullsAndEmptyTexts) {
   EXPECT_EQ(empty.mid(eol), QByteArray("\r\n\""));
   EXPECT_TRUE(empty.startsWith("nnnyynnn"));
   const QString file = save();
-  db().exec(QStringLiteral("INSERT INTO bon (esm) VALUES (?)"), {QStringLiteral("x")});
+  db().exec(planted, QStringLiteral("INSERT INTO bon (esm) VALUES (?)"), {QStringLiteral("x")});
   ScriptedMessages m;
   ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz"))));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM bon")).toInt(), 0);
@@ -279,7 +279,7 @@ TEST_P(ContainerFormatTest, OlderContainerInThePersianCodePageFromAnotherZlibRea
   EXPECT_EQ(q.value(2).toString(), QStringLiteral("گروه قديمي"));
   EXPECT_FALSE(q.next());
   q.finish();
-  db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("نو")});
+  db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("نو")});
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(code) FROM gooroh")).toInt(), 901);
 }
 

@@ -69,12 +69,12 @@ class DatabaseBackupTest : public EngineTest {
     insertPerson(on, QStringLiteral("mashkhas"), p);
   }
   void addInvoice(const QString& table, qint64 key, const QString& person) {
-    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh) "
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(table),
               {key, QStringLiteral("فروش"), key, person, QStringLiteral("1403/02/01-10:00:00"), 1500.5, 500, 1000.5});
     const QString lines = table == QLatin1String("faktor01") ? QStringLiteral("faktorl") : QStringLiteral("bfaktorl");
-    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, "
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode, "
                              "esm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(lines),
               {key, key, QStringLiteral("فروش"), QStringLiteral("چای"), 3, 400, 500.5, QStringLiteral("عدد"), 1,
@@ -140,8 +140,8 @@ class DatabaseBackupTest : public EngineTest {
   }
   void change() {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = ?"), {-5});
-    db().exec(QStringLiteral("DELETE FROM faktor01 WHERE fakcode = ?"), {-5});
+    db().exec(planted, QStringLiteral("DELETE FROM faktorl WHERE fakcode = ?"), {-5});
+    db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode = ?"), {-5});
     addPerson(db(), QStringLiteral("رضا"));
     tx.commit();
   }
@@ -281,7 +281,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   passing.amal = QStringLiteral("اضافه");
   passing.nov = QStringLiteral("صندوق");
   const qint64 passingKey = insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), passing);
-  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
+  db().exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
   const Snapshot before = snapshot();
   const QString path = file(QStringLiteral("14030201_1000"));
   {
@@ -772,9 +772,9 @@ TEST_P(DatabaseBackupTest, ARefusedServerRestoreLeavesTheSequencesWhereTheyWere)
   const QList<Case> cases = {
       {"a newer layout",
        [&](const QString& path) {
-         db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = '99999' WHERE akey = 'SchemaVersion'"));
+         db().exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = '99999' WHERE akey = 'SchemaVersion'"));
          makeDatabaseBackup(db())->saveTo(path);
-         db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
+         db().exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
                    {QString::number(kSchemaVersion)});
        }},
       {"a position the server refuses",
@@ -798,7 +798,7 @@ TEST_P(DatabaseBackupTest, ARefusedServerRestoreLeavesTheSequencesWhereTheyWere)
     // The live books go on past the dump: their sequences move on.
     addPerson(db(), QStringLiteral("پس از %1").arg(&c - &cases[0]));
     for (int i = 0; i < 3; ++i)
-      db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+      db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
                                "kalacode) VALUES (-6, -6, ?, ?, 1, 1, ?, 'u', 1)"),
                 {QStringLiteral("فروش"), QStringLiteral("ردیف %1").arg(i), 10 + i});
     const QMap<QString, QString> positions = sequencePositions(db());
@@ -806,10 +806,10 @@ TEST_P(DatabaseBackupTest, ARefusedServerRestoreLeavesTheSequencesWhereTheyWere)
     refusedRestore(path);
     expectSame(before);
     EXPECT_EQ(sequencePositions(db()), positions);
-    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
                              "kalacode) VALUES (-6, -6, ?, ?, 1, 1, 99, 'u', 1)"),
               {QStringLiteral("فروش"), QStringLiteral("پس از بازیابی")});
-    db().exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode = -6 AND kala <> ?"), {QStringLiteral("چای")});
+    db().exec(planted, QStringLiteral("DELETE FROM faktorl WHERE fakcode = -6 AND kala <> ?"), {QStringLiteral("چای")});
   }
 }
 
@@ -822,13 +822,13 @@ TEST_P(DatabaseBackupTest, ADataLineLongerThanAnyRowIsRefused) {
   if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
   seed();
   const qint64 megabytes = std::max(qEnvironmentVariableIntValue("DAFTAR_LONG_LINE_MB"), 16);
-  db().exec(QStringLiteral("INSERT INTO sandoogh (tarikh, amal, sharh, nov) "
+  db().exec(planted, QStringLiteral("INSERT INTO sandoogh (tarikh, amal, sharh, nov) "
                            "VALUES (?, ?, repeat('x', CAST(? AS integer)), ?)"),
             {QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("اضافه"), megabytes * 1024 * 1024,
              QStringLiteral("صندوق")});
   const QString path = file(QStringLiteral("long"));
   makeDatabaseBackup(db())->saveTo(path);
-  db().exec(QStringLiteral("DELETE FROM sandoogh WHERE length(sharh) > 1000"));
+  db().exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE length(sharh) > 1000"));
   change();
   const Snapshot before = snapshot();
   QElapsedTimer clock;
@@ -872,7 +872,7 @@ TEST_P(DatabaseBackupTest, AnOlderLayoutsBackupComesBackInTheCurrentLayout) {
   // An earlier layout: an index and a table that came later are missing.
   db().execRaw(QStringLiteral("DROP INDEX ix_faktorl_kind_tarikh"));
   db().execRaw(QStringLiteral("DROP TABLE livreCompte"));
-  db().exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
+  db().exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = 'SchemaVersion'"),
             {QString::number(kSchemaVersion - 1)});
   db().clearStatementCache();
   const QString path = file(QStringLiteral("older"));

@@ -50,7 +50,7 @@ TEST_P(ExclusiveAccessTest, AloneIsConfirmedAndTheConnectionStaysUsable) {
   auto alone = confirmExclusiveAccess(db(), false);
   EXPECT_TRUE(alone);
   TestTransaction tx(db());
-  db().exec(QStringLiteral("UPDATE WFakNums SET kharid = kharid + 1"));
+  db().exec(planted, QStringLiteral("UPDATE WFakNums SET kharid = kharid + 1"));
   tx.commit();
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT kharid FROM WFakNums")).toInt(), 1);
 }
@@ -86,7 +86,7 @@ TEST_P(ExclusiveAccessTest, HoldLastsUntilItIsLetGo) {
   ASSERT_TRUE(hold);
   EXPECT_THROW(otherComputer(), DbError);
   // Work goes on under the hold.
-  db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 5"));
+  db().exec(planted, QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 5"));
   hold.reset();
   auto other = otherComputer();
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toInt(), 5);
@@ -94,7 +94,7 @@ TEST_P(ExclusiveAccessTest, HoldLastsUntilItIsLetGo) {
   EXPECT_THROW(takeExclusiveAccess(db()), AppError);
   EXPECT_TRUE(othersConnected(db()));
   TestTransaction tx(*other);
-  other->exec(QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 1"));
+  other->exec(planted, QStringLiteral("UPDATE WFakNums SET foorosh = foorosh + 1"));
   tx.commit();
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums")).toInt(), 6);
 }

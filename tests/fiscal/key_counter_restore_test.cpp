@@ -37,6 +37,7 @@
 #include "reports/report_books.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ class KeyCounterRestoreTest : public EngineTest {
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"),
                                 QStringLiteral("1"));
     tea_ = reportbooks::addGood(db(), QStringLiteral("چای"), QStringLiteral("خوراکی"), 1000, 900);
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kExpenseType});
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kExpenseType});
     ScriptedMessages m;
     PersonEntry customer;
     customer.name = kCustomer;
@@ -266,15 +267,15 @@ TEST_P(KeyCounterRestoreTest, KeysAndNumbersPastTheirCountersAreNotGivenAgainAft
 // A key at the end of what its column holds: its counter has no key left,
 // and the container is refused naming the table, with the books as they were.
 TEST_P(KeyCounterRestoreTest, AContainerWhoseCounterHasNoKeyLeftIsRefused) {
-  db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, gooroh, vahed1) VALUES (2147483647, 'آخر', '1', "
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, gooroh, vahed1) VALUES (2147483647, 'آخر', '1', "
                            "'خوراکی', 'u')"));
   const QString path = QDir(fresh().dir()).filePath(QStringLiteral("full.smz"));
   saveContainer(db(), path, containerHeader(kDay + QStringLiteral("-09:00:00"), sessiontext::administrator()),
                 ContainerLevel::Fastest);
-  db().exec(QStringLiteral("DELETE FROM anbar WHERE cod = 2147483647"));
+  db().exec(planted, QStringLiteral("DELETE FROM anbar WHERE cod = 2147483647"));
   // The live books' counter as it was (SQLite keeps the last key given).
   if (db().isSQLite())
-    db().exec(QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT max(cod) FROM anbar) WHERE name = 'anbar'"));
+    db().exec(planted, QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT max(cod) FROM anbar) WHERE name = 'anbar'"));
   const QStringList before = tableRows(db(), QStringLiteral("anbar"));
   ScriptedMessages m;
   EXPECT_FALSE(runContainerRestore(db(), path, QDir(fresh().dir()).filePath(QStringLiteral("safety.smz"))));

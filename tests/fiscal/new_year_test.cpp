@@ -41,6 +41,7 @@
 #include "reports/vat_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace reportbooks;
 
@@ -93,7 +94,7 @@ QStringList statementFigures(Database& db, const QString& yearId, const QString&
 
 // Makes a second year, begun at `start`, the active one.
 void activeYearFrom(Database& db, const QString& start) {
-  db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  db.exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db, QStringLiteral("1404"), start, QStringLiteral("1"));
 }
 
@@ -154,7 +155,7 @@ class NewYearTest : public EngineTest {
     pen_ = addGood(db(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 10, 1000);
     vatGood_ = addGood(db(), QStringLiteral("vat-good"), QStringLiteral("x"), 4, 1090, true, 9);
     noGroup_ = addGood(db(), QStringLiteral("no-group"), QString(), 2, 300);
-    db().exec(QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {noGroup_});
+    db().exec(planted, QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {noGroup_});
     addGood(db(), QStringLiteral("service"), words::goodsServices(), -5, 100);  // services keep no stock
     addGood(db(), QStringLiteral("fee"), words::goodsIncome(), 3, 50);
     addGood(db(), QStringLiteral("none"), QStringLiteral("x"), 0, 500);
@@ -168,15 +169,15 @@ class NewYearTest : public EngineTest {
     addRow(db(), {words::invoicePurchaseReturn(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 2, 900, 900, day, 0, 162});
     // The opening stock: two rows live, one archived, with their headers.
     const QString opening = words::personOpeningStock();
-    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                              "kalacode, esm) VALUES (1, 1, ?, 'pen', 5, 700, 700, ?, 'u', ?, ?), "
                              "(1, 1, ?, 'vat-good', 2, 650.5, 650.5, ?, 'u', ?, ?)"),
               {buy, kFirstLogin, pen_, opening, buy, kFirstLogin, vatGood_, opening});
-    db().exec(QStringLiteral("INSERT INTO bfaktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO bfaktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                              "kalacode, esm) VALUES (2, 2, ?, 'no-group', 1, 300, 300, ?, 'u', ?, ?)"),
               {buy, kFirstLogin, noGroup_, opening});
     for (const char* t : {"faktor01", "bfaktor01"})
-      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, gn) "
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh, gn) "
                                "VALUES (?, ?, 1, ?, ?, 0, 0, 0, 0)")
                     .arg(QLatin1String(t)),
                 {QLatin1String(t) == QLatin1String("faktor01") ? 1 : 2, buy, opening, kFirstLogin});
@@ -189,8 +190,8 @@ class NewYearTest : public EngineTest {
     addPerson(db(), QStringLiteral("debtor"), QStringLiteral("x"), 1200);
     addPerson(db(), QStringLiteral("creditor"), QStringLiteral("x"), -450);
     addLedgerRow(db(), QStringLiteral("ashkhas"), words::openingBalanceLedgerMark(), 300);
-    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
-    db().exec(QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 20)"));
+    db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
+    db().exec(planted, QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 20)"));
     addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 9000, 1000);
     addBank(db(), QStringLiteral("saderat"), QStringLiteral("2"), 300, 100);
   }
@@ -270,14 +271,14 @@ TEST_P(NewYearTest, RefusalsInTheirOrderChangeNothing) {
        [](Database& db, ScriptedMessages&) {
          // They keep no stock: no sale moved the figure, no purchase could mend it.
          const qint64 cod = addGood(db, QStringLiteral("loose"), QString(), -3, 10);
-         db.exec(QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {cod});
+         db.exec(planted, QStringLiteral("UPDATE anbar SET gooroh = NULL WHERE cod = ?"), {cod});
          const qint64 empty = addGood(db, QStringLiteral("empty"), QString(), -2, 10);
-         db.exec(QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {empty});
+         db.exec(planted, QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {empty});
          addGood(db, QStringLiteral("deduction"), words::goodsDeductions(), -4, 10);
        },
        {}, fiscaltext::newYearBackupRequired(), NewYearResult::Checked, 1},
       {"a negative cash box",
-       [](Database& db, ScriptedMessages&) { db.exec(QStringLiteral("UPDATE asandooghs SET sanMj = -1")); }, {},
+       [](Database& db, ScriptedMessages&) { db.exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = -1")); }, {},
        QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید."), NewYearResult::Checked, 0},
       {"a negative bank",
        [](Database& db, ScriptedMessages&) { addBank(db, QStringLiteral("b"), QStringLiteral("1"), -5); }, {},
@@ -431,7 +432,7 @@ TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
   addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 7, 1000);
   addRow(db(), {words::invoiceSale(), QStringLiteral("pen"), QStringLiteral("x"), 3, 800, 1500,
                 QStringLiteral("1403/05/10-10:00:00"), 0, 0});
-  db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
+  db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 5000, initBalance = 800 WHERE akey = 1"));
   addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 9000, 1000);
   const QStringList live = statementFigures(db(), year1403_, QStringLiteral("1403"));
   ASSERT_TRUE(live.contains(QStringLiteral("bankEnd=9,000"))) << qPrintable(live.join(QLatin1Char(' ')));
@@ -442,7 +443,7 @@ TEST_P(NewYearTest, TheClosedYearStaysAsItWasClosed) {
   // The next year opens a bank and a cash box, and is closed in its turn.
   const QString year1404 = FiscalYearGuard::getActiveYearId(db());
   addBank(db(), QStringLiteral("tejarat"), QStringLiteral("2"), 500, 500);
-  db().exec(QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 70)"));
+  db().exec(planted, QStringLiteral("INSERT INTO asandooghs (sanname, sanMj, initBalance) VALUES ('second', 70, 70)"));
   const QStringList live1404 = statementFigures(db(), year1404, QStringLiteral("1404"));
   ASSERT_TRUE(live1404.contains(QStringLiteral("bankInit=9,000"))) << qPrintable(live1404.join(QLatin1Char(' ')));
   ASSERT_TRUE(live1404.contains(QStringLiteral("cashInit=5,000"))) << qPrintable(live1404.join(QLatin1Char(' ')));
@@ -530,10 +531,10 @@ TEST_P(NewYearTest, DeletesInTheNextYearLeaveTheClosedYearAlone) {
        [](Database& db, const PostingContext& ctx) {
          addBank(db, QStringLiteral("mellat"), QStringLiteral("1"), 0);
          setBankInitialBalance(ctx, QStringLiteral("mellat"), 5000);
-         db.exec(QStringLiteral("UPDATE bank SET moojodi = 7000"));
+         db.exec(planted, QStringLiteral("UPDATE bank SET moojodi = 7000"));
        },
        {QStringLiteral("bankInit=5,000"), QStringLiteral("bankEnd=7,000")},
-       [](Database& db) { db.exec(QStringLiteral("UPDATE bank SET moojodi = 0")); },
+       [](Database& db) { db.exec(planted, QStringLiteral("UPDATE bank SET moojodi = 0")); },
        [](Database& db, const PostingContext& ctx, ScriptedMessages& m) {
          m.expect(banktext::deleteQuestion(), MR_YES);
          const std::optional<BankAccount> bank = findBankByName(db, QStringLiteral("mellat"));
@@ -543,7 +544,7 @@ TEST_P(NewYearTest, DeletesInTheNextYearLeaveTheClosedYearAlone) {
       {"goods of 3 at 200 without an invoice",
        [](Database& db, const PostingContext&) { addGood(db, QStringLiteral("clip"), QStringLiteral("x"), 3, 200); },
        {QStringLiteral("finalInven=600")},
-       [](Database& db) { db.exec(QStringLiteral("UPDATE anbar SET tedad = 0 WHERE kala = 'clip'")); },
+       [](Database& db) { db.exec(planted, QStringLiteral("UPDATE anbar SET tedad = 0 WHERE kala = 'clip'")); },
        [](Database& db, const PostingContext& ctx, ScriptedMessages& m) {
          m.expect(gtext::deleteQuestion(), MR_YES);
          const qint64 code = db.scalar(QStringLiteral("SELECT cod FROM anbar WHERE kala = 'clip'")).toLongLong();
@@ -682,18 +683,18 @@ TEST_P(NewYearTest, SavesWhileTheBackupIsTakenAreCheckedUnderTheSwitchsHold) {
   const QList<Case> cases = {
       {"a sale of 10 with 5 in stock",
        [sale](Database& other) {
-         other.exec(QStringLiteral("UPDATE anbar SET tedad = tedad - 10 WHERE kala = 'pen'"));
+         other.exec(planted, QStringLiteral("UPDATE anbar SET tedad = tedad - 10 WHERE kala = 'pen'"));
          addHeader(other, sale, kNewYearToday + QStringLiteral("-09:30:00"), 15000);
        },
        QStringLiteral("موجودی کالاهای انبار منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
       {"a cash expense of 3,000 with 2,500 in the cash box",
        [](Database& other) {
-         other.exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj - 3000 WHERE akey = 1"));
+         other.exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = sanMj - 3000 WHERE akey = 1"));
          addExpense(other, QStringLiteral("اجاره"), words::paid(), 3000, kNewYearToday + QStringLiteral("-09:40:00"));
        },
        QStringLiteral("موجودی صندوق منفی می باشد.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
       {"a payment of 1,000 from a bank holding 700",
-       [](Database& other) { other.exec(QStringLiteral("UPDATE bank SET moojodi = moojodi - 1000")); },
+       [](Database& other) { other.exec(planted, QStringLiteral("UPDATE bank SET moojodi = moojodi - 1000")); },
        QStringLiteral("موجودی بانک ها منفی می باشند.\r\nلطفا ابتدا این مشکل را رفع نمایید.")},
       {"a sale dated later today than the new year's start",
        [sale](Database& other) { addHeader(other, sale, kNewYearToday + QStringLiteral("-11:00:00"), 100); },
@@ -705,7 +706,7 @@ TEST_P(NewYearTest, SavesWhileTheBackupIsTakenAreCheckedUnderTheSwitchsHold) {
     TearDown();
     SetUp();
     addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 5, 1000);
-    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 2500 WHERE akey = 1"));
+    db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 2500 WHERE akey = 1"));
     addBank(db(), QStringLiteral("mellat"), QStringLiteral("1"), 700);
     const QString before = snapshotState();
     const QString file = backupPath(QStringLiteral("gap"));
@@ -805,7 +806,7 @@ TEST_P(NewYearTest, TheNewSolarYearsVatRatesAreTheUsersAfterTheSwitch) {
     if (day != kNewYearToday) {
       // The first year again, from its first login.
       for (const char* t : {"NYYearInfo", "NYFirstLogIn", "NYInvenVal", "NYCashHolders", "NYBanks", "NYOldTotals", "VATInfo"})
-        db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        db().exec(planted, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
       g_newYearToday = QStringLiteral("1403/01/10");
       year1403_ = FiscalYearGuard::createFirstYear(db(), QStringLiteral("1403"));
     }

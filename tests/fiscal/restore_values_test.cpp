@@ -31,6 +31,7 @@
 #include "support/server_dump.h"
 #include "support/sqlite_file.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -209,13 +210,13 @@ class RestoreValuesBooks {
  public:
   explicit RestoreValuesBooks(Engine engine) : fresh_(engine) {
     EXPECT_TRUE(upgradeSchema(db()).ok);
-    db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, ghymat, p2, VATType) "
+    db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, ghymat, p2, VATType) "
                              "VALUES (7, ?, '1', ?, 3, 7654.321, 7654.3219, 7654)"),
               {kNameMark, QStringLiteral("بسته")});
-    db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = 76543219 WHERE akey = 1"));
-    db().exec(QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, ?)"), {kGuidMark});
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (5, ?)"), {kPersonMark});
-    db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (aKey, personId, economicCode) VALUES (3, 5, ?)"),
+    db().exec(planted, QStringLiteral("UPDATE WFakNums SET foorosh = 76543219 WHERE akey = 1"));
+    db().exec(planted, QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid) VALUES (4, 1, ?)"), {kGuidMark});
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (5, ?)"), {kPersonMark});
+    db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (aKey, personId, economicCode) VALUES (3, 5, ?)"),
               {kCodeMark});
   }
   Database& db() { return fresh_.db(); }
@@ -462,11 +463,11 @@ TEST_P(RestoreValuesEdgeTest, ValuesAtTheEdgesOfTheirColumnsComeBackOnEveryRoad)
   // Seventy letters, one of them outside the basic plane.
   const QString name = QStringLiteral("چای") + QStringLiteral("ب").repeated(66) + QStringLiteral("\U0001F600");
   ASSERT_EQ(name.toUcs4().size(), 70);
-  db.exec(QStringLiteral("UPDATE anbar SET kala = ?, ghymat = ?, tedad = ?, p2 = ?, VATType = ? WHERE cod = 7"),
+  db.exec(planted, QStringLiteral("UPDATE anbar SET kala = ?, ghymat = ?, tedad = ?, p2 = ?, VATType = ? WHERE cod = 7"),
           {name, -99999999999.999, 9999999999.999, 1.5e-07, 2147483647});
-  db.exec(QStringLiteral("UPDATE WFakNums SET foorosh = ?, kharid = ? WHERE akey = 1"),
+  db.exec(planted, QStringLiteral("UPDATE WFakNums SET foorosh = ?, kharid = ? WHERE akey = 1"),
           {999999999999999.0, -999999999999999.0});
-  db.exec(QStringLiteral("UPDATE TaxTable SET uploadStatus = ? WHERE sn = 4"), {-2147483647 - 1});
+  db.exec(planted, QStringLiteral("UPDATE TaxTable SET uploadStatus = ? WHERE sn = 4"), {-2147483647 - 1});
   const auto rows = [&] {
     QStringList out;
     for (const char* table : {"anbar", "WFakNums", "TaxTable"})
@@ -478,7 +479,7 @@ TEST_P(RestoreValuesEdgeTest, ValuesAtTheEdgesOfTheirColumnsComeBackOnEveryRoad)
     SCOPED_TRACE(roadName(road));
     int replaced = 0;
     const QString file = books.backup(road, QByteArray(), [](ValuesRoad) { return QByteArray(); }, &replaced);
-    db.exec(QStringLiteral("UPDATE anbar SET kala = ?, ghymat = 0 WHERE cod = 7"), {QStringLiteral("دیگر")});
+    db.exec(planted, QStringLiteral("UPDATE anbar SET kala = ?, ghymat = 0 WHERE cod = 7"), {QStringLiteral("دیگر")});
     EXPECT_EQ(books.restore(road, file), QString());
     EXPECT_EQ(rows(), before);
   }

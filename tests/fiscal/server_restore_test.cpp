@@ -425,7 +425,7 @@ const std::vector<PositionCase>& positionCases() {
        QStringLiteral("anbar"), QStringLiteral("cod")},
       {"AKeyAtTheIntegersEnd",
        [](Database& source, const QString& path) {
-         source.exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, gooroh, vahed1) "
+         source.exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, gooroh, vahed1) "
                                     "VALUES (2147483647, 'آخر', '1', 'خوراکی', 'u')"));
          makeDatabaseBackup(source)->saveTo(path);
        },
@@ -559,7 +559,7 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
   if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the server's restore script";
   makeBooks();
   const qint64 rows = std::max(qEnvironmentVariableIntValue("DAFTAR_EMPTY_ROWS"), 1300000);
-  db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, CAST(? AS bigint))"), {rows});
+  db().exec(planted, QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, CAST(? AS bigint))"), {rows});
   const QString path = backupPath(QStringLiteral("inflated"));
   makeDatabaseBackup(db())->saveTo(path);
   db().execRaw(QStringLiteral("TRUNCATE amakan"));
@@ -585,7 +585,7 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
   EXPECT_EQ(restoreTestRows(db(), QStringLiteral("amakan")), before);
 
   // Rows within the bound come back.
-  db().exec(QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, 1000)"));
+  db().exec(planted, QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, 1000)"));
   const QString within = backupPath(QStringLiteral("within"));
   makeDatabaseBackup(db())->saveTo(within);
   db().execRaw(QStringLiteral("TRUNCATE amakan"));
@@ -658,16 +658,16 @@ void makeEarlierBooks(Database& on) {
   for (const QString& sql : createTableSql(*findTable(QStringLiteral("Pref_Mng")), on.dialect())) on.execRaw(sql);
   on.clearStatementCache();
   TestTransaction tx(on);
-  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, ?, 0, '')"),
+  on.exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (1, ?, 0, '')"),
           {words::personDefault()});
-  on.exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, ?, 150, '')"),
+  on.exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (2, ?, 150, '')"),
           {QStringLiteral("مشتری")});
-  on.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')"),
+  on.exec(planted, QStringLiteral("INSERT INTO anbar (kala, tedad, gooroh, anbarnum) VALUES (?, 5, ?, '0')"),
           {QStringLiteral("قند"), QStringLiteral("خوراکی")});
-  on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, ?, "
+  on.exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (5, ?, 1, ?, "
                          "'1403/05/01-10:00:00')"),
           {QStringLiteral("فروش"), QStringLiteral("مشتری")});
-  on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
+  on.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
                          "VALUES (5, 1, ?, 'a', 1, 10, 12, 'u', 1)"),
           {QStringLiteral("فروش")});
   tx.commit();
@@ -700,10 +700,10 @@ const std::vector<EarlierBooks>& earlierBooks() {
       {"two-digit years",
        [](Database& on) {
          for (const char* due : {"03/05/01", "99/01/15", "__/__/__"})
-           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
+           on.exec(planted, QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) VALUES (5, 2, ?, 100, 'x')"),
                    {QString::fromLatin1(due)});
          if (const int more = qEnvironmentVariableIntValue("DAFTAR_EARLIER_ROWS"); more > 0)
-           on.exec(QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) WITH RECURSIVE n(i) AS "
+           on.exec(planted, QStringLiteral("INSERT INTO tghest (fakid, shid, tarikh, mablagh, nov) WITH RECURSIVE n(i) AS "
                                   "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 5, 2, '02/01/01', i, "
                                   "'x' FROM n"),
                    {more});
@@ -722,21 +722,21 @@ const std::vector<EarlierBooks>& earlierBooks() {
          TestTransaction tx(on);
          const QString discount = QStringLiteral("تخفیف ردیفی");
          for (const auto& [code, amount] : {std::pair{-3, 100.0}, std::pair{-5, 40.0}, std::pair{-4, 2.5}})
-           on.exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
+           on.exec(planted, QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) "
                                   "VALUES (?, ?, 0, 0, ?, '1403/02/01-00:00:00', 'x', 0, ?)"),
                    {code, discount, amount, QStringLiteral("پرداختی")});
          const QString opening = QStringLiteral("موجودی اولیه_");
          for (const auto& [fakcode, faknum, total] : {std::tuple{11, 1, 300.0}, std::tuple{12, 2, 50.0}}) {
-           on.exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
+           on.exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd) "
                                   "VALUES (?, ?, ?, ?, '1402/01/01-10:00:00', ?, ?)"),
                    {fakcode, QStringLiteral("خرید"), faknum, opening, total, total});
-           on.exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
+           on.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, "
                                   "kalacode, esm) VALUES (?, ?, ?, 'a', 1, ?, ?, 'u', ?, ?)"),
                    {fakcode, faknum, QStringLiteral("خرید"), total, total, fakcode, opening});
          }
          for (int i = 0; i < 2; ++i)
-           on.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
-         for (double p : {3.0, 4.0}) on.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
+           on.exec(planted, QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?)"), {QStringLiteral("مریم")});
+         for (double p : {3.0, 4.0}) on.exec(planted, QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (?)"), {p});
          tx.commit();
        },
        QStringLiteral("hazineh"), QStringLiteral("142.5")},
@@ -747,7 +747,7 @@ const std::vector<EarlierBooks>& earlierBooks() {
          makeEarlierTable(on, QStringLiteral("ANovAn"), QStringLiteral("ghk"), QStringLiteral("res1"));
          TestTransaction tx(on);
          for (const auto& [sale, purchase] : {std::pair{1000.0, 0.0}, std::pair{1200.0, 700.0}})
-           on.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
+           on.exec(planted, QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, res1) VALUES (3, ?, '10*15', ?, ?)"),
                    {QStringLiteral("رنگي"), sale, purchase});
          tx.commit();
        },

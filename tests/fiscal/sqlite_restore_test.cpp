@@ -27,6 +27,7 @@
 #include "support/scripted_messages.h"
 #include "support/sqlite_file.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -74,17 +75,17 @@ class SqliteRestoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(upgradeSchema(db()).ok);
-    db().exec(
+    db().exec(planted, 
         QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, VATType) VALUES (7, ?, '1', ?, 3, 0)"),
         {QStringLiteral("چای"), QStringLiteral("بسته")});
-    db().exec(
+    db().exec(planted, 
         QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
                        "VALUES (5, 1, ?, ?, 1, 10, 12, 'u', 7)"),
         {QStringLiteral("فروش"), QStringLiteral("چای")});
     plain_ = dir_.filePath(QStringLiteral("plain.acd"));
     makeDatabaseBackup(db())->saveTo(plain_);
     // The books change after the backup: a refused restore leaves them so.
-    db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum, VATType) VALUES (?, '1', 0)"),
+    db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum, VATType) VALUES (?, '1', 0)"),
               {QStringLiteral("قند")});
   }
   Database& db() { return fresh_.db(); }

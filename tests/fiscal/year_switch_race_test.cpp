@@ -34,6 +34,7 @@
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_P(YearSwitchRaceTest, SaveAskingWhileTheYearIsSwitchedIsRefusedWhole) {
                                 QStringLiteral("1"));
     FiscalYearGuard::resetClock();
     reportbooks::addGood(db(), QStringLiteral("pen"), QStringLiteral("x"), 100, 900);
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, saghf, gooroh) VALUES (10, ?, 0, 0, 'g'), "
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, saghf, gooroh) VALUES (10, ?, 0, 0, 'g'), "
                              "(11, 'reza', 0, 0, 'g')"),
               {person});
     const double before = number(c.written);

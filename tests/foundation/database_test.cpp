@@ -19,12 +19,12 @@ class DatabaseTest : public EngineTest {};
 TEST_P(DatabaseTest, TransactionRollsBackWhenNotCommitted) {
   {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {QStringLiteral("k1")}).toInt(), 0);
   {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k1"), QStringLiteral("v")});
     tx.commit();
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {QStringLiteral("k1")}).toInt(), 1);
@@ -35,7 +35,7 @@ TEST_P(DatabaseTest, TransactionRollsBackWhenNotCommitted) {
 TEST_P(DatabaseTest, TextWithNulIsRefusedAlikeOnBothEngines) {
   const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
   try {
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k"), withNul});
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"), {QStringLiteral("k"), withNul});
     FAIL() << "not refused";
   } catch (const AppError& e) {
     EXPECT_EQ(e.text(), dbtext::nulInText());
@@ -46,7 +46,7 @@ TEST_P(DatabaseTest, TextWithNulIsRefusedAlikeOnBothEngines) {
 
 // A delete or an update of every row of a table is refused.
 TEST_P(DatabaseTest, WriteBuildersRefuseToTouchAWholeTable) {
-  db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
+  db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
   EXPECT_THROW(deleteWhere(db(), QStringLiteral("Pref_Mng"), {}, false), AppError);
   EXPECT_THROW(updateWhere(db(), QStringLiteral("Pref_Mng"), {setTo(QStringLiteral("aValue"), 2)}, {}, false), AppError);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='a' AND aValue='1'")).toInt(), 1);
@@ -57,7 +57,7 @@ TEST_P(DatabaseTest, WriteBuildersRefuseToTouchAWholeTable) {
 // special; a backslash is a character like any other, also at the end.
 TEST_P(DatabaseTest, UserPatternMatchesABackslashAsItself) {
   for (const char* name : {"a\\b", "a\\", "ab", "a%b"})
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::fromLatin1(name)});
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES ('t', ?)"), {QString::fromLatin1(name)});
   auto matches = [&](const QString& pattern) {
     return db()
         .scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE kind='t' AND esm ") + db().dialect().like(),
@@ -95,7 +95,7 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
   EXPECT_TRUE(lost);
   {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('back','1')"));
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('back','1')"));
     tx.commit();
   }
   EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
@@ -103,9 +103,9 @@ TEST_P(DatabaseTest, LostConnectionIsOpenedAgainByTheNextAction) {
 
   try {
     TestTransaction tx(db());
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost','1')"));
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost','1')"));
     pid = terminate();
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost2','1')"));
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('lost2','1')"));
     tx.commit();
     FAIL() << "the lost connection was not noticed";
   } catch (const DbError& e) {
@@ -147,7 +147,7 @@ TEST_P(DatabaseTest, TransactionStatementsAreRefusedOnEveryRoad) {
       EXPECT_THROW(run(sql), AppError);
       EXPECT_FALSE(db().inTransaction());
       const QString key = QStringLiteral("after%1").arg(++written);
-      db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,'v')"), {key});
+      db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,'v')"), {key});
       EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey=?"), {key}).toInt(), 1);
     }
   }

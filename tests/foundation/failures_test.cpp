@@ -52,9 +52,9 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 // A row this computer read, which another computer deleted since.
 const QString kUpdateOfDeletedRow = QStringLiteral("UPDATE Pref_Mng SET aValue = 'w' WHERE akey = 'k'");
 void deleteReadRowElsewhere(FreshDatabase& fresh) {
-  fresh.db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
+  fresh.db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
   std::unique_ptr<Database> other = fresh.openAnother();
-  other->exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey = 'k'"));
+  other->exec(planted, QStringLiteral("DELETE FROM Pref_Mng WHERE akey = 'k'"));
 }
 
 // Another computer holds the row this one writes, and this one waits a moment
@@ -62,13 +62,13 @@ void deleteReadRowElsewhere(FreshDatabase& fresh) {
 // wait) cancels the write.
 void writeRowAnotherComputerHolds(FreshDatabase& fresh) {
   Database& db = fresh.db();
-  db.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
+  db.exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
   std::unique_ptr<Database> other = fresh.openAnother();
   TestTransaction held(*other);
-  other->exec(QStringLiteral("UPDATE Pref_Mng SET aValue = 'x' WHERE akey = 'k'"));
+  other->exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = 'x' WHERE akey = 'k'"));
   db.execRaw(db.isSQLite() ? QStringLiteral("PRAGMA busy_timeout = 50") : QStringLiteral("SET lock_timeout = '50ms'"));
   TestTransaction tx(db);
-  db.exec(QStringLiteral("UPDATE Pref_Mng SET aValue = 'w' WHERE akey = 'k'"));
+  db.exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = 'w' WHERE akey = 'k'"));
 }
 
 const FailureCase kFailureCases[] = {
@@ -99,8 +99,8 @@ const FailureCase kFailureCases[] = {
      [](const std::exception&) { return dbtext::tryAgain(); }, true},
     {"DuplicateRow",
      [](FreshDatabase& fresh) {
-       fresh.db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
-       fresh.db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'w')"));
+       fresh.db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'v')"));
+       fresh.db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('k', 'w')"));
      },
      QLatin1Char('e'), [](const std::exception& e) { return kLead + dbtext::duplicateData() + exceptionText(e); }},
     {"OtherDatabaseError", [](FreshDatabase& fresh) { fresh.db().exec(QStringLiteral("SELECT * FROM no_such_table")); },

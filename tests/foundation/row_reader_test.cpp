@@ -3,6 +3,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/row_reader.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ class RowReaderTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"),
               {QStringLiteral("کلید"), QStringLiteral("12.5")});
-    db().exec(QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES (?,?)"),
               {QStringLiteral("دوم"), QStringLiteral("3")});
   }
   // The error the reader raised while `read` read every row of `select`,

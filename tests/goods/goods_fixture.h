@@ -7,6 +7,7 @@
 #include "books/first_year_fixture.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
+#include "support/test_transactions.h"
 
 class GoodsTest : public FirstYearTest {
  protected:
@@ -14,7 +15,7 @@ class GoodsTest : public FirstYearTest {
 
   qint64 addGoods(const QString& kala, const QString& warehouse, double tedad, double ghymat, double ghymatf = 0,
                   const QString& group = QStringLiteral("g"), double saghf = 0) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, saghf, joz, vahed1, vahed2, "
                        "kharab, p2, p3, p4, barcode) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 'u', '', 0, 0, 0, 0, '')"),
         {kala, warehouse, tedad, ghymat, ghymatf, group, saghf}, QStringLiteral("cod"));

@@ -13,6 +13,7 @@
 #include "printing/table_import.h"
 #include "support/scripted_messages.h"
 #include "support/workbook_files.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_P(GoodsImportTest, ADatabaseErrorRollsTheWholeImportBack) {
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'gx'"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM faktorl"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh"), journalRows);
-  db().exec("DELETE FROM anbar WHERE kala = 'late'");
+  db().exec(planted, "DELETE FROM anbar WHERE kala = 'late'");
   EXPECT_EQ(importGoods(ctx(), planGoodsImport(db(), sheet, c)), 2);
 }
 

@@ -141,7 +141,7 @@ TEST_P(GoodsItemTest, ChangeRenamesInvoiceRowsAndMovesTheInitialStock) {
   GoodsItemForm f = form("lamp", "w1");
   f.initialStock = "5";
   const qint64 code = saveNewGoodsItem(ctx(), f).code;
-  db().exec("INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode, kala, anbarnum) VALUES (9, 1, 'u', ?, 'lamp', 'w1')",
+  db().exec(planted, "INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode, kala, anbarnum) VALUES (9, 1, 'u', ?, 'lamp', 'w1')",
             {code});
 
   GoodsChangeOpening o = *openGoodsChange(db(), code);
@@ -182,7 +182,7 @@ TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
 
   // The personnel service (code 1) keeps its name and group whatever is typed.
   logInAdministrator();
-  db().exec("UPDATE anbar SET cod = 1, kala = ?, gooroh = ? WHERE cod = ?",
+  db().exec(planted, "UPDATE anbar SET cod = 1, kala = ?, gooroh = ? WHERE cod = ?",
             {words::articlePersonnelService(), words::goodsServices(), a});
   GoodsChangeOpening p = *openGoodsChange(db(), 1);
   p.form.name = "renamed";
@@ -196,7 +196,7 @@ TEST_P(GoodsItemTest, ChangeNeedsTheRightAndAFreeNameAndKeepsReservedRows) {
 
 TEST_P(GoodsItemTest, ATransactionLeftOpenIsRolledBackBeforeTheSave) {
   execBehindTheGuards(db(), db().dialect().beginTransaction());
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES ('x', 'left-open')");
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES ('x', 'left-open')");
   ScriptedMessages m;
   ASSERT_TRUE(saveNewGoodsItem(ctx(), form("soap")).saved);
   EXPECT_EQ(count("SELECT count(*) FROM gooroh WHERE esm = 'left-open'"), 0);
@@ -207,7 +207,7 @@ TEST_P(GoodsItemTest, DeleteCountsDeletedAndRefusedRows) {
   const qint64 plain = addGoods("plain", "0", 0, 1);
   const qint64 archived = addGoods("old", "0", 0, 1);
   const qint64 vat = addGoods(words::articleVat(), "0", 0, 0);
-  db().exec("INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode) VALUES (3, 1, 'u', ?)", {archived});
+  db().exec(planted, "INSERT INTO bfaktorl (fakcode, ghymat_2, vahed, kalacode) VALUES (3, 1, 'u', ?)", {archived});
   const QList<GoodsRef> rows = {{plain, "plain", "0"}, {archived, "old", "0"}, {vat, words::articleVat(), "0"}};
 
   ScriptedMessages m;
@@ -274,7 +274,7 @@ TEST_P(GoodsItemTest, TwoChangesFromOneReadSaveOnlyTheFirst) {
   // A row another computer deleted meanwhile is refused the same way.
   const qint64 gone = addGoods("vase", "w1", 0, 1'000, 1'200);
   GoodsChangeOpening late = *openGoodsChange(db(), gone);
-  db().exec("DELETE FROM anbar WHERE cod = ?", {gone});
+  db().exec(planted, "DELETE FROM anbar WHERE cod = ?", {gone});
   ScriptedMessages m;
   late.form.salePrice = QStringLiteral("9,000");
   EXPECT_FALSE(saveChangedGoodsItem(ctx(), late.form, late.change).saved);
@@ -319,8 +319,8 @@ TEST_P(GoodsItemTest, ADeleteFromAListReadBeforeAChangeIsRefused) {
   const qint64 kept = addGoods("cup", "w1", 0, 1'000);
   const QList<GoodsRef> listed = {{renamed, "lamp", "w1"}, {moved, "desk", "w1"}, {kept, "cup", "w1"}};
   onAnotherConnection([&](Database& other, BooksTransaction&) {
-    other.exec("UPDATE anbar SET kala = 'lamp2' WHERE cod = ?", {renamed});
-    other.exec("UPDATE anbar SET anbarnum = 'w2' WHERE cod = ?", {moved});
+    other.exec(planted, "UPDATE anbar SET kala = 'lamp2' WHERE cod = ?", {renamed});
+    other.exec(planted, "UPDATE anbar SET anbarnum = 'w2' WHERE cod = ?", {moved});
   });
   const int journal = count("SELECT count(*) FROM sandoogh");
   ScriptedMessages m;

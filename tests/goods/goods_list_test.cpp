@@ -12,6 +12,7 @@
 #include "goods/goods_search.h"
 #include "goods/goods_texts.h"
 #include "goods_fixture.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST_P(GoodsListTest, ValuesTotalsAndColoursFollowTheWarehouses) {
   addGoods("box", "0", 25, 10, 20, "g", 0);
   addGoods("low", "0", 4, 1, 1, "g", 4);
   addGoods("svc", "0", -2, 1, 1, words::goodsServices(), 0);
-  db().exec("UPDATE anbar SET vahed2 = 'کارتن', joz = 12 WHERE kala = 'box'");
-  db().exec("UPDATE anbar SET vahed2 = 'x', joz = 0 WHERE kala = 'low'");
+  db().exec(planted, "UPDATE anbar SET vahed2 = 'کارتن', joz = 12 WHERE kala = 'box'");
+  db().exec(planted, "UPDATE anbar SET vahed2 = 'x', joz = 0 WHERE kala = 'low'");
 
   GoodsFilterChoices c;
   c.sortField = 5;  // by name: box, low, neg, svc
@@ -94,7 +95,7 @@ TEST_P(GoodsListTest, ValuesTotalsAndColoursFollowTheWarehouses) {
   EXPECT_EQ(one.colourKind(2), 3);
   EXPECT_EQ(one.colourKind(3), 1);  // a service, even with negative stock
 
-  db().exec("UPDATE anbar SET anbarnum = '9' WHERE cod = ?", {neg});
+  db().exec(planted, "UPDATE anbar SET anbarnum = '9' WHERE cod = ?", {neg});
   GoodsListModel two;
   two.fill(db(), buildGoodsQuery(db(), c), hasSeveralWarehouses(db()));
   ASSERT_TRUE(two.severalWarehouses());
@@ -163,7 +164,7 @@ TEST_P(GoodsSearchTest, FindsByWordsTextColumnsAndShortNumbers) {
   const qint64 red = addGoods("Red Pen", "w", 12, 1, 123456789);
   const qint64 blue = addGoods("blue pen", "w", 0, 1, 1234567890);
   const qint64 quote = addGoods("o'neil cup", "w", 3, 1, 7);
-  db().exec("UPDATE anbar SET barcode = 'PEN-77' WHERE cod = ?", {quote});
+  db().exec(planted, "UPDATE anbar SET barcode = 'PEN-77' WHERE cod = ?", {quote});
   GoodsSearchSet s;
   s.open(db());
   EXPECT_EQ(s.visibleCount(), 3);

@@ -11,6 +11,7 @@
 #include "goods/kitchen_texts.h"
 #include "goods_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class KitchenTest : public GoodsTest {
  protected:
   qint64 addCartonGoods(const QString& kala, double joz, const QString& group = QStringLiteral("g")) {
     const qint64 cod = addGoods(kala, "0", 0, 100, 0, group);
-    db().exec("UPDATE anbar SET joz = ?, vahed2 = 'carton' WHERE cod = ?", {joz, cod});
+    db().exec(planted, "UPDATE anbar SET joz = ?, vahed2 = 'carton' WHERE cod = ?", {joz, cod});
     return cod;
   }
   KitchenEntry entry(KitchenBook book, qint64 kid, double quantity, bool carton, double price, int direction = 1) {
@@ -130,9 +131,9 @@ TEST_P(KitchenTest, AFixedWorkingDateStoresTheDaysLastSecond) {
 TEST_P(KitchenTest, RefusedChangesAndDeletesWriteNothing) {
   ScriptedMessages m;
   const qint64 cod = addCartonGoods("salt", 1);
-  db().exec("INSERT INTO RTrans (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/01', ?, 4, 10, '')",
+  db().exec(planted, "INSERT INTO RTrans (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/01', ?, 4, 10, '')",
             {cod, ktext::automaticTime()});
-  db().exec("INSERT INTO RTrans (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/02', '10:00:00', 6, 10, '')",
+  db().exec(planted, "INSERT INTO RTrans (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/02', '10:00:00', 6, 10, '')",
             {cod});
   const QList<KitchenRow> list = rows(KitchenBook::Transfers);
   ASSERT_EQ(list.size(), 2);
@@ -159,8 +160,8 @@ TEST_P(KitchenTest, RefusedChangesAndDeletesWriteNothing) {
   logInAdministrator();
   // Another computer deleted the row (and logged it) meanwhile.
   onAnotherConnection([&](Database& other, BooksTransaction&) {
-    other.exec("INSERT INTO WDeletedRecords VALUES ('rtrans', ?, '', '')", {QString::number(list[1].tid)});
-    other.exec("DELETE FROM RTrans WHERE TId = ?", {list[1].tid});
+    other.exec(planted, "INSERT INTO WDeletedRecords VALUES ('rtrans', ?, '', '')", {QString::number(list[1].tid)});
+    other.exec(planted, "DELETE FROM RTrans WHERE TId = ?", {list[1].tid});
   });
   EXPECT_FALSE(deleteKitchenRow(ctx(), KitchenBook::Transfers, list[1]));
   EXPECT_TRUE(m.wasShown(dbtext::alreadyDeleted().trimmed()));
@@ -179,9 +180,9 @@ TEST_P(KitchenTest, WasteTakesStockOutAndItsDeleteGivesItBack) {
   EXPECT_DOUBLE_EQ(stock(cod), 0);
   EXPECT_EQ(count("SELECT count(*) FROM WDeletedRecords WHERE tblName = 'rzaye'"), 1);
   // A row made automatically can be changed and deleted.
-  db().exec("INSERT INTO RZaye (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/01', ?, 4, 10, '')",
+  db().exec(planted, "INSERT INTO RZaye (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, '1403/05/01', ?, 4, 10, '')",
             {cod, ktext::automaticTime()});
-  db().exec("UPDATE anbar SET tedad = tedad - 4 WHERE cod = ?", {cod});
+  db().exec(planted, "UPDATE anbar SET tedad = tedad - 4 WHERE cod = ?", {cod});
   KitchenEntry change = entry(W, cod, 2, false, 10);
   change.replaces = rows(W).at(0).tid;
   ASSERT_TRUE(saveKitchenEntry(ctx(), change));

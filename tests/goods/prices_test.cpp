@@ -9,13 +9,14 @@
 #include "goods/price_check.h"
 #include "goods/price_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
 class PricesTest : public GoodsTest {
  protected:
   void setBarcode(qint64 cod, const QString& barcode) {
-    db().exec(QStringLiteral("UPDATE anbar SET barcode = ? WHERE cod = ?"), {barcode, cod});
+    db().exec(planted, QStringLiteral("UPDATE anbar SET barcode = ? WHERE cod = ?"), {barcode, cod});
   }
   int priceRows(qint64 cod) {
     return count(QStringLiteral("SELECT count(*) FROM NConsumerPrice WHERE kalakey = ?"), {cod});
@@ -107,11 +108,11 @@ TEST_P(PricesTest, PriceCheckShowsTheFirstTwoOfSeveralLargerStockFirst) {
 TEST_P(PricesTest, OneRowPerArticleAndTheUpgradeKeepsTheLastStored) {
   const qint64 a = addGoods(QStringLiteral("چای"), QStringLiteral("1"), 5, 100, 150);
   setConsumerPrice(db(), a, 10);
-  EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 11)"), {a}),
+  EXPECT_THROW(db().exec(planted, QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 11)"), {a}),
                DbError);
   // A database of an earlier version, with two prices of one article.
   db().execRaw(QStringLiteral("DROP INDEX ix_NConsumerPrice_kalakey"));
-  db().exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 12)"), {a});
+  db().exec(planted, QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, 12)"), {a});
   EXPECT_EQ(priceRows(a), 2);
   const SchemaUpgradeResult r = upgradeSchema(db());
   ASSERT_TRUE(r.ok) << r.error.toStdString();

@@ -11,6 +11,7 @@
 #include "goods/goods_transfer.h"
 #include "goods_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_P(TransferTest, DestinationPriceFollowsTheRule) {
   };
   for (const PriceRuleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec("DELETE FROM anbar");
+    db().exec(planted, "DELETE FROM anbar");
     const qint64 src = addGoods("tv", "a", 20, 130);
     const qint64 dst = addGoods("tv", "b", c.destStock, 100);
     ScriptedMessages m;
@@ -105,7 +106,7 @@ TEST_P(TransferTest, AMissingRowOnEitherSideMovesNothing) {
   EXPECT_DOUBLE_EQ(value("tedad", src), 10);
 
   TransferRequest renamed = request(src, "tv", "a", "b", "1", "rooz");
-  db().exec("UPDATE anbar SET kala = 'tv2' WHERE cod = ?", {src});
+  db().exec(planted, "UPDATE anbar SET kala = 'tv2' WHERE cod = ?", {src});
   EXPECT_EQ(transferBetweenWarehouses(ctx(), renamed), TransferOutcome::Failed);
   EXPECT_DOUBLE_EQ(value("tedad", dst), 4);
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov = ?", {words::bookGoods()}), 0);
@@ -171,7 +172,7 @@ TEST_P(TransferTest, BulkPriceChangesExactlyTheChosenRows) {
 
   // A price its column cannot hold (ghymatf DECIMAL(18,3): below 10^15)
   // refuses the whole change, named by its article, and changes nothing.
-  db().exec(QStringLiteral("UPDATE anbar SET ghymatf = ? WHERE cod = ?"), {999999999999000.0, c});
+  db().exec(planted, QStringLiteral("UPDATE anbar SET ghymatf = ? WHERE cod = ?"), {999999999999000.0, c});
   BulkPriceRequest beyond = up;
   beyond.kindIndex = 1;
   beyond.amount = "1000";

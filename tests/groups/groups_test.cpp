@@ -8,6 +8,7 @@
 #include "groups/groups_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ TEST_P(GroupsTest, NewGroupIsUniqueWithinItsKind) {
 }
 
 TEST_P(GroupsTest, RenameRewritesEveryMemberTableByExactName) {
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'g_1')", {words::groupGoods()});
-  db().exec("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('a', '0', 'g_1')");
-  db().exec("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('b', '0', 'gx1')");  // not a match of g_1
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'g_1')", {words::groupGoods()});
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('a', '0', 'g_1')");
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum, gooroh) VALUES ('b', '0', 'gx1')");  // not a match of g_1
   for (const char* t : {"faktorl", "bfaktorl"})
-    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, gooroh) VALUES (1, 1, 'u', 1, 'g_1')").arg(t));
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'p', 0, 'g_1')");
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, gooroh) VALUES (1, 1, 'u', 1, 'g_1')").arg(t));
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'p', 0, 'g_1')");
 
   ScriptedMessages m;
   auto c = ctx();
@@ -94,8 +95,8 @@ TEST_P(GroupRenameRefusalTest, ChangesNothing) {
   FreshDatabase fresh(Engine::SQLite);
   Database& db = fresh.db();
   const RenameRefusal& r = GetParam();
-  for (const char* name : {"g", "k"}) db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {groupKindWord(r.kind), name});
-  db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), words::goodsDeductions()});
+  for (const char* name : {"g", "k"}) db.exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {groupKindWord(r.kind), name});
+  db.exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), words::goodsDeductions()});
   QList<GroupRow> selected;
   if (r.from == "*") selected = {{1, "g"}, {2, "k"}};
   else if (!r.from.isEmpty()) selected = {{0, r.from}};
@@ -121,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupRenameRefusalTest, ::testing::ValuesIn(kRen
                          [](const auto& info) { return info.param.name; });
 
 TEST_P(GroupsTest, DeleteMovesMembersToTheCatchAllAndSkipsProtectedGroups) {
-  for (const char* name : {"p1", "p2"}) db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupPersons(), name});
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'a', 0, 'p1')");
-  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh, gooroh) VALUES (8, 'b', 0, 'p2')");
+  for (const char* name : {"p1", "p2"}) db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupPersons(), name});
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (7, 'a', 0, 'p1')");
+  db().exec(planted, "INSERT INTO mashkhas2 (code, esm, mondeh, gooroh) VALUES (8, 'b', 0, 'p2')");
 
   ScriptedMessages m;
   auto c = ctx();

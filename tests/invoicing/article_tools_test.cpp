@@ -14,6 +14,7 @@
 #include "invoicing/invoice_rows.h"
 #include "invoicing/invoicing_fixture.h"
 #include "support/temp_data_folder.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST_P(ArticleToolsTest, ArticlesOfABarcodeMatchItWhole) {
   const qint64 tea = books().addArticle(ArticleSpec{"چای"});
   const qint64 tea2 = books().addArticle(ArticleSpec{"چای دوم"});
   const qint64 rice = books().addArticle(ArticleSpec{"برنج"});
-  db().exec("UPDATE anbar SET barcode=? WHERE cod IN (?,?)", {QStringLiteral("2012345"), tea, tea2});
-  db().exec("UPDATE anbar SET barcode=? WHERE cod=?", {QStringLiteral("20123%"), rice});
+  db().exec(planted, "UPDATE anbar SET barcode=? WHERE cod IN (?,?)", {QStringLiteral("2012345"), tea, tea2});
+  db().exec(planted, "UPDATE anbar SET barcode=? WHERE cod=?", {QStringLiteral("20123%"), rice});
   const QList<ArticleRow> rows = articlesByBarcode(db(), QStringLiteral("2012345"));
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].cod, tea);
@@ -141,7 +142,7 @@ TEST_P(ArticleToolsTest, SalePricesAreWrittenToTheOneArticle) {
   EXPECT_EQ(p->p4, 1200.5);
   EXPECT_EQ(salePricesOf(db(), rice)->p1, 0);
   // An article another computer deleted: refused, nothing written.
-  db().exec("DELETE FROM anbar WHERE cod=?", {rice});
+  db().exec(planted, "DELETE FROM anbar WHERE cod=?", {rice});
   EXPECT_THROW(writeSalePrices(db(), rice, SalePrices{1, 1, 1, 1}), DbError);
   EXPECT_FALSE(salePricesOf(db(), rice).has_value());
 }
@@ -150,7 +151,7 @@ TEST_P(ArticleToolsTest, HistoryListsThePersonsRowsOfTheArticleNewestFirst) {
   const qint64 tea = books().addArticle(ArticleSpec{"چای"});
   const qint64 rice = books().addArticle(ArticleSpec{"برنج"});
   auto row = [&](const QString& person, qint64 code, const QString& date, double quantity, const QString& kind) {
-    db().exec("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,"
+    db().exec(planted, "INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,"
               "esm,gooroh,rowDiscount) VALUES (1,1,?,'x',?,0,1000,?,1,'عدد','1',?,?,'g',0)",
               {kind, quantity, date, code, person});
   };
@@ -172,7 +173,7 @@ TEST_P(ArticleToolsTest, OpenDocumentsNoticeBySideOfTheInvoice) {
   const QString ali = QStringLiteral("علی");
   auto cheque = [&](const QString& kind, const QString& person, const QString& passedTo, const QString& status,
                     double amount, const QString& date) {
-    db().exec("INSERT INTO checkk (esmcode,bankhesab,kind,status,mablaghch,tarikh) VALUES (?,?,?,?,?,?)",
+    db().exec(planted, "INSERT INTO checkk (esmcode,bankhesab,kind,status,mablaghch,tarikh) VALUES (?,?,?,?,?,?)",
               {person, passedTo, kind, status, amount, date});
   };
   const QString from = QStringLiteral("1402/05/01");

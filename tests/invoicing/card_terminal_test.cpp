@@ -29,6 +29,7 @@
 #include "support/scripted_messages.h"
 #include "support/fake_card_terminal.h"
 #include "support/temp_data_folder.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -507,7 +508,7 @@ class CardQuickSettlementTest : public InvoicingTest {
     });
   }
   void removeAli() {
-    books().fresh().openAnother()->exec(QStringLiteral("DELETE FROM mashkhas WHERE code = ?"), {save::kAliCode});
+    books().fresh().openAnother()->exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE code = ?"), {save::kAliCode});
   }
   int invoices() { return books().count(QStringLiteral("SELECT count(*) FROM faktor01")); }
 

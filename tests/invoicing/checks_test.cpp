@@ -16,6 +16,7 @@
 #include "invoicing/settlement_checks.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ const BooksCase kCheckCases[] = {
     {"number_used_lately_asks",
      [](InvoiceBooks& b) {
        b.addPerson(5, kAli);
-       b.db().exec("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh) VALUES (1,?,12,?,?,10)",
+       b.db().exec(planted, "INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh) VALUES (1,?,12,?,?,10)",
                    {words::invoiceSale(), kAli, QStringLiteral("1402/05/01-10:00:00")});
        InvoiceOptions o;
        o.duplicateNumberCheck = true;
@@ -196,7 +197,7 @@ const BooksCase kCheckCases[] = {
      }},
     {"a_change_skips_the_person_and_number_rules",
      [](InvoiceBooks& b) {
-       b.db().exec("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh) VALUES (1,?,12,?,?,10)",
+       b.db().exec(planted, "INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh) VALUES (1,?,12,?,?,10)",
                    {words::invoiceSale(), kAli, QStringLiteral("1402/05/01-10:00:00")});
        InvoiceOptions o;
        o.duplicateNumberCheck = true;
@@ -210,7 +211,7 @@ const BooksCase kCheckCases[] = {
     {"date_before_the_fiscal_year_is_refused",
      [](InvoiceBooks& b) {
        FiscalYearGuard::createYear(b.db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
-       b.db().exec("UPDATE NYYearInfo SET isActive=0 WHERE yearName=?", {QStringLiteral("1402")});
+       b.db().exec(planted, "UPDATE NYYearInfo SET isActive=0 WHERE yearName=?", {QStringLiteral("1402")});
        ScriptedMessages msgs;
        b.addPerson(5, kAli);
        Draft d(InvoiceKind::Sale, kAli, QStringLiteral("5"));
@@ -231,7 +232,7 @@ TEST_P(HandOverTest, PassedChecksHandTheInvoiceToTheSettlement) {
   ArticleSpec s{QStringLiteral("خدمات پیک")};
   s.group = words::goodsServices();
   const qint64 service = books().addArticle(s);
-  db().exec("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent) VALUES (?,1,5000,0)", {service});
+  db().exec(planted, "INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent) VALUES (?,1,5000,0)", {service});
   books().addPerson(5, QStringLiteral("ali"));
 
   ScriptedMessages msgs;

@@ -86,7 +86,7 @@ TEST_P(DocumentTest, InvoiceTakenByTheTaxTerminalCannotBeDeleted) {
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT taxStatus FROM faktor01 WHERE fakcode=?"), {s.fakcode}).toInt(), 1);
   // The plug-in sent it.
-  openAnother()->exec(QStringLiteral("UPDATE faktor01 SET taxStatus=3 WHERE fakcode=?"), {s.fakcode});
+  openAnother()->exec(planted, QStringLiteral("UPDATE faktor01 SET taxStatus=3 WHERE fakcode=?"), {s.fakcode});
   const auto sent = books::snapshot(db());
   try {
     TestTransaction tx(db());

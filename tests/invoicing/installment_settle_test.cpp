@@ -114,7 +114,7 @@ void addSettleBooks(InvoiceBooks& books) {
 }
 
 qint64 addOpenInstallment(Database& db, bool received, double amount = 500) {
-  return db.insertReturningKey(
+  return db.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (1,12,'1402/05/01',?,0,?)"),
       {amount, received ? words::installmentReceive() : words::installmentPay()}, QStringLiteral("Id"));
 }
@@ -166,7 +166,7 @@ TEST_P(InstallmentSettleTest, ThePaymentAndTheMarkLandTogetherOrNotAtAll) {
     // Settled by another computer while this one's dialog was open: the
     // payment is refused whole and the user told the row was settled.
     const qint64 other = addOpenInstallment(db(), c.received);
-    books().fresh().openAnother()->exec(QStringLiteral("UPDATE tghest SET state = 1 WHERE Id = ?"), {other});
+    books().fresh().openAnother()->exec(planted, QStringLiteral("UPDATE tghest SET state = 1 WHERE Id = ?"), {other});
     QMap<QString, double> before = settleState(db());
     msgs.clear();
     EXPECT_FALSE(payInstallment(db(), other, c.way, c.received, 500));
@@ -175,7 +175,7 @@ TEST_P(InstallmentSettleTest, ThePaymentAndTheMarkLandTogetherOrNotAtAll) {
 
     // Removed meanwhile (its invoice deleted): refused as changed by others.
     const qint64 gone = addOpenInstallment(db(), c.received);
-    books().fresh().openAnother()->exec(QStringLiteral("DELETE FROM tghest WHERE Id = ?"), {gone});
+    books().fresh().openAnother()->exec(planted, QStringLiteral("DELETE FROM tghest WHERE Id = ?"), {gone});
     before = settleState(db());
     msgs.clear();
     EXPECT_FALSE(payInstallment(db(), gone, c.way, c.received, 500));

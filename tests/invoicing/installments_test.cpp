@@ -18,6 +18,7 @@
 #include "invoicing/settlement_texts.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_P(InstallmentsTest, InterestRowNeedsTheArticleAndIsReplacedOnASecondConfirm
   EXPECT_DOUBLE_EQ(invoice.total, 1300000);
 
   // With added VAT the row carries it; a purchase costs the interest itself.
-  db().exec(QStringLiteral("UPDATE anbar SET VATType=2, VATPercent=9 WHERE cod=?"), {code});
+  db().exec(planted, QStringLiteral("UPDATE anbar SET VATType=2, VATPercent=9 WHERE cod=?"), {code});
   InstallmentInvoice purchase{InvoiceKind::Purchase, {row(books(), tv_, 1, 1000000)}, 1000000};
   purchase.rows[0].number = 1;
   change = addInterestRow(purchase, *findInterestArticle(db()), 1000000, 12, 2.5);
@@ -252,7 +253,7 @@ class InstallmentBookTest : public InvoicingTest {
     add(4, 10, "1403/02/25", 500, false, out);
   }
   void add(qint64 fakid, qint64 shid, const char* date, double amount, bool settled, const QString& kind) {
-    ids_ << db().insertReturningKey(
+    ids_ << db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO tghest (fakid,shid,tarikh,mablagh,state,nov) VALUES (?,?,?,?,?,?)"),
         {fakid, shid, QString::fromLatin1(date), amount, settled ? 1 : 0, kind}, QStringLiteral("Id"));
   }
@@ -343,7 +344,7 @@ TEST_P(InstallmentBookTest, StateChangesAndTheOneTimeMark) {
   setInstallmentsSettled(db(), {ids_[0], ids_[1]}, false);
   EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE state = 0")), 3);
   // A row another computer removed meanwhile changes nothing of the others.
-  books().fresh().openAnother()->exec(QStringLiteral("DELETE FROM tghest WHERE Id = ?"), {ids_[4]});
+  books().fresh().openAnother()->exec(planted, QStringLiteral("DELETE FROM tghest WHERE Id = ?"), {ids_[4]});
   EXPECT_THROW(setInstallmentsSettled(db(), {ids_[0], ids_[4]}, true), ChangedByOthers);
   EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE state = 0")), 2);
 

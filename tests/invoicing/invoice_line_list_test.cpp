@@ -67,7 +67,7 @@ class InvoiceLineListTest : public InvoicingTest {
     using namespace words;
     books().addPerson(10, QStringLiteral("علی"));
     books().addPerson(11, QStringLiteral("رضا"));
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,saghf,gooroh) VALUES (12,'حسن',0,0,'عمده')"));
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,saghf,gooroh) VALUES (12,'حسن',0,0,'عمده')"));
     const QString d5 = QStringLiteral("1402/05/05-10:00:00");
     const std::vector<RowSpec> rows = {
         {"r1", 1, 1, invoiceSale(), kScrew, d5, 3, 1000, 1500, 200},

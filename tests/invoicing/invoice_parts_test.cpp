@@ -73,11 +73,11 @@ class InvoiceParts : public EngineTest {
 TEST_P(InvoiceParts, BuyerTaxBlockShowsThePersonsIdentityFromTheDatabase) {
   QString code;
   const qint64 fakcode = saveSale(31, QStringLiteral("علی رضایی"), &code);
-  db().exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
             {98, QStringLiteral("استان آزمایشی")});
-  db().exec(QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
             {9801, 98, QStringLiteral("شهرآزمون")});
-  db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
+  db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
                            "nationalCode, phoneCityCode, phoneNO, personAddress, postalCode, nationalCodeInDate, "
                            "initialName, lastName, branchCode) VALUES (?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {code.toLongLong(), 9801, QStringLiteral("411145678901"), QStringLiteral("0012345679"), QString(),
@@ -144,7 +144,7 @@ TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
 TEST_P(InvoiceParts, SellerBlockAndTaxBoxInBothLayouts) {
   const qint64 fakcode = saveSale(33, QStringLiteral("شرکت پارس"));
   // A legal taxpayer prints under the company's name, not the taxpayer's own.
-  db().exec(QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, newEconomicNo, "
+  db().exec(planted, QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, newEconomicNo, "
                            "postalCode, address, telCode, telNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("بازرگانی نمونه"), QStringLiteral("حسین کاظمی"), QStringLiteral("1"),
              QStringLiteral("10101234567"), QStringLiteral("411122223333"), QStringLiteral("7134567890"),
@@ -239,9 +239,9 @@ TEST_P(InvoiceParts, TheOwnerSavedInItsWindowPrintsInTheSellerBlock) {
 }
 
 TEST_P(InvoiceParts, CodeColumnPrintsTheCodeTheBarcodeOrTheUserCode) {
-  db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, barcode, userCode) VALUES (?, ?, ?, ?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, barcode, userCode) VALUES (?, ?, ?, ?, ?)"),
             {10, QStringLiteral("آچار"), QStringLiteral("1"), QStringLiteral("6260000000017"), QStringLiteral("UC710")});
-  db().exec(QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, barcode, userCode) VALUES (?, ?, ?, ?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, barcode, userCode) VALUES (?, ?, ?, ?, ?)"),
             {11, QStringLiteral("چکش"), QStringLiteral("1"), QVariant(), QString()});
   struct Case {
     QString code;

@@ -162,7 +162,7 @@ TEST_P(InvoicePrint, TheRowsTaxPrintsWithThousandsSeparators) {
 TEST_P(InvoicePrint, BuyerAddressAndPhonePrintUnderTheName) {
   const KindCase& sale = kKinds[0];
   const qint64 fakcode = saveInvoice(sale);
-  db().exec("UPDATE mashkhas SET phone = '021-5551234' WHERE esm = ?", {sale.person});
+  db().exec(planted, "UPDATE mashkhas SET phone = '021-5551234' WHERE esm = ?", {sale.person});
   const QString code = db().scalar("SELECT code FROM mashkhas WHERE esm = ?", {sale.person}).toString();
   const QString line = buyerAddressLine(db(), code);
   EXPECT_EQ(line, QStringLiteral("تهران، خیابان آزادی 021-5551234"));

@@ -221,7 +221,7 @@ TEST_P(InvoiceSaveTest, ChecksBeforeTheSave) {
   s.setAmountLine(QLatin1Char('n'), QStringLiteral("400"));
   EXPECT_FALSE(saveWith(books(), r, s).has_value());
   EXPECT_EQ(msgs.last(), settletext::mustBeSettled());
-  db().exec(QStringLiteral("UPDATE mashkhas SET gooroh='' WHERE esm=?"), {words::personDefault()});
+  db().exec(planted, QStringLiteral("UPDATE mashkhas SET gooroh='' WHERE esm=?"), {words::personDefault()});
   EXPECT_FALSE(saveWith(books(), r, s).has_value());
   EXPECT_EQ(msgs.last(), settletext::wholeMustBeSettled());
   // A remainder on a defined person is asked about; No stops.
@@ -293,7 +293,7 @@ TEST_P(InvoiceSaveTest, TransferPaidWithoutBankLowersTheCashBox) {
 TEST_P(InvoiceSaveTest, StockPricesOfPurchasesAndReturns) {
   // Averaging: 10 in stock at 100 with 5 bought at 130 gives 110.
   const qint64 c = books().addArticle(ArticleSpec{QStringLiteral("C")});
-  db().exec(QStringLiteral("UPDATE anbar SET tedad=10, ghymat=100 WHERE cod=?"), {c});
+  db().exec(planted, QStringLiteral("UPDATE anbar SET tedad=10, ghymat=100 WHERE cod=?"), {c});
   SettlementRequest buy = request(InvoiceKind::Purchase, kAli, QString::number(kAliCode), {row(books(), c, 5, 130, 130)});
   buy.choices.stockPriceRule = StockPriceRule::Average;
   Settlement s(SettlementDirection::Paid);
@@ -351,7 +351,7 @@ TEST_P(InvoiceSaveTest, SpentChequeMovedOnFailsTheSaveAndComesBackOnDelete) {
   pay.addSpentCheque(spent, spentChequeLineText(spent));
 
   // Another computer passes it meanwhile: the save fails and writes nothing.
-  db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequeCashPassed(), code});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequeCashPassed(), code});
   const auto snap = books::snapshot(db());
   EXPECT_FALSE(saveWith(books(), buy, pay).has_value());
   EXPECT_TRUE(msgs.last().contains(settletext::chequeCannotBeSpent() + QStringLiteral("ملی 1001\r") +
@@ -359,7 +359,7 @@ TEST_P(InvoiceSaveTest, SpentChequeMovedOnFailsTheSaveAndComesBackOnDelete) {
       << msgs.last().toStdString();
   EXPECT_EQ(books::snapshot(db()), snap);
 
-  db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequeNotPassed(), code});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequeNotPassed(), code});
   const auto bought = saveWith(books(), buy, pay);
   ASSERT_TRUE(bought.has_value()) << msgs.last().toStdString();
   QSqlQuery q = db().query(QStringLiteral("SELECT status, faknum, bankhesab FROM checkk WHERE code=?"), {code});
@@ -449,7 +449,7 @@ TEST_P(InvoiceSaveTest, ArchivedOrMovedOnInvoicesAreRefusedAndViewOnly) {
     // Clean up for the next case: the live rows go as a delete would leave them.
     for (const char* t : {"faktor01", "bfaktor01", "faktorl", "bfaktorl", "checkk", "bcheckk", "ashkhas", "bashkhas",
                           "bhazineh", "sandoogh"})
-      db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+      db().exec(planted, QStringLiteral("DELETE FROM ") + QLatin1String(t));
   }
 }
 
@@ -459,12 +459,12 @@ TEST_P(InvoiceSaveTest, TaxStatesTheGuardRefusesStopTheDelete) {
   ScriptedMessages msgs;
   const auto saved = saveWith(books(), sale(), s);
   ASSERT_TRUE(saved.has_value());
-  db().exec(QStringLiteral("UPDATE faktor01 SET taxStatus=4 WHERE fakcode=?"), {saved->fakcode});
+  db().exec(planted, QStringLiteral("UPDATE faktor01 SET taxStatus=4 WHERE fakcode=?"), {saved->fakcode});
   const auto snap = books::snapshot(db());
   EXPECT_EQ(deleteInvoice(context(books()), saved->fakcode), DeleteOutcome::Refused);
   EXPECT_TRUE(msgs.last().startsWith(settletext::notSaved()));
   EXPECT_EQ(books::snapshot(db()), snap);
-  db().exec(QStringLiteral("UPDATE faktor01 SET taxStatus=8 WHERE fakcode=?"), {saved->fakcode});
+  db().exec(planted, QStringLiteral("UPDATE faktor01 SET taxStatus=8 WHERE fakcode=?"), {saved->fakcode});
   EXPECT_EQ(deleteInvoice(context(books()), saved->fakcode), DeleteOutcome::Deleted) << msgs.last().toStdString();
 }
 
@@ -483,7 +483,7 @@ TEST_P(InvoiceSaveTest, TheSaleAndTheNewYearAgreeWhichGroupsKeepStock) {
     spec.group = group;
     spec.stock = -2;
     const qint64 article = books().addArticle(spec);
-    if (group.isEmpty()) db().exec(QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {article});
+    if (group.isEmpty()) db().exec(planted, QStringLiteral("UPDATE anbar SET gooroh = '' WHERE cod = ?"), {article});
     Settlement s(SettlementDirection::Received);
     s.setAmountLine(QLatin1Char('n'), QStringLiteral("30,000"));
     ScriptedMessages msgs;
@@ -496,7 +496,7 @@ TEST_P(InvoiceSaveTest, TheSaleAndTheNewYearAgreeWhichGroupsKeepStock) {
     const bool newYearRefused = !FiscalYearGuard::newYearObstacle(db(), nextYear).isEmpty();
     EXPECT_EQ(saleMovedStock, group == QStringLiteral("لوازم"));
     EXPECT_EQ(newYearRefused, saleMovedStock);
-    db().exec(QStringLiteral("UPDATE anbar SET tedad = 0 WHERE cod = ?"), {article});
+    db().exec(planted, QStringLiteral("UPDATE anbar SET tedad = 0 WHERE cod = ?"), {article});
   }
 }
 

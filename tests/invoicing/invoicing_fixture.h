@@ -19,6 +19,7 @@
 #include "books/session_texts.h"
 #include "books/rights.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 struct ArticleSpec {
   ArticleSpec(const QString& n) : name(n) {}  // NOLINT: a name alone makes a spec
@@ -50,7 +51,7 @@ class InvoiceBooks {
   FreshDatabase& fresh() { return *fresh_; }
 
   qint64 addArticle(const ArticleSpec& a) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala,anbarnum,tedad,ghymat,ghymatf,gooroh,saghf,joz,vahed1,vahed2,kharab,"
                        "p2,p3,p4,barcode,VATType,VATPercent,VATIncluded) "
                        "VALUES (?,?,?,?,?,?,?,?,?,?,0,0,0,0,'',?,?,?)"),
@@ -59,11 +60,11 @@ class InvoiceBooks {
         QStringLiteral("cod"));
   }
   void addPerson(qint64 code, const QString& name, double balance = 0, double ceiling = 0) {
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,saghf,gooroh) VALUES (?,?,?,?,'g')"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,saghf,gooroh) VALUES (?,?,?,?,'g')"),
               {code, name, balance, ceiling});
   }
   void setNationalCode(qint64 code, const QString& nationalCode) {
-    db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId,nationalCode) VALUES (?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId,nationalCode) VALUES (?,?)"),
               {code, nationalCode});
   }
 

@@ -77,8 +77,8 @@ class KeyCounterDoubtTest : public InvoicingTest {
 // the last sale's again.
 TEST_P(KeyCounterDoubtTest, TheFirstSaveAfterAStartThatCouldNotSettleTheCountersGetsAKeyOfItsOwn) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(sell(db()).has_value());
-  db().exec(QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)"));
-  db().exec(QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktorl)"));
+  db().exec(planted, QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktor01)"));
+  db().exec(planted, QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 1 WHERE fakcode = (SELECT max(fakcode) FROM faktorl)"));
   ASSERT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
 
   auto other = books().fresh().openAnother();

@@ -16,6 +16,7 @@
 #include "invoicing/marketer_texts.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_P(MarketerPercentsTest, ADoubtfulPercentAsksAndNoWritesNothing) {
                         {90, true, MR_NO, 0}, {95, true, MR_YES, 1}, {89.5, false, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
-    db().exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey > 0"));
+    db().exec(planted, QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey > 0"));
     ScriptedMessages msgs;
     if (c.asked) msgs.expect(mktext::percentDoubtful(), c.answer);
     EXPECT_EQ(set(3, kSeller, -1, c.percent), c.rowsAfter == 1);
@@ -132,7 +133,7 @@ TEST_P(MarketerPercentsTest, ADoubtfulPercentAsksAndNoWritesNothing) {
   EXPECT_DOUBLE_EQ(row.percent, 12);
   EXPECT_TRUE(changeMarketerPercent(db(), row, 14, kPercentsCaption));
   EXPECT_DOUBLE_EQ(percentOf(QStringLiteral("1=1")), 14);
-  db().exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {row.key});
+  db().exec(planted, QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {row.key});
   EXPECT_THROW(changeMarketerPercent(db(), row, 13, kPercentsCaption), ChangedByOthers);
 }
 

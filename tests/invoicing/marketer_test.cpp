@@ -14,6 +14,7 @@
 #include "invoicing/settlement_texts.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class MarketerTest : public InvoicingTest {
     goods_ = books().addArticle(ArticleSpec{QStringLiteral("A")});
   }
   void percent(const QVariant& article, const QVariant& marketer, double p) {
-    db().exec(QStringLiteral("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (?,?,?)"),
               {article, marketer, p});
   }
   MarketerChoice marketer(int kind) { return MarketerChoice{kMarketerCode, kMarketer, kind, 0}; }

@@ -12,6 +12,7 @@
 #include "invoicing/invoice_texts.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ qint64 percentService(InvoiceBooks& b, double percent) {
   s.group = words::goodsServices();
   s.buyPrice = 0;
   const qint64 code = b.addArticle(s);
-  b.db().exec(QStringLiteral("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,1,0,?,1000000)"),
+  b.db().exec(planted, QStringLiteral("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,1,0,?,1000000)"),
               {code, percent});
   return code;
 }
@@ -234,7 +235,7 @@ const BooksCase kRowCases[] = {
        ArticleSpec vat{words::articleVat()};
        vat.group = words::goodsServices();
        const qint64 code = b.addArticle(vat);
-       b.db().exec(
+       b.db().exec(planted, 
            QStringLiteral("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,1,0,0,1000000)"),
            {code});
        InvoiceRows rows;
@@ -269,7 +270,7 @@ TEST_P(RowEntryTest, StockQuestionCountsWhatTheInvoiceAlreadyTakes) {
   // Without the stock question only the ceiling is told.
   InvoiceOptions noStockQuestion = options();
   noStockQuestion.askSellBeyondStock = false;
-  books().db().exec("UPDATE anbar SET saghf=3 WHERE cod=?", {code});
+  books().db().exec(planted, "UPDATE anbar SET saghf=3 WHERE cod=?", {code});
   msgs.expect(itext::belowCeiling(), MR_YES);
   EXPECT_TRUE(books().add(rows, InvoiceKind::Sale, noStockQuestion, code, "6", "1,000").merged);
   EXPECT_EQ(rec(rows, 0, kRecQuantity), "12");
@@ -362,10 +363,10 @@ TEST_P(RowEntryTest, AutomaticRowTableFollowsTheKind) {
   ArticleSpec vat{words::articleVat()};
   vat.group = words::goodsServices();
   const qint64 vatCode = books().addArticle(vat);
-  db().exec("INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,1,0,0,1000000)", {vatCode});
+  db().exec(planted, "INSERT INTO NAutoRowSell (Kalakey,tedad,AutoPrice,AutoPercent,res1) VALUES (?,1,0,0,1000000)", {vatCode});
   EXPECT_TRUE(removeAllAutoRows(db(), InvoiceKind::Sale));
   EXPECT_EQ(books().count("SELECT count(*) FROM NAutoRowSell"), 1);
-  db().exec("DELETE FROM anbar WHERE cod=?", {vatCode});
+  db().exec(planted, "DELETE FROM anbar WHERE cod=?", {vatCode});
   EXPECT_TRUE(removeAllAutoRows(db(), InvoiceKind::Purchase));
   EXPECT_EQ(books().count("SELECT count(*) FROM NAutoRowBuy"), 0);
 }

@@ -11,6 +11,7 @@
 #include "invoicing/stored_invoice.h"
 #include "save_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -62,15 +63,15 @@ TEST_P(StatementLoaderTest, ChequesAndTransfersByDueDateAndWhenTheyMovedOnOrWere
   EXPECT_FALSE(readArchiveFindings(db(), saved->fakcode).cheques);
 
   // One cheque deposited: the invoice is locked.
-  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab='ملی' WHERE fakcode=? AND shoomarehch='2001'"),
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab='ملی' WHERE fakcode=? AND shoomarehch='2001'"),
             {words::chequeDeposited(), saved->fakcode});
   EXPECT_TRUE(read(saved->fakcode).chequeMovedOn);
-  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE fakcode=? AND shoomarehch='2001'"),
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab='' WHERE fakcode=? AND shoomarehch='2001'"),
             {words::chequeNotPassed(), saved->fakcode});
 
   // The register archived the transfer alone: locked too.
-  db().exec(QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE fakcode=? AND status='h'"), {saved->fakcode});
-  db().exec(QStringLiteral("DELETE FROM checkk WHERE fakcode=? AND status='h'"), {saved->fakcode});
+  db().exec(planted, QStringLiteral("INSERT INTO bcheckk SELECT * FROM checkk WHERE fakcode=? AND status='h'"), {saved->fakcode});
+  db().exec(planted, QStringLiteral("DELETE FROM checkk WHERE fakcode=? AND status='h'"), {saved->fakcode});
   EXPECT_TRUE(readArchiveFindings(db(), saved->fakcode).cheques);
   EXPECT_FALSE(read(saved->fakcode).chequeMovedOn);
 }
@@ -84,7 +85,7 @@ TEST_P(StatementLoaderTest, RemainderCashAndPartsOnOtherPersonsGiveLinesAndTheDe
   ASSERT_TRUE(saved.has_value()) << msgs.last().toStdString();
   // The rest put on two other persons' accounts, as a settlement does.
   for (const auto& [name, amount] : {std::pair{QStringLiteral("رضا"), 300.0}, std::pair{QStringLiteral("مینا"), -200.0}})
-    db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+    db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                              "VALUES (?,'k',?,'1402/05/10-10:20:30','',?,-1,'o','1402/05/10')"),
               {saved->fakcode, name, amount});
 

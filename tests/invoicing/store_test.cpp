@@ -13,6 +13,7 @@
 #include "invoicing/invoice_person_box.h"
 #include "invoicing_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_P(InvoiceStoreTest, FailedTemporarySaveWritesNothing) {
 
 TEST_P(InvoiceStoreTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
   ScriptedMessages msgs;
-  db().exec("UPDATE WFakNums SET foorosh=41 WHERE akey=1");
+  db().exec(planted, "UPDATE WFakNums SET foorosh=41 WHERE akey=1");
   EXPECT_TRUE(storeTypedInvoiceNumber(db(), InvoiceKind::Sale, QStringLiteral("42"), QStringLiteral("42")));
   EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), "42");
   EXPECT_TRUE(storeTypedInvoiceNumber(db(), InvoiceKind::Sale, QStringLiteral("42"), QStringLiteral("100")));
@@ -113,7 +114,7 @@ TEST_P(InvoiceStoreTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
   EXPECT_FALSE(storeTypedInvoiceNumber(db(), InvoiceKind::Sale, QStringLiteral("42"), QString()));
   EXPECT_EQ(msgs.last(), itext::badInvoiceNumber());
   // The counter row must be there: a missing one is an error, not a silent success.
-  db().exec("DELETE FROM WFakNums");
+  db().exec(planted, "DELETE FROM WFakNums");
   EXPECT_FALSE(storeTypedInvoiceNumber(db(), InvoiceKind::Sale, QStringLiteral("42"), QStringLiteral("7")));
 }
 

@@ -115,7 +115,7 @@ TEST_P(WritersTest, RowDiscountsOfAYearBegunInTheMonthHaveTheYearsOwnRow) {
     return r;
   };
   post(QStringLiteral("1403/02/10-10:00:00"), 50, 1);
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1403-2"), QStringLiteral("1403/02/15-10:20:30"), QStringLiteral("1"));
 
   post(QStringLiteral("1403/02/15-11:00:00"), 100, 1);

@@ -208,8 +208,8 @@ TEST_P(AccountEntryTest, AnArchivedRowOpensViewOnly) {
     EXPECT_DOUBLE_EQ(open.entry.amount, 500);
     EXPECT_EQ(open.entry.tarikh, QStringLiteral("1403/02/01-10:00:00"));
   }
-  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
-  db().exec(QStringLiteral("DELETE FROM ashkhas"));
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas"));
   ScriptedMessages msgs;
   EXPECT_TRUE(openStatementEntry(db(), book(), row).viewOnly);
   EXPECT_EQ(msgs.last(), persontext::archivedEntryViewOnly());
@@ -252,8 +252,8 @@ TEST_P(AccountEntryTest, AnEntryAnotherUserDeletedIsRefusedAsChangedOrDeleted) {
   // An entry that went to the archive is still refused as archived.
   addRow(QStringLiteral("g"), -500, QStringLiteral("1403/02/01-10:00:00"), QStringLiteral("رسید"));
   const StatementRow archived = ledger().at(0);
-  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
-  db().exec(QStringLiteral("DELETE FROM ashkhas"));
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas"));
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas"));
   ScriptedMessages msgs;
   msgs.expect(persontext::deleteQuestion(), MR_YES);
   deleteStatementRows(ctx(), book(), {archived}, QStringLiteral("اشخاص"));
@@ -354,7 +354,7 @@ TEST_P(AccountEntryTest, AmountQuestionFiscalYearAndDatabaseErrorsLeaveNothing) 
   EXPECT_DOUBLE_EQ(cashBox(), box0 + 300);
 
   // A new fiscal year: a date before it gets the guard's message.
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   {
     ScriptedMessages msgs;

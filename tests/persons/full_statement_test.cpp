@@ -44,17 +44,17 @@ class FullStatementTest : public StatementTest {
                                            "tarikhvoorod, sharh");
     QVariantList values{fakcode, 0, person(), QStringLiteral("پرداختی"), status, bank, due, number, amount, entered, sharh};
     if (code == 0) {
-      db().exec(QStringLiteral("INSERT INTO checkk (") + columns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+      db().exec(planted, QStringLiteral("INSERT INTO checkk (") + columns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                 values);
     } else {
       values.prepend(code);
-      db().exec(QStringLiteral("INSERT INTO checkk (code, ") + columns +
+      db().exec(planted, QStringLiteral("INSERT INTO checkk (code, ") + columns +
                     QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
                 values);
     }
   }
   qint64 project(const QString& name) {
-    return db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('', ?, '1403/01/01')"),
+    return db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('', ?, '1403/01/01')"),
                                    {name}, QStringLiteral("ProID"));
   }
   QList<QStringList> lines(const StatementFilterChoices& c = everyKind()) {
@@ -75,17 +75,17 @@ TEST_P(FullStatementTest, ConstructionDealsOpenIntoTheirLinesAndSettlement) {
   const QString day = QStringLiteral("1403/02/01");
 
   // Two units sold, 1,000 of it in cash.
-  db().exec(QStringLiteral("INSERT INTO uvhfak (fid, pid, kind, esm, naghd, takhfif, gn, tarikhv) VALUES (501, ?, ?, ?, "
+  db().exec(planted, QStringLiteral("INSERT INTO uvhfak (fid, pid, kind, esm, naghd, takhfif, gn, tarikhv) VALUES (501, ?, ?, ?, "
                            "1000, 0, 0, ?)"),
             {p, QStringLiteral("فروش"), person(), at});
   for (const auto& [name, size] : {std::pair{"A1", 100}, std::pair{"A2", 120}})
-    db().exec(QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vsize, V_Vahed, Price, kprice) VALUES (501, 0, "
+    db().exec(planted, QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vsize, V_Vahed, Price, kprice) VALUES (501, 0, "
                              "?, ?, ?, ?, 10, 0)"),
               {p, QString::fromUtf8(name), size, QStringLiteral("متر")});
   ledger(QStringLiteral("r"), 501, 1200, at, p);
 
   // A project expense of 4 x 50, paid in full by a transfer.
-  db().exec(QStringLiteral("INSERT INTO uhazineh (scode, pid, name, pardar, esm, num, vahed, price, naghd, gn, takhfif, "
+  db().exec(planted, QStringLiteral("INSERT INTO uhazineh (scode, pid, name, pardar, esm, num, vahed, price, naghd, gn, takhfif, "
                            "s_ize, tarikhv) VALUES (502, ?, ?, ?, ?, 5, ?, 50, 0, 0, 0, 4, ?)"),
             {p, QStringLiteral("سیمان"), QStringLiteral("پرداختی"), person(), QStringLiteral("کیسه"), at});
   cheque(502, QStringLiteral("h"), QStringLiteral("ملت"), QStringLiteral("1403/02/05"), QStringLiteral("77"), 200, at);
@@ -94,10 +94,10 @@ TEST_P(FullStatementTest, ConstructionDealsOpenIntoTheirLinesAndSettlement) {
   // Materials bought: 300 put on another person (-300), 200 by a transfer
   // of status "v", which a materials deal reads as a transfer.
   for (const auto& [name, size, price] : {std::tuple{"آجر", 10, 30}, std::tuple{"گچ", 5, 40}})
-    db().exec(QStringLiteral("INSERT INTO UMsList (fcode, pid, kind, mname, s_ize, price, vahed, tarikhv) VALUES (503, "
+    db().exec(planted, QStringLiteral("INSERT INTO UMsList (fcode, pid, kind, mname, s_ize, price, vahed, tarikhv) VALUES (503, "
                              "?, ?, ?, ?, ?, ?, ?)"),
               {p, QStringLiteral("خرید"), QString::fromUtf8(name), size, price, QStringLiteral("عدد"), at});
-  db().exec(QStringLiteral("INSERT INTO umasaleh (fakcode, pid, kind, naghd, takhfif, gn, tarikhv) VALUES (503, ?, ?, 0, "
+  db().exec(planted, QStringLiteral("INSERT INTO umasaleh (fakcode, pid, kind, naghd, takhfif, gn, tarikhv) VALUES (503, ?, ?, 0, "
                            "0, 0, ?)"),
             {p, QStringLiteral("خرید"), at});
   cheque(503, QStringLiteral("v"), QStringLiteral("ملی"), QStringLiteral("1403/02/09"), QStringLiteral("88"), 200, at);
@@ -105,7 +105,7 @@ TEST_P(FullStatementTest, ConstructionDealsOpenIntoTheirLinesAndSettlement) {
   ledger(QStringLiteral("p"), 503, 0, at, p);
 
   // Land bought: a cheque of status "v" reads as a cheque there.
-  db().exec(QStringLiteral("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, sizel, sizew, price, vahed, naghd, "
+  db().exec(planted, QStringLiteral("INSERT INTO uzamin (fakcode, pid, kind, faknum, esmcode, sizel, sizew, price, vahed, naghd, "
                            "takhfif, gn, tarikhv) VALUES (504, ?, ?, 12, ?, 10, 20, 5, ?, 0, 0, 0, ?)"),
             {p, QStringLiteral("خرید"), person(), QStringLiteral("متر"), at});
   cheque(504, QStringLiteral("v"), QStringLiteral("ملی"), QStringLiteral("1403/03/01"), QStringLiteral("89"), 1000, at);

@@ -11,6 +11,7 @@
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_P(PersonEntryTest, NewPersonInEitherBookWritesEverythingInOneTransaction) {
   EXPECT_EQ(count("SELECT count(*) FROM PersonExtraInfo WHERE personId = ?", {owner.toLongLong()}), 0);
 
   // A failure half way leaves nothing: the name is taken in the master table.
-  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (900, 'taken', 0)");
+  db().exec(planted, "INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (900, 'taken', 0)");
   PersonEntry e = entry("taken");
   const int journal = count("SELECT count(*) FROM sandoogh");
   EXPECT_ANY_THROW(saveNewPerson(ctx(), PersonBook::capital(), e, std::nullopt));
@@ -88,7 +89,7 @@ TEST_P(PersonEntryTest, ACapitalBookOpeningBalanceChangesWithItsCapitalSide) {
 
 TEST_P(PersonEntryTest, AnOpeningAmountOnlyInTheFirstFiscalYear) {
   FiscalYearGuard::createYear(db(), "1404", "1404/01/01-00:00:00", "1");
-  db().exec("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1404' THEN 1 ELSE 0 END");
+  db().exec(planted, "UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1404' THEN 1 ELSE 0 END");
   ASSERT_FALSE(FiscalYearGuard::isFirstYearActive(db()));
   newPerson("late", PersonBook::persons(), 700, 0);
   EXPECT_EQ(balance("late"), 0);
@@ -181,28 +182,28 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   int invoiceRows = 0;
   for (const QString& n : names) {
     for (const char* t : {"faktor01", "bfaktor01"})
-      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, kind, esmcode, tarikh) VALUES (1, 'فروش', ?, '1403/01/01')")
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, kind, esmcode, tarikh) VALUES (1, 'فروش', ?, '1403/01/01')")
                     .arg(QLatin1String(t)),
                 {n});
     for (const char* t : {"ashkhas", "bashkhas"})
-      db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, tarikh, sharh, mondehf) VALUES (9, 'n', ?, "
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, tarikh, sharh, mondehf) VALUES (9, 'n', ?, "
                                "'1403/01/01', 'x', 1)")
                     .arg(QLatin1String(t)),
                 {n});
     for (const char* t : {"checkk", "bcheckk"})
-      db().exec(QStringLiteral("INSERT INTO %1 (esmcode, status, bankhesab) VALUES (?, ?, ?)").arg(QLatin1String(t)),
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (esmcode, status, bankhesab) VALUES (?, ?, ?)").arg(QLatin1String(t)),
                 {n, words::chequeSpent(), n});
     for (const char* t : {"faktorl", "bfaktorl"})
-      db().exec(QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, esm) VALUES (?, 0, 'u', 1, ?)")
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, ghymat_2, vahed, kalacode, esm) VALUES (?, 0, 'u', 1, ?)")
                     .arg(QLatin1String(t)),
                 {++invoiceRows, n});
     for (const char* t : {"bon", "uhazineh", "umasaleh", "uvhfak"})
-      db().exec(QStringLiteral("INSERT INTO %1 (esm) VALUES (?)").arg(QLatin1String(t)), {n});
-    db().exec("INSERT INTO obank (esm, bank) VALUES (?, 'ملی')", {n});
-    db().exec("INSERT INTO uzamin (esmcode) VALUES (?)", {n});
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (esm) VALUES (?)").arg(QLatin1String(t)), {n});
+    db().exec(planted, "INSERT INTO obank (esm, bank) VALUES (?, 'ملی')", {n});
+    db().exec(planted, "INSERT INTO uzamin (esmcode) VALUES (?)", {n});
     for (const char* t : {"hazineh", "bhazineh"}) {
-      db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-1, ?)").arg(QLatin1String(t)), {n});
-      db().exec(QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-2, ?)").arg(QLatin1String(t)), {n + " خرید"});
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-1, ?)").arg(QLatin1String(t)), {n});
+      db().exec(planted, QStringLiteral("INSERT INTO %1 (code, sharh) VALUES (-2, ?)").arg(QLatin1String(t)), {n + " خرید"});
     }
   }
   // Person-to-person pairs, as the posting writes them: the first party's
@@ -210,7 +211,7 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   // end. A pair may be split between the ledger and its archive.
   qint64 key = 100;
   auto pairRow = [&](const char* table, qint64 k, const QString& esmcode, const QString& sharh) {
-    db().exec(QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (?, 's', ?, ?, 1)")
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fchcode, kind, esmcode, sharh, mondehf) VALUES (?, 's', ?, ?, 1)")
                   .arg(QLatin1String(table)),
               {k, esmcode, sharh});
   };
@@ -298,7 +299,7 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
 
 TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
   const QString code = newPerson("p1");
-  db().exec("INSERT INTO faktor01 (fakcode, kind, esmcode) VALUES (1, 'فروش', 'p1')");
+  db().exec(planted, "INSERT INTO faktor01 (fakcode, kind, esmcode) VALUES (1, 'فروش', 'p1')");
   const int journal = count("SELECT count(*) FROM sandoogh");
   PersonEntry e;
   e.change = true;
@@ -326,7 +327,7 @@ TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
   EXPECT_EQ(db().scalar("SELECT phone FROM mashkhas WHERE esm = 'p1'").toString(), "0711");
   // A person renamed meanwhile by another computer is not found.
   logInAdministrator();
-  db().exec("UPDATE mashkhas SET esm = 'other' WHERE esm = 'p1'");
+  db().exec(planted, "UPDATE mashkhas SET esm = 'other' WHERE esm = 'p1'");
   EXPECT_THROW(saveChangedPerson(ctx(), PersonBook::persons(), e, t), DbError);
 }
 

@@ -11,6 +11,7 @@
 #include "persons/persons_fixture.h"
 #include "printing/table_import.h"
 #include "support/workbook_files.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_P(PersonImportTest, RowsAreCheckedThenImportedTogether) {
 
   // A database error rolls every row back: a name taken meanwhile.
   const ImportPlan again = planPersonsImport(db(), sheetOf({{QString("name")}, {QString("fresh")}, {QString("late")}}), c);
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (9000, 'late', 0)");
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (9000, 'late', 0)");
   EXPECT_ANY_THROW(importPersons(ctx(), again));
   EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = 'fresh'"), 0);
 }

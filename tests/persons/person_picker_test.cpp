@@ -11,13 +11,14 @@
 #include "persons/person_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
 class PersonPickerTest : public EngineTest {
  protected:
   void addPerson(qint64 code, const QString& name, const QString& group) {
-    db().exec("INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (?, ?, 0, ?)", {code, name, group});
+    db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, gooroh) VALUES (?, ?, 0, ?)", {code, name, group});
   }
   qint64 partnerRows(qint64 project) {
     return db().scalar("SELECT count(*) FROM ushoraka WHERE prjid = ?", {project}).toLongLong();
@@ -69,7 +70,7 @@ TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
   addPerson(101, "p1", "");
   addPerson(102, "p2", "");
   addPerson(103, "p3", "");
-  const qint64 p = db().insertReturningKey(
+  const qint64 p = db().insertReturningKey(planted, 
       "INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES ('A1', 'p', '1403/01/05', '', 0)", {}, "ProID");
   ScriptedMessages m;
   ASSERT_TRUE(addProjectPartner(db(), p, 101, "60", projectShareSum(db(), p), "c"));
@@ -92,7 +93,7 @@ TEST_P(PersonPickerTest, PartnerSharesStayWithinAHundred) {
   EXPECT_DOUBLE_EQ(rows[1].darsad, 40);
   EXPECT_TRUE(projectPartners(db(), p + 1).isEmpty());
   // A project another computer deleted takes no partner.
-  db().exec("DELETE FROM uprj WHERE ProID = ?", {p});
+  db().exec(planted, "DELETE FROM uprj WHERE ProID = ?", {p});
   ASSERT_FALSE(addProjectPartner(db(), p, 103, "0.5", 0, "c"));
   EXPECT_EQ(m.last(), dbtext::rowChangedOrDeleted());
   EXPECT_EQ(partnerRows(p), 2);

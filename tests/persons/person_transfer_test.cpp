@@ -130,8 +130,8 @@ TEST_P(PersonTransferTest, APairWithAnArchivedRowIsRefusedAndNothingIsWritten) {
   ScriptedMessages m;
   ASSERT_EQ(savePersonTransfer(ctx(), transfer(500, false), "c"), TransferSave::Saved);
   const qint64 key = db().scalar("SELECT fchcode FROM ashkhas WHERE kind = 's' AND esmcode = 'q'").toLongLong();
-  db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
-  db().exec("DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
+  db().exec(planted, "INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
+  db().exec(planted, "DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'q'");
   const int journal = count("SELECT count(*) FROM sandoogh");
 
   const TransferToOpen open =
@@ -249,9 +249,9 @@ TEST_P(PersonTransferTest, TheStatementsDeleteCommandTakesBothRows) {
   q.finish();
   ASSERT_EQ(rows.size(), 2);
   // The second pair lost a row to the archive: refused, kept whole.
-  db().exec("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?",
+  db().exec(planted, "INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?",
             {rows[1].fchcode});
-  db().exec("DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?", {rows[1].fchcode});
+  db().exec(planted, "DELETE FROM ashkhas WHERE kind = 's' AND esmcode = 'p' AND fchcode = ?", {rows[1].fchcode});
   m.expect(persontext::deleteQuestion(), MR_YES);
   const StatementDeleteResult r = deleteStatementRows(ctx(), bookOf("q"), rows, "c");
   EXPECT_EQ(r.deleted, 1);

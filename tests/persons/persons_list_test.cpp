@@ -13,6 +13,7 @@
 #include "persons/persons_fixture.h"
 #include "persons/persons_list.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_P(PersonsListTest, FillsTotalsColoursAndSearch) {
   newPerson("debtor", PersonBook::persons(), 500, 0);
   newPerson("creditor", PersonBook::persons(), 300, 1);
   newPerson("zero");
-  db().exec("UPDATE mashkhas SET gooroh = 'g1' WHERE esm = 'debtor'");
+  db().exec(planted, "UPDATE mashkhas SET gooroh = 'g1' WHERE esm = 'debtor'");
   PersonsFilterChoices c;
   c.group = persontext::allPersons();
   c.sortField = 4;  // name
@@ -199,10 +200,10 @@ TEST_P(PersonsListTest, DeleteRefusesZeroAndPersonsWithRowsThenSummarises) {
   newPerson("gone");
   // "free" has only its opening-balance row: it is removed first, as a
   // person with rows cannot go.
-  for (const char* n : {"free", "gone"}) db().exec("DELETE FROM ashkhas WHERE esmcode = ?", {QString::fromLatin1(n)});
-  db().exec("INSERT INTO bashkhas (fchcode, kind, esmcode, sharh, mondehf) "
+  for (const char* n : {"free", "gone"}) db().exec(planted, "DELETE FROM ashkhas WHERE esmcode = ?", {QString::fromLatin1(n)});
+  db().exec(planted, "INSERT INTO bashkhas (fchcode, kind, esmcode, sharh, mondehf) "
             "SELECT fchcode, kind, esmcode, sharh, mondehf FROM ashkhas WHERE esmcode = 'archived'");
-  db().exec("DELETE FROM ashkhas WHERE esmcode = 'archived'");
+  db().exec(planted, "DELETE FROM ashkhas WHERE esmcode = 'archived'");
   const qint64 gone = db().scalar("SELECT code FROM mashkhas WHERE esm = 'gone'").toLongLong();
   // Another computer deleted "gone" a moment ago: its log line is there.
   logDeletedRecord(db(), "WSHNames", QString::number(gone));

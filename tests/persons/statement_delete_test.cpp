@@ -8,6 +8,7 @@
 #include "persons/statement_delete.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 class StatementDeleteTest : public StatementTest {
  protected:
@@ -21,7 +22,7 @@ class StatementDeleteTest : public StatementTest {
 
 TEST_P(StatementDeleteTest, AFailingRowIsRolledBackAloneAndTheOthersGo) {
   // The active year starts in 1403: a row of 1402 may not be deleted.
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1403b"), QStringLiteral("1403/01/01-00:00:00"), QStringLiteral("1"));
   const QString first = QStringLiteral("1403/02/01-10:00:00");
   const QString old = QStringLiteral("1402/12/20-10:00:00");
@@ -60,7 +61,7 @@ TEST_P(StatementDeleteTest, RefusedKindsWriteNothingAndNoneLeavesTheRowAsItIs) {
   const QString when = QStringLiteral("1403/02/01-10:00:00");
   addRow(QStringLiteral("m"), 10, when);
   // An entry the archive holds.
-  db().exec(QStringLiteral("INSERT INTO bashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf) "
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf) "
                            "VALUES (901, 'n', ?, ?, 'بایگانی شده', 5)"),
             {person(), when});
   const int rows0 = ledgerRows();

@@ -7,6 +7,7 @@
 #include "foundation/text/values.h"
 #include "persons/statement.h"
 #include "statement_fixture.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class StatementFillTest : public StatementTest {
   }
   void addCheque(const QString& kind, const QString& owner, double amount, const QString& due, const QString& status,
                  const QString& bankhesab = QString()) {
-    db().exec(QStringLiteral("INSERT INTO checkk (esmcode,kind,tarikh,mablaghch,status,bankhesab,ashkhas_table) "
+    db().exec(planted, QStringLiteral("INSERT INTO checkk (esmcode,kind,tarikh,mablaghch,status,bankhesab,ashkhas_table) "
                              "VALUES (?,?,?,?,?,?,'ashkhas')"),
               {owner, kind, due, amount, status, bankhesab});
   }
@@ -101,7 +102,7 @@ TEST_P(StatementFillTest, BalancesWithoutTheOpenCheques) {
 
   // The case of one open cheque on its own: M1 comes to 0, and a cheque spent
   // to the person counts in M2 only.
-  db().exec(QStringLiteral("DELETE FROM checkk WHERE mablaghch <> 40 AND mablaghch <> 11"));
+  db().exec(planted, QStringLiteral("DELETE FROM checkk WHERE mablaghch <> 40 AND mablaghch <> 11"));
   fill();
   EXPECT_EQ(formatAmount(sums_.m1(b)), QStringLiteral("0"));
   EXPECT_EQ(formatAmount(sums_.m2(b)), QStringLiteral("-51"));

@@ -11,6 +11,7 @@
 #include "persons/statement_filter.h"
 #include "statement_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_P(StatementFilterTest, AdvancedDateComparesTheDayAndThePatternKeepsItsWildc
 TEST_P(StatementFilterTest, ArchivedRowsAreListedWithTheLiveOnesWithoutTheSummaryRow) {
   addRow(QStringLiteral("n"), 10, QStringLiteral("1402/01/02-00:00:00"), QStringLiteral("live 2"));
   addRow(QStringLiteral("y"), -50, QStringLiteral("1400/01/01-00:00:00"), QStringLiteral("summary"));
-  db().exec(QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                            "VALUES (900,'n',?,'1402/01/01-00:00:00','archived 1',-50,-1,'o','1402/01/01')"),
             {person()});
   StatementFilterChoices c = only({BoxCash});

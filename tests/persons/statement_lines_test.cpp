@@ -25,7 +25,7 @@ class StatementLinesTest : public StatementTest {
   int journalRows() { return count(QStringLiteral("SELECT count(*) FROM sandoogh")); }
   // A received cheque of the register, open unless told otherwise.
   qint64 addReceivedCheque(double amount, const QString& number, const QString& status = words::chequeNotPassed()) {
-    db().exec(QStringLiteral("INSERT INTO checkk (fakcode, faknum, esmcode, kind, shoomarehch, bank, tarikh, sharh, "
+    db().exec(planted, QStringLiteral("INSERT INTO checkk (fakcode, faknum, esmcode, kind, shoomarehch, bank, tarikh, sharh, "
                              "shhesab, mablaghch, tarikhvoorod, bankhesab, status, ashkhas_table, f_ashkhas_table, "
                              "kfakcode) VALUES (0, 0, ?, ?, ?, ?, ?, '', '', ?, ?, '', ?, 'ashkhas', ?, 0)"),
               {QStringLiteral("مشتری"), words::received(), number, QStringLiteral("ملت"), QStringLiteral("1403/05/01"),
@@ -134,7 +134,7 @@ TEST_P(StatementLinesTest, ChangingADescriptionNeedsTheRightAndAnOpenYearAndGive
   }
 
   // A closed year: refused before the question.
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive=0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"), QStringLiteral("1"));
   {
     ScriptedMessages msgs;
@@ -177,8 +177,8 @@ TEST_P(StatementLinesTest, DeletingADescriptionRowWritesNoMoneyAndRefusesAnArchi
     tx.commit();
   }
   const StatementRow archived = *descriptionRow();
-  db().exec(QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind='a'"));
-  db().exec(QStringLiteral("DELETE FROM ashkhas WHERE kind='a'"));
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas SELECT * FROM ashkhas WHERE kind='a'"));
+  db().exec(planted, QStringLiteral("DELETE FROM ashkhas WHERE kind='a'"));
   msgs.expect(persontext::deleteQuestion(), MR_YES);
   EXPECT_EQ(deleteStatementRows(ctx(), book(), {archived}, QStringLiteral("اشخاص")).deleted, 0);
   EXPECT_TRUE(msgs.shown().contains(persontext::archivedDescriptionNotDeleted(archived.sharh)));
@@ -188,7 +188,7 @@ TEST_P(StatementLinesTest, HandingOverPostsEachOpenChequeAndRefusesOneThatMovedO
   const qint64 first = addReceivedCheque(700, QStringLiteral("1111"));
   const qint64 second = addReceivedCheque(300, QStringLiteral("2222"));
   // Another computer passes the second one before the hand-over runs.
-  db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), second});
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE code=?"), {words::chequePassed(), second});
   const int journal0 = journalRows();
   int announced = 0;
   ChangeSubscription watch({QStringLiteral("checkk")}, [&](const Change&) { ++announced; });

@@ -7,6 +7,7 @@
 #include "persons/person_texts.h"
 #include "persons/persons_fixture.h"
 #include "persons/tax_identity.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_P(TaxIdentityTest, LoadInsertAndUpdateStampTheNationalCodeOnce) {
   const QString code = newPerson("p1");
   // A person without a row: the default place with the fallback address, or
   // the blank place.
-  db().exec("DELETE FROM PersonExtraInfo WHERE personId = ?", {code.toLongLong()});
+  db().exec(planted, "DELETE FROM PersonExtraInfo WHERE personId = ?", {code.toLongLong()});
   TaxIdentity loaded = loadTaxIdentity(db(), code, "addr", "1403/02/02-10:00:00");
   EXPECT_EQ(loaded.city.id, "1701000");
   EXPECT_EQ(loaded.city.province.id, "17");

@@ -80,7 +80,7 @@ class CancelledSavesTest : public PostingsTest {
       own = Database::open(info);
       own->execRaw(QStringLiteral("SET lock_timeout = '300ms'"));
     } else {
-      other->exec(QStringLiteral("UPDATE asandooghs SET sanMj = sanMj WHERE akey = 1"));
+      other->exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = sanMj WHERE akey = 1"));
       info.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=200");
       own = Database::open(info);
     }

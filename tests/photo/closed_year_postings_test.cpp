@@ -79,9 +79,9 @@ class ClosedYearPostingsTest : public PostingsTest {
                          &receivedCashPassed, &receivedToDelete})
       *code = postCheque(false, entered);
     for (qint64* code : {&paidOpen, &paidForVoid, &paidPassed}) *code = postCheque(true, entered);
-    db().exec(QStringLiteral("UPDATE checkk SET status = ?, bankhesab = ? WHERE code = ?"),
+    db().exec(planted, QStringLiteral("UPDATE checkk SET status = ?, bankhesab = ? WHERE code = ?"),
               {words::chequeCashPassed(), words::bookCash(), receivedCashPassed});
-    db().exec(QStringLiteral("UPDATE checkk SET status = ?, bankhesab = ? WHERE code = ?"),
+    db().exec(planted, QStringLiteral("UPDATE checkk SET status = ?, bankhesab = ? WHERE code = ?"),
               {words::chequePassed(), saveMellat(), paidPassed});
     ScriptedMessages m;
     EXPECT_TRUE(saveKitchenEntry(ctx(), kitchenEntry(KitchenBook::Transfers, 3, 1)));

@@ -37,7 +37,7 @@ class ConsumablesRegisterTest : public FirstYearTest {
     return insertGoodsItem(db(), g).toLongLong();
   }
   qint64 addMove(const QString& date, qint64 kalaid, double tedad, double joz, double ghymat, qint64 fid = 0) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
                        "VALUES (?,'10:00:00',?,?,'بسته',?,?,'',?)"),
         {date, kalaid, tedad, joz, ghymat, fid}, QStringLiteral("MID"));

@@ -8,6 +8,7 @@
 #include "photo/consumable_texts.h"
 #include "photo/consumables.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_P(ConsumablesTest, NoToTheNegativeStockQuestionStoresNothingAndYesGoesBelow
 
 TEST_P(ConsumablesTest, AnArticleDeletedMeanwhileFailsAndStoresNothing) {
   const qint64 gone = addGoods(QStringLiteral("فیلم"), QStringLiteral("1"), 10, 100);
-  db().exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {gone});
+  db().exec(planted, QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {gone});
   ScriptedMessages m;
   EXPECT_FALSE(moveConsumables(ctx(), move(ConsumableDirection::Return, gone, 1, 1, QStringLiteral("عدد"))));
   EXPECT_TRUE(m.wasShown(QStringLiteral("کالای مورد نظر در انبار موجود نمی باشد\r\nاین کالا حذف شده است")));

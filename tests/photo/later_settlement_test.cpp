@@ -224,7 +224,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
 
   // Changed by another user since the list read it: in cash, or deleted.
   onAnotherConnection([&](Database& other, BooksTransaction&) {
-    other.exec(QStringLiteral("UPDATE AFish SET naghd = naghd + 50 WHERE FID = ?"), {fid});
+    other.exec(planted, QStringLiteral("UPDATE AFish SET naghd = naghd + 50 WHERE FID = ?"), {fid});
   });
   now = state();
   messages.clear();
@@ -236,7 +236,7 @@ TEST_P(LaterSettlementTest, RefusalsWriteNothing) {
   EXPECT_EQ(state(), now);
   const PhotoReceiptHeader reread = listed(fid);
   onAnotherConnection([&](Database& other, BooksTransaction&) {
-    other.exec(QStringLiteral("DELETE FROM AFish WHERE FID = ?"), {fid});
+    other.exec(planted, QStringLiteral("DELETE FROM AFish WHERE FID = ?"), {fid});
   });
   messages.clear();
   EXPECT_EQ(settleRemainderLater(ctx(), reread, choice(QuickPayKind::Cash, 0), caption()), LaterSettlement::Refused);

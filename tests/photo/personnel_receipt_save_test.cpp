@@ -9,6 +9,7 @@
 #include "photo/photo_save_fixture.h"
 #include "photo/receipt_counters.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class PersonnelReceiptSaveTest : public PhotoSaveTest {
 };
 
 TEST_P(PersonnelReceiptSaveTest, JournalRowsInOrderAndNoPersonPosting) {
-  db().exec("UPDATE anums SET ghabznum='99', faknums='499' WHERE akey=1");
+  db().exec(planted, "UPDATE anums SET ghabznum='99', faknums='499' WHERE akey=1");
   PhotoReceiptToSave r = personnelReceipt(4, 5000);
   r.receipt.header.naghd = 5000;
   r.receipt.header.takhfif = 1000;

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterValueTest,
 class SharedDataTest : public EngineTest {};
 
 TEST_P(SharedDataTest, ReceiptNumbersAreDistinctUnderConcurrentSaves) {
-  db().exec("UPDATE anums SET ghabznum = 'P-7' WHERE akey = 1");
+  db().exec(planted, "UPDATE anums SET ghabznum = 'P-7' WHERE akey = 1");
   ReceiptCounters kdm(db());
   EXPECT_EQ(kdm.showNextNum(ReceiptCounters::personnelCounter()), "P-8");
   EXPECT_EQ(kdm.showNextNum(ReceiptCounters::personnelCounter()), "P-8");  // nothing stored

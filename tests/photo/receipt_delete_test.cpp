@@ -93,13 +93,13 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     const double m = s.moneySign;
     const QString dt = photoDate() + QStringLiteral("-09:00:00");
     TestTransaction tx(d);
-    const qint64 fid = d.insertReturningKey(
+    const qint64 fid = d.insertReturningKey(planted, 
         QStringLiteral("INSERT INTO AFish (FNum,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,c_heck,"
                        "takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no,taxStatus,billType) "
                        "VALUES (?,?,'09:00:00',?,?,'____/__/__','  :  ',3500,500,1000,300,1000,200,'','','',?,"
                        "'____/__/__','  :  ','09121234567','',1,0)"),
         {number, photoDate(), photoCustomer(), s.word, words::receiptGeneral()}, QStringLiteral("FID"));
-    d.exec(QStringLiteral("UPDATE AFish SET invIden = FID WHERE FID = ?"), {fid});
+    d.exec(planted, QStringLiteral("UPDATE AFish SET invIden = FID WHERE FID = ?"), {fid});
     auto journal = [&](const QString& sharh, double amount, const QString& book, const QString& karkard,
                        const QString& other = QString()) {
       insertCashRow(d, testMoment(dt), {QStringLiteral("اضافه"), sharh, amount, book, karkard, ctx().user, other});
@@ -111,17 +111,17 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
         "VALUES (?,?,?,'عدد',?,?,?,?,?,0,0,0)");
     d.exec(lineSql, {fid, service, 2, 1, 0, 1000, QStringLiteral("رنگي"), QStringLiteral("10*15")});
     d.exec(lineSql, {fid, goods, 3, 2, 400, 500, QString(), QString()});
-    d.exec(QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"), {s.stockSign * 3 * 2, goods});
+    d.exec(planted, QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"), {s.stockSign * 3 * 2, goods});
     const double giftCount = 4 * -s.stockSign;
-    d.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
+    d.exec(planted, QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
                           "VALUES (?,'09:00:00',?,?,'عدد',1,50,'',?)"),
            {photoDate(), gift, giftCount, fid});
-    d.exec(QStringLiteral("UPDATE anbar SET tedad = tedad - ? WHERE cod = ?"), {giftCount, gift});
+    d.exec(planted, QStringLiteral("UPDATE anbar SET tedad = tedad - ? WHERE cod = ?"), {giftCount, gift});
     addCashBalance(d, m * 1000);
     journal(lead + QLatin1Char('-') + photoCustomer(), m * 1000, words::bookCash(), s.direction);
     journal(lead + QLatin1Char('-') + photoCustomer(), m * 300, words::bookNonCash(), s.direction);
     journal(lead + QStringLiteral("-تخفیف"), m * 200, words::bookExpense(), words::noDirection());
-    d.exec(QStringLiteral("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) "
+    d.exec(planted, QStringLiteral("INSERT INTO hazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) "
                           "VALUES (?,?,0,0,200,?,'',0,?)"),
            {fid, words::expenseDiscount(), photoDate(), s.opposite});
     ChequeRow c;
@@ -143,7 +143,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     t.status = words::chequeTransfer();
     if (transfer == PhotoTransfer::Received) {
       t.kind = words::received();
-      d.execOne(QStringLiteral("UPDATE bank SET moojodi = moojodi + 400 WHERE Esmbank = ?"), {photoMellat()});
+      d.execOne(planted, QStringLiteral("UPDATE bank SET moojodi = moojodi + 400 WHERE Esmbank = ?"), {photoMellat()});
       journal(QStringLiteral("حواله"), m * 400, words::bookBank(), s.direction, photoMellat());
     } else {
       t.kind = words::paid();
@@ -151,7 +151,7 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
           transfer == PhotoTransfer::PaidFromBank ? std::optional<qint64>(bankCode(photoTejarat())) : std::nullopt;
       t.bankhesab = photoTransferSource(from);
       if (from) {
-        d.execOne(QStringLiteral("UPDATE bank SET moojodi = moojodi - 400 WHERE code = ?"), {*from});
+        d.execOne(planted, QStringLiteral("UPDATE bank SET moojodi = moojodi - 400 WHERE code = ?"), {*from});
         journal(QStringLiteral("حواله"), m * 400, words::bookBank(), s.direction, photoTejarat());
       } else {
         addCashBalance(d, m * 400);
@@ -271,14 +271,14 @@ TEST_P(PhotoReceiptDeleteTest, RefusalsChangeNothing) {
   };
   const QList<Refusal> refusals = {
       {"cheque_passed",
-       [&] { db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE shoomarehch='7788'"), {words::chequePassed()}); },
+       [&] { db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE shoomarehch='7788'"), {words::chequePassed()}); },
        phototext::chequePassedLead() + QStringLiteral("7788"),
-       [&] { db().exec(QStringLiteral("UPDATE checkk SET status=? WHERE shoomarehch='7788'"), {words::chequeNotPassed()}); }},
+       [&] { db().exec(planted, QStringLiteral("UPDATE checkk SET status=? WHERE shoomarehch='7788'"), {words::chequeNotPassed()}); }},
       // The tax terminal took the receipt: it is cancelled there first.
-      {"sent_to_tax", [&] { db().exec(QStringLiteral("UPDATE AFish SET taxStatus=3 WHERE FID=?"), {fid}); },
-       QString(), [&] { db().exec(QStringLiteral("UPDATE AFish SET taxStatus=1 WHERE FID=?"), {fid}); }},
-      {"discount_archived", [&] { db().exec(QStringLiteral("UPDATE hazineh SET code=-code WHERE code=?"), {fid}); },
-       phototext::discountArchived(), [&] { db().exec(QStringLiteral("UPDATE hazineh SET code=-code WHERE code=?"), {-fid}); }},
+      {"sent_to_tax", [&] { db().exec(planted, QStringLiteral("UPDATE AFish SET taxStatus=3 WHERE FID=?"), {fid}); },
+       QString(), [&] { db().exec(planted, QStringLiteral("UPDATE AFish SET taxStatus=1 WHERE FID=?"), {fid}); }},
+      {"discount_archived", [&] { db().exec(planted, QStringLiteral("UPDATE hazineh SET code=-code WHERE code=?"), {fid}); },
+       phototext::discountArchived(), [&] { db().exec(planted, QStringLiteral("UPDATE hazineh SET code=-code WHERE code=?"), {-fid}); }},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);

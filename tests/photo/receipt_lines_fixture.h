@@ -8,6 +8,7 @@
 
 #include "photo/photo_texts.h"
 #include "photo_save_fixture.h"
+#include "support/test_transactions.h"
 
 class PhotoReportTest : public PhotoSaveTest {
  protected:
@@ -31,7 +32,7 @@ class PhotoReportTest : public PhotoSaveTest {
                                  const QString& action = QStringLiteral("____/__/__"),
                                  const QString& deliver = QStringLiteral("____/__/__"),
                                  const QString& family = QStringLiteral("قبض")) {
-    const qint64 fid = db().insertReturningKey(
+    const qint64 fid = db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO AFish (FNum, tarikhv, saatv, shakhs, KHF, tarikht, saatt, ghymatkol, pish, naghd, "
                        "gn, c_heck, takhfif, makan, pic, tozihat, perother, tanjam, sanjam, tel_mob, archive_no, "
                        "invIden, taxStatus) VALUES (?, ?, '10:00:00', ?, ?, ?, '12:00', 0, 0, 0, 0, 0, 0, '', '', '', "
@@ -40,7 +41,7 @@ class PhotoReportTest : public PhotoSaveTest {
         QStringLiteral("FID"));
     QList<qint64> keys;
     for (const ReportLine& l : lines)
-      keys << db().insertReturningKey(
+      keys << db().insertReturningKey(planted, 
           QStringLiteral("INSERT INTO AFishDet (FID, KalaID, tedad, vahed, joz, ghymat, Ghymat2, BW, Andazeh, "
                          "VATPercentL, VATIncludedL, VATVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 9, 0, ?)"),
           {fid, l.kalaid, l.tedad, QStringLiteral("عدد"), l.joz, l.buy, l.sell, l.bw, l.size, l.vat},
@@ -49,12 +50,12 @@ class PhotoReportTest : public PhotoSaveTest {
   }
 
   void addExpenseOrIncome(const QString& pardar, const QString& dateTime, double amount) {
-    db().exec(QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) VALUES (0, ?, 0, 0, ?, ?, '', 0, ?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, naghd, mablagh, tarikh, sharh, gn, pardar) VALUES (0, ?, 0, 0, ?, ?, '', 0, ?)"),
               {QStringLiteral("متفرقه"), amount, dateTime, pardar});
   }
 
   void addConsumable(const QString& date, qint64 kalaid, double tedad, double ghymat) {
-    db().exec(QStringLiteral("INSERT INTO AMasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
+    db().exec(planted, QStringLiteral("INSERT INTO AMasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
                              "VALUES (?, '10:00:00', ?, ?, 'عدد', 1, ?, '', 0)"),
               {date, kalaid, tedad, ghymat});
   }

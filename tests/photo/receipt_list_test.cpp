@@ -12,6 +12,7 @@
 #include "photo/photo_texts.h"
 #include "photo/receipt_list.h"
 #include "photo/receipt_list_texts.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct ListedReceipt {
 class ReceiptListTest : public FirstYearTest {
  protected:
   void add(const ListedReceipt& r) {
-    db().exec(QStringLiteral("INSERT INTO AFish (FNum,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,"
+    db().exec(planted, QStringLiteral("INSERT INTO AFish (FNum,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,"
                              "c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no,billType) "
                              "VALUES (?,?,?,'مشتری',?,?,?,?,0,?,0,0,?,'','','',?,?,'10:00','','',0)"),
               {r.fnum, r.tarikhv, r.saatv, r.khf, r.tarikht, r.saatt, r.ghymatkol, r.naghd, r.takhfif, r.perother,

@@ -15,6 +15,7 @@
 #include "photo/receipt_pictures.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_P(PictureFoldersTest, ConfirmedFoldersFillTheListOnceEach) {
   rememberPictureFolder(db(), wedding);  // already kept
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM AMakan")).toInt(), 2);
   // A row another program left twice still shows once.
-  db().exec(QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {quoted});
+  db().exec(planted, QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {quoted});
   EXPECT_EQ(pictureFolders(db()), (QStringList{quoted, wedding}));
 }
 

@@ -323,9 +323,9 @@ TEST_P(ServiceReceiptSaveTest, AChangeIsRefusedBeforeAnythingIsWritten) {
   };
   const QList<Refusal> refusals = {
       {"cheque_passed",
-       [&] { db().exec("UPDATE checkk SET status=? WHERE kfakcode=?", {words::chequePassed(), saved.fid}); },
+       [&] { db().exec(planted, "UPDATE checkk SET status=? WHERE kfakcode=?", {words::chequePassed(), saved.fid}); },
        phototext::chequePassedLead() + QStringLiteral("7788"),
-       [&] { db().exec("UPDATE checkk SET status=? WHERE kfakcode=?", {words::chequeNotPassed(), saved.fid}); }},
+       [&] { db().exec(planted, "UPDATE checkk SET status=? WHERE kfakcode=?", {words::chequeNotPassed(), saved.fid}); }},
       {"no_right", [&] { logInClerk(false); }, sessiontext::changeDeleteRefused(), [&] { logInAdministrator(); }},
   };
   QList<Refusal> all = refusals;
@@ -339,8 +339,8 @@ TEST_P(ServiceReceiptSaveTest, AChangeIsRefusedBeforeAnythingIsWritten) {
     }
     ASSERT_FALSE(text.isEmpty()) << state;
     all.append({"tax_state_" + std::to_string(state),
-                [&, state] { db().exec("UPDATE AFish SET taxStatus=? WHERE FID=?", {state, saved.fid}); }, text,
-                [&] { db().exec("UPDATE AFish SET taxStatus=1 WHERE FID=?", {saved.fid}); }});
+                [&, state] { db().exec(planted, "UPDATE AFish SET taxStatus=? WHERE FID=?", {state, saved.fid}); }, text,
+                [&] { db().exec(planted, "UPDATE AFish SET taxStatus=1 WHERE FID=?", {saved.fid}); }});
   }
   for (const Refusal& r : all) {
     SCOPED_TRACE(r.name);
@@ -357,7 +357,7 @@ TEST_P(ServiceReceiptSaveTest, AChangeIsRefusedBeforeAnythingIsWritten) {
   qint64 fid = saved.fid;
   for (int state : {3, 4, 6}) {
     SCOPED_TRACE(state);
-    db().exec("UPDATE AFish SET taxStatus=? WHERE FID=?", {state, fid});
+    db().exec(planted, "UPDATE AFish SET taxStatus=? WHERE FID=?", {state, fid});
     change.changeOf = fid;
     fid = save(change).fid;
     EXPECT_EQ(value("SELECT taxStatus FROM AFish WHERE FID=?", {fid}), 4);
@@ -368,7 +368,7 @@ TEST_P(ServiceReceiptSaveTest, AChangeIsRefusedBeforeAnythingIsWritten) {
 TEST_P(ServiceReceiptSaveTest, TheNumberIsTakenInsideTheSave) {
   ReceiptCounters counters(db());
   const QString column = ReceiptCounters::serviceCounter();
-  db().exec("UPDATE anums SET faknums='100' WHERE akey=1");
+  db().exec(planted, "UPDATE anums SET faknums='100' WHERE akey=1");
   PhotoReceiptToSave r = newReceipt(photowords::photoSale());
   r.receipt.lines = {line(goods, 1, 1000, 900)};
   total(r);
@@ -376,7 +376,7 @@ TEST_P(ServiceReceiptSaveTest, TheNumberIsTakenInsideTheSave) {
   EXPECT_EQ(r.shownNumber, QStringLiteral("101"));
 
   // A failed save gives the number back: the goods row went meanwhile.
-  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec("DELETE FROM anbar WHERE cod=?", {goods}); });
+  onAnotherConnection([&](Database& other, BooksTransaction&) { other.exec(planted, "DELETE FROM anbar WHERE cod=?", {goods}); });
   {
     ScriptedMessages msgs;
     EXPECT_FALSE(saveServiceReceipt(ctx(), r, QStringLiteral("قبض")).has_value());
@@ -569,7 +569,7 @@ TEST_P(ServiceReceiptSaveTest, NewSalesAndPurchasesSetTheGoodsPriceGiftsNever) {
   };
   for (const PriceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec("UPDATE anbar SET tedad=50, ghymat=90000, ghymatf=120000 WHERE cod=?", {goods});
+    db().exec(planted, "UPDATE anbar SET tedad=50, ghymat=90000, ghymatf=120000 WHERE cod=?", {goods});
     const double giftPrices = value("SELECT ghymat + ghymatf FROM anbar WHERE cod=?", {gift});
     PhotoReceiptToSave r = newReceipt(photoKindSigns(c.kind).word);
     PhotoReceiptLine l = line(goods, c.joz == 1 ? 10 : 5, c.price, c.price, 0, 0, QString(), QString(), c.joz);

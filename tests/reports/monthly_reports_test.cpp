@@ -6,6 +6,7 @@
 #include "reports/report_books.h"
 #include "reports/reports_texts.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace reportbooks;
 
@@ -80,14 +81,14 @@ TEST_P(MonthlyReportsTest, NetAndGrossMonthlyProfit) {
   addRow(db(), {sale, QStringLiteral("pen"), QStringLiteral("g"), 1, 0, 1000, QStringLiteral("1403/03/01-00:00:00")});
   // A studio receipt of Farvardin: (30 - 10) x 2.
   const qint64 good = addGood(db(), QStringLiteral("photo"), QStringLiteral("g"), 0, 0);
-  const qint64 fish = db().insertReturningKey(
+  const qint64 fish = db().insertReturningKey(planted, 
       QStringLiteral("INSERT INTO AFish (FNum, tarikhv) VALUES ('1', '1403/01/15')"), {}, QStringLiteral("FID"));
-  db().exec(QStringLiteral("INSERT INTO AFishDet (FID, KalaID, tedad, ghymat, Ghymat2) VALUES (?, ?, 2, 10, 30)"),
+  db().exec(planted, QStringLiteral("INSERT INTO AFishDet (FID, KalaID, tedad, ghymat, Ghymat2) VALUES (?, ?, 2, 10, 30)"),
             {fish, good});
   addExpense(db(), QStringLiteral("اجاره"), words::paid(), 100, QStringLiteral("1403/01/20-10:00:00"));
   addExpense(db(), QStringLiteral("سود"), words::received(), 30, QStringLiteral("1403/01/21-10:00:00"));
   addExpense(db(), QStringLiteral("اجاره"), words::paid(), 10, QStringLiteral("1403/02/03-10:00:00"));
-  db().exec(QStringLiteral("INSERT INTO AMasraf (Tarikh, KalaID, tedad, ghymat) VALUES ('1403/01/25', ?, 2, 5)"), {good});
+  db().exec(planted, QStringLiteral("INSERT INTO AMasraf (Tarikh, KalaID, tedad, ghymat) VALUES ('1403/01/25', ?, 2, 5)"), {good});
 
   const QStringList months{QStringLiteral("1403/01"), QStringLiteral("1403/02")};
   const QStringList labels{QStringLiteral("فروردین ماه1403"), QStringLiteral("اردیبهشت ماه1403")};
@@ -188,7 +189,7 @@ TEST_P(MonthlyReportsTest, PersonsAndBanks) {
   addPerson(db(), QStringLiteral("a"), QStringLiteral("G1"), 300);
   addPerson(db(), QStringLiteral("b"), QStringLiteral("G1"), -120);
   addPerson(db(), QStringLiteral("c"), QStringLiteral("G2"), 50);
-  db().exec(QStringLiteral("DELETE FROM mashkhas WHERE code < 100"));  // the built-in person
+  db().exec(planted, QStringLiteral("DELETE FROM mashkhas WHERE code < 100"));  // the built-in person
 
   const QString line(26, QChar(0x0640));
   const MonthlyReport persons = personsReport(db());

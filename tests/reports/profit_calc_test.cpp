@@ -8,6 +8,7 @@
 #include "reports/profit_calc.h"
 #include "reports/report_books.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace reportbooks;
 
@@ -67,7 +68,7 @@ class ProfitCalcTest : public EngineTest {
     // A purchase return: 1800.
     addRow(db(), {words::invoicePurchaseReturn(), QStringLiteral("pen"), QStringLiteral("نوشت افزار"), 2, 900, 900, kDay, 0, 162});
     // The stock the year started with, stored by the new-year process: 1300.8.
-    db().exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 2, 650.4)"),
+    db().exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 2, 650.4)"),
               {y1403.toLongLong(), pen});
 
     const QString paid = words::paid(), received = words::received();
@@ -151,13 +152,13 @@ TEST_P(ProfitCalcTest, ClosedYearReadsItsSnapshot) {
     names << QLatin1String(c);
     values << (v += 10.5);
   }
-  db().exec(QStringLiteral("INSERT INTO NYOldTotals (yearId, %1) VALUES (?%2)")
+  db().exec(planted, QStringLiteral("INSERT INTO NYOldTotals (yearId, %1) VALUES (?%2)")
                 .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(names.size())),
             values);
   // Opening stock of 1402 and of 1401.
-  db().exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 3, 100.2)"),
+  db().exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 3, 100.2)"),
             {y1402.toLongLong(), pen});
-  db().exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 1, 50)"),
+  db().exec(planted, QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) VALUES (?, ?, 1, 50)"),
             {y1401.toLongLong(), pen});
 
   ProfitCalculator c(db(), FiscalYearGuard::getStartDate(db(), y1402), FiscalYearGuard::getEndDate(db(), y1402), y1402);
@@ -205,14 +206,14 @@ TEST_P(ProfitCalcTest, YearTotalsFollowSnapshotOrLiveValues) {
   addBank(db(), QStringLiteral("b1"), QStringLiteral("11"), 1000, 400);
   addBank(db(), QStringLiteral("b2"), QStringLiteral("22"), -50, 0);
   const qint64 bank = db().scalar(QStringLiteral("SELECT min(code) FROM bank")).toLongLong();
-  db().exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (?, ?, 500)"), {key(y1403), bank});
-  db().exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (?, ?, 70)"), {key(y1402), bank});
+  db().exec(planted, QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (?, ?, 500)"), {key(y1403), bank});
+  db().exec(planted, QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) VALUES (?, ?, 70)"), {key(y1402), bank});
   // Cash: 1403's stored opening; the live ones.
-  db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = 3000, initBalance = 1000 WHERE akey = 1"));
-  db().exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 2500)"), {key(y1403)});
+  db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 3000, initBalance = 1000 WHERE akey = 1"));
+  db().exec(planted, QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 2500)"), {key(y1403)});
   // A closed year has the opening rows its closing wrote; its end is what
   // the next year opened with for the same cash boxes (and banks).
-  db().exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 1000)"), {key(y1402)});
+  db().exec(planted, QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) VALUES (?, 1, 1000)"), {key(y1402)});
   // Cheques: opening ones entered against the capital ledger; open ones.
   const QString in = words::received(), out = words::paid(), open = words::chequeNotPassed();
   addCheque(db(), in, open, 111, QStringLiteral("1403/03/01"), words::ledgerCapital());
@@ -232,7 +233,7 @@ TEST_P(ProfitCalcTest, YearTotalsFollowSnapshotOrLiveValues) {
   addPerson(db(), QStringLiteral("a"), words::groupAll(), 300);
   addPerson(db(), QStringLiteral("b"), words::groupAll(), -120);
   // 1402's snapshot: the figures at its start.
-  db().exec(QStringLiteral("INSERT INTO NYOldTotals (yearId, checkIn_init, checkOut_init, debit_init, credit_init) "
+  db().exec(planted, QStringLiteral("INSERT INTO NYOldTotals (yearId, checkIn_init, checkOut_init, debit_init, credit_init) "
                            "VALUES (?, 9, 8, 7, 6)"),
             {key(y1402)});
 

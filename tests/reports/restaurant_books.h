@@ -7,6 +7,7 @@
 #include "foundation/window_registry.h"
 #include "reports/restaurant_reports.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 class RestaurantBooksTest : public BooksTest {
  protected:
@@ -29,17 +30,17 @@ class RestaurantBooksTest : public BooksTest {
   }
   Database& restaurant() { return restaurant_->db(); }
   void sale(qint64 kid, const QString& esm, double tedad, double amount, const QString& tarikh) {
-    restaurant().exec(QStringLiteral("INSERT INTO VTransKala (kid, esm, tedad, ghymatkol, tarikh) VALUES (?, ?, ?, ?, ?)"),
+    restaurant().exec(planted, QStringLiteral("INSERT INTO VTransKala (kid, esm, tedad, ghymatkol, tarikh) VALUES (?, ?, ?, ?, ?)"),
                       {kid, esm, tedad, amount, tarikh});
   }
   qint64 article(const QString& kala, double joz) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, gooroh, anbarnum, vahed1, vahed2, joz) "
                        "VALUES (?, 0, 10, 'g', '0', 'u', 'box', ?)"),
         {kala, joz}, QStringLiteral("cod"));
   }
   void kitchenRow(const QString& table, qint64 kid, const QString& tarikh, double tedad, double ghymat) {
-    db().exec(QStringLiteral("INSERT INTO ") + table +
+    db().exec(planted, QStringLiteral("INSERT INTO ") + table +
                   QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, '10:00:00', ?, ?, '')"),
               {kid, tarikh, tedad, ghymat});
   }

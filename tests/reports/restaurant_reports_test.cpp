@@ -8,6 +8,7 @@
 #include "reports/restaurant_reports.h"
 #include "reports/restaurant_texts.h"
 #include "restaurant_books.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -88,11 +89,11 @@ TEST_P(RestaurantReportsTest, DailySalesComeFromTheRestaurantDatabase) {
 }
 
 TEST_P(RestaurantReportsTest, ProfitLines) {
-  restaurant().exec("INSERT INTO rfakitM (tedad, ghymat) VALUES (2, 1000), (1, 500)");
+  restaurant().exec(planted, "INSERT INTO rfakitM (tedad, ghymat) VALUES (2, 1000), (1, 500)");
   sale(1, "kebab", 1, 700, "1403/05/03");
   sale(-1, "not a sale", 1, 90, "1403/05/03");
   sale(1, "kebab", 1, 300, "1403/06/03");
-  restaurant().exec("INSERT INTO RHazinehDaramad (MABLAGH, tarikh) VALUES (-500, '1403/05/04'), (120, '1403/05/04'), "
+  restaurant().exec(planted, "INSERT INTO RHazinehDaramad (MABLAGH, tarikh) VALUES (-500, '1403/05/04'), (120, '1403/05/04'), "
                     "(80, '1403/06/04')");
   reportbooks::addRow(db(), {words::invoiceSale(), "x", "g", 2, 100, 150, "1403/05/05-10:00:00"});
   reportbooks::addRow(db(), {words::invoicePurchase(), "y", "g", 1, 40, 0, "1403/05/06-10:00:00"});

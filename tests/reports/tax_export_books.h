@@ -13,6 +13,7 @@
 #include "books/vat_rates.h"
 #include "foundation/window_registry.h"
 #include "reports/report_windows.h"
+#include "support/test_transactions.h"
 
 namespace taxbooks {
 
@@ -60,17 +61,17 @@ class TaxExportBooksTest : public FirstYearTest {
   }
 
   qint64 good(const QString& kala, int vatType, const QString& barcode = QString()) {
-    return db().insertReturningKey(QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, barcode, tedad, "
+    return db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, barcode, tedad, "
                                                   "ghymat) VALUES (?, '1', 'g', ?, ?, 0, 0)"),
                                    {kala, vatType, barcode}, QStringLiteral("cod"));
   }
   void person(const QString& esm, const QString& address, const taxbooks::Identity& id = {}) {
     static qint64 code = 500;
     ++code;
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address, gooroh) VALUES (?, ?, 0, ?, 'g')"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address, gooroh) VALUES (?, ?, 0, ?, 'g')"),
               {code, esm, address});
     if (!id.identity) return;
-    db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
+    db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
                              "nationalCode, phoneCityCode, phoneNO, personAddress, postalCode, nationalCodeInDate, "
                              "initialName, lastName) VALUES (?, 1701000, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"),
               {code, id.personKind, id.buyerKind, id.economicCode, id.nationalCode, id.phoneCityCode, id.phoneNO,
@@ -82,13 +83,13 @@ class TaxExportBooksTest : public FirstYearTest {
                const QList<taxbooks::InvoiceRow>& rows, bool vatRow = false) {
     static qint64 fakcode = 7000;
     ++fakcode;
-    db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
                              "mondehfkh, gn) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)"),
               {fakcode, kind, fakcode - 7000, esm, date, total});
     QList<taxbooks::InvoiceRow> all = rows;
     if (vatRow) all << taxbooks::InvoiceRow{0, words::articleVat(), 0};
     for (const taxbooks::InvoiceRow& r : all)
-      db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, "
+      db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, "
                                "vahed, kalacode, esm, gooroh, rowDiscount) VALUES (?, ?, ?, ?, 1, ?, ?, ?, 'u', ?, ?, "
                                "'g', 0)"),
                 {fakcode, fakcode - 7000, kind, r.kala, r.amount, r.amount, date, r.good, esm});

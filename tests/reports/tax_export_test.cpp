@@ -132,10 +132,10 @@ TEST_P(TaxExportFlowTest, ChecksStopTheExportBeforeAnythingIsBuiltOrOffered) {
     QStringList opened;
   };
   const QList<Case> cases = {
-      {"no taxpayer row", [this] { db().exec(QStringLiteral("DELETE FROM yourInfo")); }, false, taxtext::ownerFirst(), {}},
+      {"no taxpayer row", [this] { db().exec(planted, QStringLiteral("DELETE FROM yourInfo")); }, false, taxtext::ownerFirst(), {}},
       {"archived rows in the season",
        [this] {
-         db().exec(QStringLiteral("INSERT INTO bfaktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
+         db().exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
                                   "mondehfkh, gn) VALUES (90, ?, 1, 'ali', '1403/03/31-12:00:00', 10, 0, 0, 0)"),
                    {words::invoiceSale()});
        },

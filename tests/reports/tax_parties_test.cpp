@@ -12,6 +12,7 @@
 #include "persons/tax_identity.h"
 #include "reports/tax_parties.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ class TaxPartiesTest : public FirstYearTest {
   qint64 party(const QString& name, bool identity, const QString& code = QString(), int kind = pkPerson,
                const QString& address = QStringLiteral("address of the party")) {
     const qint64 id = ++code_;
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address, phone) VALUES (?, ?, 0, ?, '555')"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address, phone) VALUES (?, ?, 0, ?, '555')"),
               {id, name, address});
     if (identity)
-      db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, nationalCode, "
+      db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, nationalCode, "
                                "nationalCodeInDate, initialName, lastName) VALUES (?, -1, ?, 1, ?, ?, 'i', 'l')"),
                 {id, kind, code, code.isEmpty() ? QString() : QStringLiteral("1400/01/01-08:00:00")});
     return id;
   }
   void invoice(const QString& kind, const QString& person, double total, const QString& tarikh) {
-    db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
                              "mondehfkh, gn) VALUES (?, ?, 1, ?, ?, ?, 0, 0, 0)"),
               {++fakcode_, kind, person, tarikh, total});
   }
@@ -135,7 +136,7 @@ TEST_P(TaxPartiesTest, OnlyAValidCodeForTheKindIsStoredWithItsStamp) {
 
 TEST_P(TaxPartiesTest, APartysIdentityAndAddressChangeTogether) {
   const qint64 id = party(QStringLiteral("p\"1"), true, QString(), pkPerson, QStringLiteral("old address"));
-  db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind) "
+  db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind) "
                            "SELECT code, -1, 0, 1 FROM mashkhas WHERE esm = '0'"));
   ASSERT_EQ(loadTaxParties(db()).size(), size_t(1));  // the built-in person "0" is left out
   TaxIdentity t = loadTaxIdentity(db(), QString::number(id), QStringLiteral("old address"), QString());

@@ -12,6 +12,7 @@
 #include "reports/vat_goods_types.h"
 #include "reports/vat_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class VatGoodsTypesTest : public FirstYearTest {
  protected:
   qint64 good(const QString& kala, int type, const QString& group = QStringLiteral("g1"),
               const QString& warehouse = QStringLiteral("1")) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, tedad, ghymat) VALUES (?, ?, ?, ?, 0, 0)"),
         {kala, warehouse, group, type}, QStringLiteral("cod"));
   }
@@ -132,7 +133,7 @@ TEST_P(VatGoodsTypesTest, TheBulkChangeTouchesTheListedRowsAfterTwoYesInOneTrans
   EXPECT_FALSE(changeListedVatTypes(db(), listed, -1));
   EXPECT_EQ(m.shown(), QStringList({vattext::chooseType()}));
   // A listed row another computer deleted: none of the rows changes.
-  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {b}); });
+  onAnotherConnection([&](Database& o, BooksTransaction&) { o.exec(planted, QStringLiteral("DELETE FROM anbar WHERE cod = ?"), {b}); });
   m.expect(vattext::bulkFirstQuestion(vatTypeBoxText(2)), MR_YES);
   m.expect(vattext::bulkSecondQuestion(vatTypeBoxText(2)), MR_YES);
   EXPECT_FALSE(changeListedVatTypes(db(), listed, 2));

@@ -12,6 +12,7 @@
 #include "reports/vat_report_texts.h"
 #include "reports/vat_reports.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -50,13 +51,13 @@ class VatReportsTest : public FirstYearTest {
     FirstYearTest::TearDown();
   }
   qint64 good(const QString& kala, int type) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, tedad, ghymat) VALUES (?, '1', 'g', ?, 0, 0)"),
         {kala, type}, QStringLiteral("cod"));
   }
   void row(const VatRowSpec& r, const QString& table = QStringLiteral("faktorl")) {
     ++fakcode_;
-    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                              "kalacode, esm, gooroh, rowDiscount, VATVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'u', ?, ?, "
                              "'g', ?, ?)")
                   .arg(table),

@@ -18,6 +18,7 @@
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_P(VatSettingsTest, SaveChecksTheFieldsInOrderAndStoresTheConfirmedYear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    db().exec(planted, QStringLiteral("DELETE FROM VATInfo"));
     forgetVATInfoCache();
     ScriptedMessages m;
     if (c.refusal.isEmpty()) m.expect(vattext::confirmStart(), MR_YES);
@@ -182,7 +183,7 @@ TEST_P(VatSettingsTest, AfterTheSaveTheGoodsAreToBeReviewedWhenThereAreAny) {
   ScriptedMessages m;
   m.expect(vattext::confirmStart(), MR_YES);
   EXPECT_FALSE(saveVatSettings(db(), form("9", "3", false, "0"), kVatToday).reviewGoods);
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('pen', '1')"));
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('pen', '1')"));
   m.expect(vattext::confirmStart(), MR_YES);
   EXPECT_TRUE(saveVatSettings(db(), form("9", "3", false, "0"), kVatToday).reviewGoods);
   EXPECT_EQ(m.last(), vattext::checkGoodsTypes());
@@ -301,8 +302,8 @@ TEST_P(VatSettingsTest, OnlyTheRatesOfAYearWhollyBeforeTheActiveYearAreRefused) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec(QStringLiteral("DELETE FROM NYYearInfo"));
-    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    db().exec(planted, QStringLiteral("DELETE FROM NYYearInfo"));
+    db().exec(planted, QStringLiteral("DELETE FROM VATInfo"));
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
     FiscalYearGuard::createYear(db(), QStringLiteral("1404"), c.activeStart, QStringLiteral("1"));
     VatRateTable(db(), -1, c.year, 9, 3, 0, 1).insertRow();
@@ -399,7 +400,7 @@ TEST_P(VatSettingsTest, ASaveOrDeleteFromAStaleReadIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec(QStringLiteral("DELETE FROM VATInfo"));
+    db().exec(planted, QStringLiteral("DELETE FROM VATInfo"));
     if (c.stored) VatRateTable(db(), -1, QStringLiteral("1403"), 9, 1, 0, 1).insertRow();
     forgetVATInfoCache();
     const VatYearShown read = readYear();
@@ -423,7 +424,7 @@ TEST_P(VatSettingsTest, TwoComputersSavingOneYearAtOnceStoreOne) {
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE(withRow ? "a year with rates" : "a year without");
       SCOPED_TRACE(round);
-      db().exec(QStringLiteral("DELETE FROM VATInfo"));
+      db().exec(planted, QStringLiteral("DELETE FROM VATInfo"));
       if (withRow) VatRateTable(db(), -1, QStringLiteral("1403"), 9, 1, 0, 1).insertRow();
       forgetVATInfoCache();
       const QVariantList read = loadYearVATInfo(db(), QStringLiteral("1403")).asRead;

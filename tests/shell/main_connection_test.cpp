@@ -79,7 +79,7 @@ TEST(MainConnection, FileThatCannotBeMadeGivesTheSystemsMessage) {
 // it whole.
 TEST(MainConnection, FailedCreationLeavesNoHalfMadeDatabase) {
   const NewDatabaseFill failing = [](Database& db) {
-    db.exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('half', '0')"));
+    db.exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('half', '0')"));
     throw DbError(QStringLiteral("refused half-way"));
   };
   QTemporaryDir dir;

@@ -19,6 +19,7 @@
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/workbook_files.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class DeleteAllRefusalTest : public ::testing::TestWithParam<Refusal> {};
 TEST_P(DeleteAllRefusalTest, ChangesNothing) {
   FreshDatabase fresh(Engine::SQLite);
   DataFolderScope folder;
-  fresh.db().exec("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
+  fresh.db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
   ScriptedMessages messages;
   GetParam().answers(messages);
   const MaintenanceContext ctx{fresh.db(), GetParam().user, folder.path(), GetParam().windowsOpen};
@@ -96,10 +97,10 @@ class MaintenanceTest : public EngineTest {
 };
 
 TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
-  db().exec("INSERT INTO WNextFakID DEFAULT VALUES");
-  db().exec("INSERT INTO WNextFakID DEFAULT VALUES");
-  db().exec("INSERT INTO faktor01 (fakcode, kind) VALUES (2, ?)", {words::invoiceSale()});
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')");
+  db().exec(planted, "INSERT INTO WNextFakID DEFAULT VALUES");
+  db().exec(planted, "INSERT INTO WNextFakID DEFAULT VALUES");
+  db().exec(planted, "INSERT INTO faktor01 (fakcode, kind) VALUES (2, ?)", {words::invoiceSale()});
   setDeleteAllPassword(db(), "secret");
   EXPECT_FALSE(checkDeleteAllPassword(db(), defaultDeleteAllPassword()));
 
@@ -125,14 +126,14 @@ TEST_P(MaintenanceTest, DeleteAllEmptiesRestartsKeysAndKeepsThePassword) {
   EXPECT_EQ(db().scalar("SELECT esm FROM mashkhas WHERE code = 1").toString(), words::personDefault());
   EXPECT_EQ(count(db(), "asandooghs"), 1);
   // Keys start again from the beginning.
-  EXPECT_EQ(db().insertReturningKey("INSERT INTO WNextFakID DEFAULT VALUES", {}, "AKey"), 1);
-  EXPECT_EQ(db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES ('b', '0')", {}, "cod"), 1);
+  EXPECT_EQ(db().insertReturningKey(planted, "INSERT INTO WNextFakID DEFAULT VALUES", {}, "AKey"), 1);
+  EXPECT_EQ(db().insertReturningKey(planted, "INSERT INTO anbar (kala, anbarnum) VALUES ('b', '0')", {}, "cod"), 1);
   EXPECT_TRUE(checkDeleteAllPassword(db(), "secret"));
   EXPECT_FALSE(checkDeleteAllPassword(db(), "Secret"));
 }
 
 TEST_P(MaintenanceTest, RebuildOfDefaultRowsIsForTheAdministrator) {
-  db().exec("DELETE FROM asandooghs WHERE akey = 1");
+  db().exec(planted, "DELETE FROM asandooghs WHERE akey = 1");
   ScriptedMessages messages;
   EXPECT_FALSE(runRebuildRowsCommand({db(), "ali", folder_.path()}));
   EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
@@ -154,7 +155,7 @@ TEST_P(MaintenanceTest, PhotoDefaultsGoIntoAnEmptyWarehouseOnce) {
 
   const PhotoDefaultsResult second = ensurePhotoStudioDefaults(db());
   EXPECT_FALSE(second.ran);  // four goods now
-  db().exec("DELETE FROM anbar WHERE cod <> 1");
+  db().exec(planted, "DELETE FROM anbar WHERE cod <> 1");
   const PhotoDefaultsResult third = ensurePhotoStudioDefaults(db());
   EXPECT_EQ(third.articlesAdded, 3);
   EXPECT_EQ(third.printKindsAdded, 0);
@@ -162,7 +163,7 @@ TEST_P(MaintenanceTest, PhotoDefaultsGoIntoAnEmptyWarehouseOnce) {
 }
 
 TEST_P(MaintenanceTest, PhotoDefaultsNeverTakeAUsersArticle) {
-  db().exec("INSERT INTO anbar (cod, kala, anbarnum, tedad) VALUES (1, ?, '0', 12)", {QStringLiteral("قند")});
+  db().exec(planted, "INSERT INTO anbar (cod, kala, anbarnum, tedad) VALUES (1, ?, '0', 12)", {QStringLiteral("قند")});
   const QString after = db().dialect().afterExplicitKey("anbar", "cod");
   if (!after.isEmpty()) db().execRaw(after);
   ScriptedMessages messages;
@@ -185,8 +186,8 @@ TEST_P(MaintenanceTest, RebuildGivesTheDefaultLocationAndEveryPersonItsTaxIdenti
   EXPECT_EQ(db().scalar("SELECT CityName FROM City WHERE CityId = ?", {kDefaultCityId}).toString(),
             words::defaultCityName());
   EXPECT_EQ(count(db(), "mainOffices"), 1);
-  db().exec("DELETE FROM mainOffices");
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (5, 'p', 0, ?)", {QString(255, 'a')});
+  db().exec(planted, "DELETE FROM mainOffices");
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (5, 'p', 0, ?)", {QString(255, 'a')});
   ScriptedMessages messages;
   rebuildDefaultRows(db(), standardDefaultRowsOptions(false, false));
   EXPECT_EQ(count(db(), "mainOffices"), 1);

@@ -22,6 +22,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace onlinetext;
 
@@ -145,8 +146,8 @@ TEST(News, DaysOfTheRequest) {
 TEST_P(OnlineEngineTest, NewsRequestAndWhatItOpens) {
   OnlineFolder online;
   const QString path = QStringLiteral("php-lib5/srv-show-promotion.php");
-  db().exec(QStringLiteral("INSERT INTO NYFirstLogIn (loginDate) VALUES (?)"), {QStringLiteral("1401/02/03-10:11:12")});
-  db().exec(QStringLiteral("UPDATE WFakNums SET foorosh = ?"), {57});
+  db().exec(planted, QStringLiteral("INSERT INTO NYFirstLogIn (loginDate) VALUES (?)"), {QStringLiteral("1401/02/03-10:11:12")});
+  db().exec(planted, QStringLiteral("UPDATE WFakNums SET foorosh = ?"), {57});
   QList<PromotionInfo> opened;
   auto request = [&](const QString& today, bool photo = false) {
     setWorkingDate(today);
@@ -227,9 +228,9 @@ class LedgerUploadTest : public OnlineEngineTest {
  protected:
   void invoice(qint64 fakcode, const QString& kind, const QString& tarikh, qint64 article, double tedad, double price,
                const QString& group = QStringLiteral("نرم افزار")) {
-    db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, tozihat) VALUES (?,?,?,?,?,?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, tozihat) VALUES (?,?,?,?,?,?)"),
               {fakcode, kind, fakcode + 100, QStringLiteral("مشتری"), tarikh, QStringLiteral("شرح \"الف\"")});
-    db().exec(QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat_2, tarikh, kalacode, esm, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat_2, tarikh, kalacode, esm, "
                              "gooroh, vahed, rowDiscount, rowWage) VALUES (?,?,?,?,?,?,?,?,?,?,?,0,0)"),
               {fakcode, fakcode + 100, kind, QStringLiteral("برنامه"), tedad, price, tarikh, article,
                QStringLiteral("مشتری"), group, QStringLiteral("عدد")});
@@ -246,12 +247,12 @@ TEST_P(LedgerUploadTest, ReportRowsAfterTheLastMomentAndTheirJson) {
   invoice(3, words::invoiceSalesReturn(), QStringLiteral("1402/01/06-09:00:00"), 8, 1, 100000);
   invoice(4, words::invoicePurchase(), QStringLiteral("1402/01/06-10:00:00"), 7, 1, 1000);
   invoice(5, words::invoiceSale(), QStringLiteral("1402/01/07-10:00:00"), 7, 1, 1000, QStringLiteral("کالا"));
-  db().exec(QStringLiteral("INSERT INTO pourcents (articleId, pourcent, pourcent2, pourMarketerUtilisezP2, liquidePartage) "
+  db().exec(planted, QStringLiteral("INSERT INTO pourcents (articleId, pourcent, pourcent2, pourMarketerUtilisezP2, liquidePartage) "
                            "VALUES (7, 10, 0, 0, 2500)"));
-  db().exec(QStringLiteral("INSERT INTO hazineh (kind, fakcode, mablagh, tarikh) VALUES (?, 2, 3000, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO hazineh (kind, fakcode, mablagh, tarikh) VALUES (?, 2, 3000, ?)"),
             {words::expenseDiscount(), QStringLiteral("1402/01/05-10:00:00")});
-  db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (40, ?)"), {QStringLiteral("بازاریاب یک")});
-  db().exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId, marketerId) VALUES (2, 40)"));
+  db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (40, ?)"), {QStringLiteral("بازاریاب یک")});
+  db().exec(planted, QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId, marketerId) VALUES (2, 40)"));
   LedgerReport report = buildLedgerReport(db());
   ASSERT_EQ(report.rows.size(), 2);
   EXPECT_EQ(report.missingArticles, QList<qint64>{8});
@@ -267,10 +268,10 @@ TEST_P(LedgerUploadTest, ReportRowsAfterTheLastMomentAndTheirJson) {
                            "\"Marketer\":\"-\",\"rowWage\":0,\"ValPourcent\":-1,\"CalcPourcent\":-1}]"));
   EXPECT_TRUE(QJsonDocument::fromJson(json).isArray());
   // A later moment leaves the first row out; after the last, an empty array.
-  db().exec(QStringLiteral("INSERT INTO livreCompte (laDate, leTemps) VALUES (?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO livreCompte (laDate, leTemps) VALUES (?, ?)"),
             {QStringLiteral("1402/01/05"), QStringLiteral("12:00:00")});
   EXPECT_EQ(buildLedgerReport(db()).rows.size(), 1);
-  db().exec(QStringLiteral("INSERT INTO livreCompte (laDate, leTemps) VALUES (?, ?)"),
+  db().exec(planted, QStringLiteral("INSERT INTO livreCompte (laDate, leTemps) VALUES (?, ?)"),
             {QStringLiteral("1403/01/01"), QStringLiteral("00:00:00")});
   EXPECT_EQ(ledgerJson(buildLedgerReport(db()).rows), QByteArray("[]"));
 }

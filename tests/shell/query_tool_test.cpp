@@ -144,8 +144,8 @@ class QueryRunnerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
-    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
+    db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
+    db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
   }
   int notes() { return db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(); }
   QueryResult run(const QString& sql, int ms = 30000, int rows = kDefaultQueryRowLimit) {
@@ -623,8 +623,8 @@ class QueryServerTest : public ::testing::Test {
   void SetUp() override {
     if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
     fresh_ = std::make_unique<FreshDatabase>(Engine::PostgreSQL);
-    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
-    db().exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
+    db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
+    db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/02-10:00:00', 'b', 'u')"));
     tag_ = QUuid::createUuid().toString(QUuid::Id128).left(12);
     // A database made by an older version: everyone may run the functions
     // the server lets everyone run.
@@ -848,7 +848,7 @@ TEST_F(QueryServerTest, TheReaderOnlyReads) {
                            {reader})
                    .toBool());
   db().execRaw(QStringLiteral("CREATE TABLE later_rows (x integer)"));
-  db().exec(QStringLiteral("INSERT INTO later_rows VALUES (7)"));
+  db().exec(planted, QStringLiteral("INSERT INTO later_rows VALUES (7)"));
   EXPECT_EQ(run(QStringLiteral("select x from later_rows")).rows.at(0).at(0).toInt(), 7);
   // Made again after it was taken away or given more.
   db().execRaw(QStringLiteral("REVOKE SELECT ON mes FROM %1").arg(reader));

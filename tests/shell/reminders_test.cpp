@@ -9,6 +9,7 @@
 #include "shell/reminder_texts.h"
 #include "shell/reminders.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_P(RemindersTest, NotesOfOneMinuteShowOnePerTickInOrderAndAChangedNoteIsDueA
   EXPECT_EQ(again->tarikh, QStringLiteral("1403/05/10-09:16:00"));
 
   // A note another user deleted cannot be changed.
-  db().exec(QStringLiteral("DELETE FROM mes WHERE key = ?"), {key});
+  db().exec(planted, QStringLiteral("DELETE FROM mes WHERE key = ?"), {key});
   EXPECT_THROW(reminders::change(db(), key, kToday, QStringLiteral("09:17"), QStringLiteral("x")), DbError);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/shared_data.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(RestaurantConnection, IsReadOnlyAndOnlyInRestaurantMode) {
   {
     auto r = Database::open(ConnectionInfo::sqliteFile(other));
     r->execRaw("CREATE TABLE sales (x INTEGER)");
-    r->execRaw("INSERT INTO sales VALUES (3)");
+    r->execRaw(planted, "INSERT INTO sales VALUES (3)");
   }
   QFile f(QDir(folder.path()).filePath("DataBase2.txt"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -33,7 +34,7 @@ TEST(RestaurantConnection, IsReadOnlyAndOnlyInRestaurantMode) {
   SharedData on(main.db(), folder.path(), true);
   ASSERT_NE(on.RAdc(), nullptr);
   EXPECT_EQ(on.RAdc()->scalar("SELECT x FROM sales").toInt(), 3);
-  EXPECT_THROW(on.RAdc()->exec("INSERT INTO sales VALUES (4)"), DbError);
+  EXPECT_THROW(on.RAdc()->exec(planted, "INSERT INTO sales VALUES (4)"), DbError);
   EXPECT_TRUE(messages.shown().isEmpty());
 
   // A missing file: one message, and the program goes on without it.

@@ -23,13 +23,14 @@
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
 class ShellCommandsTest : public EngineTest {
  protected:
   void setCash(double amount) {
-    db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = ? WHERE akey = 1"), {amount});
+    db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = ? WHERE akey = 1"), {amount});
   }
   int articles() {
     return db().scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ?"), {words::articleVat()}).toInt();
@@ -112,9 +113,9 @@ TEST_P(ShellCommandsTest, OldStyleVatFailingInTheLastTableChangesNothing) {
 }
 
 TEST_P(ShellCommandsTest, TheBalanceAlarmFindsWhatTheSettingsAskFor) {
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '11-2', 0)"), {QStringLiteral("ملت")});
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '7', -5)"), {QStringLiteral("تجارت")});
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '9', 10)"), {QStringLiteral("سپه")});
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '11-2', 0)"), {QStringLiteral("ملت")});
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '7', -5)"), {QStringLiteral("تجارت")});
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '9', 10)"), {QStringLiteral("سپه")});
   struct Case {
     const char* name;
     double cash;

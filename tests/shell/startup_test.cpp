@@ -170,7 +170,7 @@ TEST(Startup, ANewDataFolderAndItsFilesAreThisUsersOnly) {
     ScriptedMessages messages;
     auto main = connectMainDatabase(startup::defaultConnectionString(folder));
     ASSERT_TRUE(main.db) << main.error.toStdString();
-    main.db->exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
+    main.db->exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
     writeBytesFile(startup::connectionFilePath(folder), "sqlite:old.db\n");
     messages.expect(askConnectionRight(), MR_NO);
     messages.expectInput(connectPrompt(), QStringLiteral("postgresql://u:password@server/books"));
@@ -223,7 +223,7 @@ class StartupDbTest : public EngineTest {};
 TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACounter) {
   QTemporaryDir dir;
   writeBytesFile(dir.filePath(QStringLiteral("GSize/repfish")), "old layout");
-  db().exec(QStringLiteral("UPDATE anums SET ghabznum = '250', faknums = '7' WHERE akey = 1"));
+  db().exec(planted, QStringLiteral("UPDATE anums SET ghabznum = '250', faknums = '7' WHERE akey = 1"));
   int offered = 0;
   auto r = startup::runVersionGates(db(), dir.path(), [&] { ++offered; });
   EXPECT_TRUE(r.taxLocationsOutdated);
@@ -237,7 +237,7 @@ TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACount
   startup::recordDataVersion(db(), 100);  // never goes down
   PrefMngStore(db()).writeInt(schemaVersionKey(), kSchemaVersion);
   EXPECT_EQ(startup::readDataVersion(db()), 126400);
-  db().exec(QStringLiteral("UPDATE anums SET faknums = '5' WHERE akey = 1"));
+  db().exec(planted, QStringLiteral("UPDATE anums SET faknums = '5' WHERE akey = 1"));
   auto other = openAnother();
   r = startup::runVersionGates(*other, dir.path(), [&] { ++offered; });
   EXPECT_FALSE(r.taxLocationsOutdated);
@@ -247,7 +247,7 @@ TEST_P(StartupDbTest, VersionGatesKeepTheVersionInTheDatabaseAndNeverLowerACount
 
 TEST_P(StartupDbTest, FirstYearIsCreatedOnceNamedAfterThisYear) {
   FiscalYearGuard::setClock([] { return QStringLiteral("1404/02/10"); }, [] { return QStringLiteral("10:00:00"); });
-  db().exec(QStringLiteral("DELETE FROM NYYearInfo"));
+  db().exec(planted, QStringLiteral("DELETE FROM NYYearInfo"));
   startup::createFirstYear(db());
   startup::createFirstYear(db());
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toInt(), 1);
@@ -261,7 +261,7 @@ TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {
   // A writer that never closed its guard (it stays in this buffer, never destroyed).
   alignas(TestTransaction) unsigned char buffer[sizeof(TestTransaction)];
   new (buffer) TestTransaction(*conn);
-  conn->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
+  conn->exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
   EXPECT_TRUE(startup::rollbackLeftOpenTransaction(conn));
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
   ASSERT_TRUE(conn);

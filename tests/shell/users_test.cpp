@@ -17,6 +17,7 @@
 #include "shell/users.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 using namespace shelltext;
 
@@ -77,7 +78,7 @@ TEST(Users, UpgradeHashesPlainPasswordsOfAnOlderFileOnce) {
   // An older file: no `encrypted`, a few rights, a plain password.
   db->execRaw(QStringLiteral("CREATE TABLE TUNames (uid INTEGER PRIMARY KEY AUTOINCREMENT, Esm TEXT, passw TEXT, "
                              "photo TEXT, bactdelall INTEGER)"));
-  db->exec(QStringLiteral("INSERT INTO TUNames (Esm, passw, photo, bactdelall) VALUES (?, ?, '2', 1)"),
+  db->exec(planted, QStringLiteral("INSERT INTO TUNames (Esm, passw, photo, bactdelall) VALUES (?, ?, '2', 1)"),
            {QStringLiteral("ali"), QStringLiteral("abc")});
   UsersStore store(*db);
   store.upgradeUsersTable();
@@ -101,7 +102,7 @@ TEST(Users, PlainPasswordsLeaveTheFileAtOnce) {
                              "photo TEXT)"));
   const QByteArray secret = "Plain-Secret-4711";
   for (int i = 0; i < 40; ++i)  // several pages of them
-    db->exec(QStringLiteral("INSERT INTO TUNames (Esm, passw, photo) VALUES (?, ?, '2')"),
+    db->exec(planted, QStringLiteral("INSERT INTO TUNames (Esm, passw, photo) VALUES (?, ?, '2')"),
              {QStringLiteral("user%1").arg(i), QString::fromLatin1(secret) + QString::number(i)});
   db->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   auto fileHolds = [&](const QByteArray& text) {

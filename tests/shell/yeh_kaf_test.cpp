@@ -16,6 +16,7 @@
 #include "shell/yeh_kaf.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -49,16 +50,16 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
   const QString capital = words::personCapital();
   const QString capitalArabic = QString(capital).replace(kP, kA);
   ASSERT_NE(capital, capitalArabic);
-  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (10, ?, 100)", {capital});
-  db().exec("INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (11, ?, -30)", {capitalArabic});
-  db().exec("INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (1, 'a', ?, 100)", {capital});
-  db().exec("INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (2, 'a', ?, -30)", {capitalArabic});
-  db().exec("INSERT INTO WSHNames (shname) VALUES (?)", {capital});
-  db().exec("INSERT INTO WSHNames (shname) VALUES (?)", {capitalArabic});
+  db().exec(planted, "INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (10, ?, 100)", {capital});
+  db().exec(planted, "INSERT INTO mashkhas2 (code, esm, mondeh) VALUES (11, ?, -30)", {capitalArabic});
+  db().exec(planted, "INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (1, 'a', ?, 100)", {capital});
+  db().exec(planted, "INSERT INTO ashkhas2 (fchcode, kind, esmcode, mondehf) VALUES (2, 'a', ?, -30)", {capitalArabic});
+  db().exec(planted, "INSERT INTO WSHNames (shname) VALUES (?)", {capital});
+  db().exec(planted, "INSERT INTO WSHNames (shname) VALUES (?)", {capitalArabic});
   const QString marketerArabic = QString(words::expenseMarketer()).replace(kP, kA);
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupExpense(), marketerArabic});
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupExpense(), marketerArabic});
   // An article with both Arabic letters: the Kaf stays in the database.
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {kK + kA + kK});
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {kK + kA + kK});
   writeTextFile(folder_.filePath("BU/Khadamat.itm"), kK + kA + "\n");
   writeTextFile(folder_.filePath("lstAnbars.lst"), "0\n" + kA);
 
@@ -81,7 +82,7 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
 
   // Once done, a second run leaves new Arabic letters alone; the menu's
   // repeated run converts them.
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"x" + kA});
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"x" + kA});
   writeTextFile(folder_.filePath("lstAnbars.lst"), kA);
   const YehKafResult again = convertYehKaf(db(), folder_.path());
   EXPECT_TRUE(again.ok);
@@ -100,10 +101,10 @@ TEST_P(YehKafTest, ConvertsOnceAndMergesAccountsWithoutLosingBalances) {
 TEST_P(YehKafTest, MergedPartnersKeepTheirSharesInOneRow) {
   ScriptedMessages messages;
   const QString name = QStringLiteral("علی") + kP;
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (5, ?, 0)", {name});
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (6, ?, 0)", {QStringLiteral("علی") + kA});
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (5, ?, 0)", {name});
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (6, ?, 0)", {QStringLiteral("علی") + kA});
   for (const auto& [prjid, shid, share] : {std::tuple{1, 5, 30.0}, std::tuple{1, 6, 20.0}, std::tuple{2, 6, 10.0}})
-    db().exec("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)", {prjid, shid, share});
+    db().exec(planted, "INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)", {prjid, shid, share});
   const YehKafResult r = convertYehKaf(db(), folder_.path());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(db().scalar("SELECT count(*) FROM ushoraka").toInt(), 2);
@@ -119,14 +120,14 @@ TEST_P(YehKafTest, TwoGoodsThatDifferOnlyByTheYehAreLeftAndToldWhileTheRestIsCon
   const QString teaArabic = QStringLiteral("چا") + kA;
   const QString teaPersian = QStringLiteral("چا") + kP;
   const auto addGoods = [this](const QString& name) {
-    return db().insertReturningKey("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')", {name}, QStringLiteral("cod"));
+    return db().insertReturningKey(planted, "INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')", {name}, QStringLiteral("cod"));
   };
   const qint64 arabic = addGoods(teaArabic);
   const qint64 persian = addGoods(teaPersian);
   const qint64 pot = addGoods(QStringLiteral("قور") + kA);  // no twin: converted
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {QStringLiteral("عل") + kA});
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), QStringLiteral("خانگ") + kA});
-  db().exec("INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (1, 'a', ?, ?, 0)",
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {QStringLiteral("عل") + kA});
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, ?)", {words::groupGoods(), QStringLiteral("خانگ") + kA});
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (1, 'a', ?, ?, 0)",
             {QStringLiteral("عل") + kA, QStringLiteral("خرید ") + teaArabic});
   MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
   {
@@ -151,7 +152,7 @@ TEST_P(YehKafTest, TwoGoodsThatDifferOnlyByTheYehAreLeftAndToldWhileTheRestIsCon
   EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains(teaArabic));
 
   // The user renames the first; the next run converts it, and says nothing more.
-  db().exec("UPDATE anbar SET kala = ? WHERE cod = ?", {teaArabic + QStringLiteral(" سبز"), arabic});
+  db().exec(planted, "UPDATE anbar SET kala = ? WHERE cod = ?", {teaArabic + QStringLiteral(" سبز"), arabic});
   ScriptedMessages messages;
   messages.expect(mtext::yehTakesLong(), MR_YES);
   EXPECT_TRUE(runYehKafCommand(ctx));
@@ -165,8 +166,8 @@ TEST_P(YehKafTest, TwoGoodsThatDifferOnlyByTheYehAreLeftAndToldWhileTheRestIsCon
 // unrecorded and is logged: the start-up offers the update again, and it
 // converts once the cause is gone.
 TEST_P(YehKafTest, FailedConversionRollsBackAndLeavesTheDataVersionUnrecorded) {
-  db().exec("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
+  db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
   // The database refuses every change of a goods row.
   if (db().isSQLite()) {
     db().execRaw("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END");

@@ -10,16 +10,35 @@
 #include "books/posting_moment.h"
 #include "foundation/db/database.h"
 
-// A transaction of the tests' own: it holds no year and checks no moment.
+// A transaction of the tests' own: it holds no year and checks no moment;
+// the writers of the books it calls write through its writer, which judges
+// their values and takes the fixtures' moments as they are.
 class TestTransaction : public Transaction {
  public:
-  explicit TestTransaction(Database& db) : Transaction(db, TransactionKindKey()) {}
+  explicit TestTransaction(Database& db)
+      : Transaction(db, TransactionKindKey()), writer_(TableWriter::Key(), *this, TableWriter::Kind::Test) {}
+  TableWriter& writer() { return writer_; }
+
+ private:
+  TableWriter writer_;
 };
+
+// The tests' way past the books' writer, for the fixture rows they plant and
+// for another program writing the tables (Database refuses any other write
+// of the books): `db.exec(planted, "INSERT ...")`.
+class TestWrites {
+ public:
+  static const WriteDoorKey& key() {
+    static const WriteDoorKey k;
+    return k;
+  }
+};
+inline const WriteDoorKey& planted = TestWrites::key();
 
 // A moment as the text says, for a fixture row.
 class TestMoments {
  public:
-  static PostingMoment make(const QString& text) { return PostingMoment(text); }
+  static PostingMoment make(const QString& text) { return PostingMoment(text, 0, PostingMoment::Made::Stored); }
 };
 inline PostingMoment testMoment(const QString& text) { return TestMoments::make(text); }
 

@@ -8,12 +8,12 @@
 namespace schemadecl {
 
 void bankingTables(QList<TableDef>& t) {
-  const TableDef checkk = table(
+  const TableDef checkk = ofTheYear(table(
       s("checkk"), {autoNum(s("code")), integer(s("fakcode")), integer(s("faknum")), text(s("esmcode"), 60),
                     text(s("kind"), 7), text(s("shoomarehch"), 30), text(s("bank"), 60), text(s("tarikh"), 10),
                     text(s("sharh"), 60), text(s("shhesab"), 30), dec(s("mablaghch"), 18, 3),
-                    text(s("tarikhvoorod"), 19), text(s("bankhesab"), 60), text(s("status"), 9),
-                    text(s("ashkhas_table"), 8), text(s("f_ashkhas_table"), 6), integer(s("kfakcode"))});
+                    momentOf(text(s("tarikhvoorod"), 19)), text(s("bankhesab"), 60), text(s("status"), 9),
+                    text(s("ashkhas_table"), 8), text(s("f_ashkhas_table"), 6), integer(s("kfakcode"))}));
   t << checkk << twin(checkk, {s("code")});
 
   t << table(s("bank"), {autoNum(s("code")), text(s("Esmbank"), 60), text(s("shhesab"), 30), dec(s("moojodi"), 20, 3),
@@ -25,9 +25,9 @@ void bankingTables(QList<TableDef>& t) {
              {}, {cascadeTo(s("sandooghId"), s("sandoogh"), s("keylid"))});
   // The person, direction, amount, percent and net amount columns are written
   // by position.
-  t << table(s("bon"), {autoNum(s("code")), integer(s("fakcode")), integer(s("hcode")), text(s("esm"), 60),
-                        text(s("pardar"), 10), amount(s("mablagh")), flt(s("darsad")), amount(s("mablaghNet")),
-                        text(s("tarikhvoorod"), 19)});
+  t << ofTheYear(table(s("bon"), {autoNum(s("code")), integer(s("fakcode")), integer(s("hcode")), text(s("esm"), 60),
+                                  text(s("pardar"), 10), amount(s("mablagh")), flt(s("darsad")),
+                                  amount(s("mablaghNet")), momentOf(text(s("tarikhvoorod"), 19))}));
 }
 
 }  // namespace schemadecl

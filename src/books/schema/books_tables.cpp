@@ -11,16 +11,16 @@ namespace schemadecl {
 
 void booksTables(QList<TableDef>& t) {
   const QList<ColumnDef> ledgerColumns = {integer(s("fchcode")), text(s("kind"), 1),   text(s("esmcode"), 60),
-                                          text(s("tarikh"), 19),  text(s("sharh"), 255), flt(s("mondehf")),
+                                          momentOf(text(s("tarikh"), 19)),  text(s("sharh"), 255), flt(s("mondehf")),
                                           integer(s("PID")),      text(s("PK"), 1),      text(s("st"), 10)};
-  const TableDef ashkhas = table(s("ashkhas"), ledgerColumns);
-  const TableDef ashkhas2 = table(s("ashkhas2"), ledgerColumns);
+  const TableDef ashkhas = ofTheYear(table(s("ashkhas"), ledgerColumns));
+  const TableDef ashkhas2 = ofTheYear(table(s("ashkhas2"), ledgerColumns));
   t << ashkhas << ashkhas2 << twin(ashkhas) << twin(ashkhas2);
 
-  const TableDef sandoogh =
-      table(s("sandoogh"), {autoNum(s("keylid")), amount(s("moojodi")), text(s("tarikh"), 19), text(s("amal"), 10),
+  const TableDef sandoogh = ofTheYear(
+      table(s("sandoogh"), {autoNum(s("keylid")), amount(s("moojodi")), momentOf(text(s("tarikh"), 19)), text(s("amal"), 10),
                             memo(s("sharh")), amount(s("Bestankar_bdehkar")), text(s("nov"), 20),
-                            text(s("karkard"), 10), text(s("code_karbar"), 60), text(s("B_darsad_other"), 100)});
+                            text(s("karkard"), 10), text(s("code_karbar"), 60), text(s("B_darsad_other"), 100)}));
   t << sandoogh << twin(sandoogh, {s("keylid")});
   t << table(s("asandooghs"), {autoNum(s("akey")), text(s("sanname"), 60), amount(s("sanMj")),
                                zeroDefault(dec(s("initBalance"), 20, 3))});

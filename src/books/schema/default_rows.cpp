@@ -20,11 +20,17 @@ bool hasRows(Database& db, const QString& table) {
   return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong() > 0;
 }
 
+// A default row where it is missing: one that is there already is refused by
+// its key or unique index, and the next one follows.
+bool insertDefault(Database& db, const QString& table, const QString& columns, const QVariantList& values) {
+  return TableWriter::of(db).tryInsert(table, columns, values);
+}
+
 // A default row that carries its own key. On PostgreSQL the key generator is
 // moved past it afterwards, so that later rows never take a key again.
-bool insertWithKey(Database& db, const QString& table, const QString& keyColumn, const QString& sql,
+bool insertWithKey(Database& db, const QString& table, const QString& keyColumn, const QString& columns,
                    const QVariantList& values) {
-  const bool inserted = db.tryExec(sql, values);
+  const bool inserted = insertDefault(db, table, columns, values);
   const QString after = db.dialect().afterExplicitKey(table, keyColumn);
   if (!after.isEmpty()) db.execRaw(after);
   return inserted;
@@ -37,11 +43,11 @@ bool insertWithKey(Database& db, const QString& table, const QString& keyColumn,
 void ensureDefaultPerson(Database& db) {
   const QString name = words::personDefault();
   SchemaTransaction tx(db, DefaultRowsKey::make());
-  insertWithKey(db, QStringLiteral("WSHNames"), QStringLiteral("shcode"),
-                QStringLiteral("INSERT INTO WSHNames (shcode,shname) VALUES (1,?)"), {name});
-  db.tryExec(QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,"
-                            "saghf,tarikh) VALUES (1,?,0,'',?,?,'','','',0,?)"),
-             {name, words::personDefaultAddress(), words::groupAll(), words::defaultPersonDateTime()});
+  insertWithKey(db, QStringLiteral("WSHNames"), QStringLiteral("shcode"), QStringLiteral("shcode,shname"), {1, name});
+  insertDefault(db, QStringLiteral("mashkhas"),
+                QStringLiteral("code,esm,mondeh,phone,address,gooroh,tozihat,ezamen,tozihatzamen,saghf,tarikh"),
+                {1, name, 0, QString(), words::personDefaultAddress(), words::groupAll(), QString(), QString(),
+                 QString(), 0, words::defaultPersonDateTime()});
   const bool keyRow =
       db.scalar(QStringLiteral("SELECT count(*) FROM WSHNames WHERE shcode=1 AND shname=?"), {name}).toInt() == 1;
   const bool account =
@@ -58,46 +64,51 @@ bool hasTaxLocations(Database& db) {
 
 void insertDefaultTaxLocation(Database& db) {
   // Each row on its own: one that is there already is refused by its key.
-  db.tryExec(QStringLiteral("INSERT INTO Province (provinceId,proviceName) VALUES (?,?)"),
-             {kDefaultProvinceId, words::defaultProvinceName()});
-  db.tryExec(QStringLiteral("INSERT INTO City (CityId,provinceId,CityName) VALUES (?,?,?)"),
-             {kDefaultCityId, kDefaultProvinceId, words::defaultCityName()});
-  db.tryExec(QStringLiteral("INSERT INTO mainOffices (EdareKolCode,EdareKolName,ostanCode) VALUES (?,?,?)"),
-             {kDefaultOfficeCode, words::defaultProvinceName(), kDefaultProvinceId});
+  SchemaTransaction tx(db, DefaultRowsKey::make());
+  insertDefault(db, QStringLiteral("Province"), QStringLiteral("provinceId,proviceName"),
+                {kDefaultProvinceId, words::defaultProvinceName()});
+  insertDefault(db, QStringLiteral("City"), QStringLiteral("CityId,provinceId,CityName"),
+                {kDefaultCityId, kDefaultProvinceId, words::defaultCityName()});
+  insertDefault(db, QStringLiteral("mainOffices"), QStringLiteral("EdareKolCode,EdareKolName,ostanCode"),
+                {kDefaultOfficeCode, words::defaultProvinceName(), kDefaultProvinceId});
+  tx.commit();
 }
 
 void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
+  // One transaction: each default row under a savepoint of its own.
+  SchemaTransaction tx(db, DefaultRowsKey::make());
+  TableWriter& w = tx.writer();
   // 1. Documents and ledger rows always name a person.
   for (const char* table : {"ashkhas", "bashkhas", "faktor01", "bfaktor01"})
-    db.exec(QStringLiteral("UPDATE %1 SET esmcode=? WHERE esmcode IS NULL OR esmcode=''").arg(QLatin1String(table)),
-            {words::emptyNameFill()});
+    w.update(QLatin1String(table), {setTo(QStringLiteral("esmcode"), words::emptyNameFill())},
+             RowFilter{QStringLiteral("esmcode IS NULL OR esmcode=''")});
 
   // 2. Photo-studio articles; the rebuild goes on whatever happens there.
   if (options.photoStudioMode && options.ensurePhotoStudioDefaults) {
     try {
+      SchemaTransaction articles(db, DefaultRowsKey::make());
       options.ensurePhotoStudioDefaults(db);
+      articles.commit();
     } catch (const std::exception&) {
     }
   }
 
   // 3. Each default row on its own: a row that is already there is refused
   // by its key or unique index, and the next one follows.
-  insertWithKey(db, QStringLiteral("anums"), QStringLiteral("akey"),
-                QStringLiteral("INSERT INTO anums (akey,ghabznum,faknums) VALUES (1,'0','0')"), {});
-  insertWithKey(db, QStringLiteral("asandooghs"), QStringLiteral("akey"),
-                QStringLiteral("INSERT INTO asandooghs (akey,sanname,sanMj) VALUES (1,?,0)"),
-                {words::defaultCashBoxName()});
+  insertWithKey(db, QStringLiteral("anums"), QStringLiteral("akey"), QStringLiteral("akey,ghabznum,faknums"),
+                {1, QStringLiteral("0"), QStringLiteral("0")});
+  insertWithKey(db, QStringLiteral("asandooghs"), QStringLiteral("akey"), QStringLiteral("akey,sanname,sanMj"),
+                {1, words::defaultCashBoxName(), 0});
   const QList<std::pair<QString, QString>> groups = {
       {words::groupGoods(), words::groupAll()},         {words::groupPersons(), words::groupAll()},
       {words::groupExpense(), words::expenseDiscount()}, {words::groupExpense(), words::expenseBank()},
       {words::groupGoods(), words::goodsServices()},    {words::groupGoods(), words::goodsIncome()},
       {words::groupExpense(), words::expenseRowDiscount()}};
   for (int i = 0; i < groups.size(); ++i)
-    insertWithKey(db, QStringLiteral("gooroh"), QStringLiteral("code"),
-                  QStringLiteral("INSERT INTO gooroh (code,kind,esm) VALUES (?,?,?)"),
+    insertWithKey(db, QStringLiteral("gooroh"), QStringLiteral("code"), QStringLiteral("code,kind,esm"),
                   {i + 1, groups[i].first, groups[i].second});
-  db.tryExec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"),
-             {words::groupExpense(), words::expenseMarketer()});
+  insertDefault(db, QStringLiteral("gooroh"), QStringLiteral("kind,esm"),
+                {words::groupExpense(), words::expenseMarketer()});
   // An article must have a group with stock, and a group is defined only with
   // every window closed: where there is none, the first one is there already.
   // One the user renamed or deleted beside groups of his own does not return.
@@ -105,16 +116,16 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
                 {words::groupGoods(), words::groupAll(), words::goodsServices(), words::goodsDeductions(),
                  words::goodsIncome()})
           .toLongLong() == 0)
-    db.tryExec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {words::groupGoods(), words::goodsFirstGroup()});
+    insertDefault(db, QStringLiteral("gooroh"), QStringLiteral("kind,esm"),
+                  {words::groupGoods(), words::goodsFirstGroup()});
   ensureDefaultPerson(db);
-  insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"),
-                QStringLiteral("INSERT INTO unos (kno,czamin,chazineh,cmasaleh,cvahed) VALUES (1,0,0,0,0)"), {});
+  insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"), QStringLiteral("kno,czamin,chazineh,cmasaleh,cvahed"),
+                {1, 0, 0, 0, 0});
   insertWithKey(db, QStringLiteral("WFakNums"), QStringLiteral("akey"),
-                QStringLiteral("INSERT INTO WFakNums (akey,kharid,foorosh,marjooeas,marjooebe) VALUES (1,0,0,0,0)"),
-                {});
+                QStringLiteral("akey,kharid,foorosh,marjooeas,marjooebe"), {1, 0, 0, 0, 0});
   for (const QString& bank : words::defaultBankNames())
-    db.tryExec(QStringLiteral("INSERT INTO obank (esm,bank,shoomarehch,shhesab) VALUES (?,?,'0','0')"),
-               {words::personDefault(), bank});
+    insertDefault(db, QStringLiteral("obank"), QStringLiteral("esm,bank,shoomarehch,shhesab"),
+                  {words::personDefault(), bank, QStringLiteral("0"), QStringLiteral("0")});
 
   // 4. Tax locations: the default location where the tables are not all
   // filled, then the routine of persons (their default tax identity), which
@@ -122,11 +133,14 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
   if (!hasTaxLocations(db)) insertDefaultTaxLocation(db);
   if (options.taxLocations) {
     try {
+      SchemaTransaction locations(db, DefaultRowsKey::make());
       options.taxLocations(db);
+      locations.commit();
     } catch (const std::exception&) {
     }
   }
 
   // 5. The rebuild is over.
+  tx.commit();
   if (options.showDoneMessage) inform(QString(), rebuildDoneMessage());
 }

@@ -8,9 +8,9 @@ namespace schemadecl {
 
 void expensesTables(QList<TableDef>& t) {
   const TableDef hazineh =
-      table(s("hazineh"), {integer(s("code")), text(s("kind"), 60), integer(s("fakcode")), amount(s("naghd")),
-                           amount(s("mablagh")), text(s("tarikh"), 19), text(s("sharh"), 200), amount(s("gn")),
-                           text(s("pardar"), 10)});
+      ofTheYear(table(s("hazineh"), {integer(s("code")), text(s("kind"), 60), integer(s("fakcode")), amount(s("naghd")),
+                                     amount(s("mablagh")), momentOf(text(s("tarikh"), 19)), text(s("sharh"), 200),
+                                     amount(s("gn")), text(s("pardar"), 10)}));
   t << hazineh << twin(hazineh);
   // The journal rows of fund transfers that have a reverse document: each row
   // once, so that a transfer is reversed at most once even by two users at a

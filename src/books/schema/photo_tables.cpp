@@ -9,14 +9,18 @@ namespace schemadecl {
 
 void photoTables(QList<TableDef>& t) {
   t << table(s("anums"), {autoNum(s("akey")), text(s("ghabznum"), 30), text(s("faknums"), 30)});
-  t << table(s("AFish"),
-             {autoNum(s("FID")), text(s("FNum"), 30), text(s("tarikhv"), 10), text(s("saatv"), 8),
+  // A receipt settled later (photo/later_settlement.h) has its settled
+  // amounts set in the year it is paid in.
+  t << ofTheYear(table(s("AFish"),
+             {autoNum(s("FID")), text(s("FNum"), 30), momentOf(text(s("tarikhv"), 10), MomentPart::Date),
+              momentOf(text(s("saatv"), 8), MomentPart::Time),
               text(s("shakhs"), 50), text(s("KHF"), 10), text(s("tarikht"), 10), text(s("saatt"), 8),
               money(s("ghymatkol")), money(s("pish")), money(s("naghd")), money(s("gn")), money(s("c_heck")),
               money(s("takhfif")), text(s("makan"), 100), text(s("pic"), 110), text(s("tozihat"), 200),
               text(s("perother"), 6), text(s("tanjam"), 10), text(s("sanjam"), 8), text(s("tel_mob"), 50),
               text(s("archive_no"), 75), integer(s("invIden")), integer(s("taxStatus")),
-              zeroDefault(integer(s("billType")))});
+              zeroDefault(integer(s("billType")))}),
+                 {s("pish"), s("naghd"), s("gn"), s("c_heck"), s("takhfif")});
   t << table(s("AFishDet"), {autoNum(s("FDID")), integer(s("FID")), integer(s("KalaID")), flt(s("tedad")),
                              text(s("vahed"), 50), flt(s("joz")), money(s("ghymat")), money(s("Ghymat2")),
                              text(s("BW"), 30), text(s("Andazeh"), 30), zeroDefault(flt(s("VATPercentL"))),

@@ -13,6 +13,12 @@
 
 class Database;
 
+// The part of a row's moment a column holds: the moment the year's check
+// passed for the posting that wrote the row (books/posting_moment.h), whole
+// ("1403/01/15-10:20:30", or a date alone where the writer checked a date
+// alone), or its date and its time of day in two columns.
+enum class MomentPart { None, Whole, Date, Time };
+
 struct ColumnDef {
   QString name;
   ColType type = ColType::Integer;
@@ -21,6 +27,9 @@ struct ColumnDef {
   int scale = 0;
   bool notNull = false;
   QString defaultValue;  // an SQL literal ("0", "''"), empty for none
+  // Written only with a moment a transaction's check gave (the books'
+  // writer, books/books_writer.h, refuses any other value for it).
+  MomentPart moment = MomentPart::None;
 };
 
 struct ForeignKeyDef {
@@ -38,6 +47,14 @@ struct TableDef {
   QStringList primaryKey;
   QString primaryKeyName;  // the name the key's index carries, where one is given
   QList<ForeignKeyDef> foreignKeys;
+  // The rows belong to the year their moment (the columns marked `moment`)
+  // lies in: the books' writer removes a row, or changes any column of it
+  // but those `carried`, only while its stored moment lies in the active
+  // year, so that no figure of a closed year moves.
+  bool yearRows = false;
+  // The columns a later year still sets on a closed year's row (a carried
+  // cheque's state, a receipt handed over or settled later), in lower case.
+  QStringList carried;
 };
 
 struct IndexDef {

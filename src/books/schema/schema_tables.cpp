@@ -8,6 +8,7 @@
 #include "books/schema/schema.h"
 #include "books/schema/table_builders.h"
 #include "books/stored_words.h"
+#include "foundation/db/database.h"
 
 namespace {
 
@@ -290,6 +291,20 @@ const QList<TableDef>& schemaTables() {
   static const QList<TableDef> tables = buildTables();
   return tables;
 }
+
+namespace {
+
+// The books' tables take their writes through a door alone (the books'
+// writer, books/books_writer.h; the restores; the layout upgrade): Database
+// refuses any other, from the program's first statement on.
+const bool kBooksTablesGuarded = [] {
+  QStringList names;
+  for (const TableDef& t : schemaTables()) names << t.name;
+  Database::guardWrites(names);
+  return true;
+}();
+
+}  // namespace
 
 const QList<IndexDef>& schemaIndexes() {
   static const QList<IndexDef> indexes = buildIndexes();

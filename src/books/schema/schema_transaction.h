@@ -8,6 +8,7 @@
 // Only those places may open one: the key is made by a friend each of them
 // defines in its own source file.
 
+#include "books/books_writer.h"
 #include "foundation/db/database.h"
 
 class SchemaKey {
@@ -22,5 +23,12 @@ class SchemaKey {
 
 class SchemaTransaction : public Transaction {
  public:
-  SchemaTransaction(Database& db, SchemaKey) : Transaction(db, TransactionKindKey()) {}
+  SchemaTransaction(Database& db, SchemaKey)
+      : Transaction(db, TransactionKindKey()), writer_(TableWriter::Key(), *this, TableWriter::Kind::Schema) {}
+  // The door of its writes (books/books_writer.h): the tables' default rows
+  // and the key counters.
+  TableWriter& writer() { return writer_; }
+
+ private:
+  TableWriter writer_;
 };

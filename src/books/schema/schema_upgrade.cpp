@@ -18,6 +18,17 @@ class SchemaUpgradeKey {
   static SchemaKey make() { return SchemaKey(); }
 };
 
+// The upgrade's own door of the books' tables (Database refuses their writes
+// from anywhere else): it turns the stored rows of an earlier layout into the
+// program's, by statements over the values the books already hold.
+class SchemaWrites {
+ public:
+  static const WriteDoorKey& key() {
+    static const WriteDoorKey k;
+    return k;
+  }
+};
+
 // The upgrade's data scripts are compiled into the program.
 static void initSchemaScripts() { Q_INIT_RESOURCE(schema_scripts); }
 
@@ -187,7 +198,7 @@ class Upgrader {
     // The default person's address says that unnamed invoices are booked on
     // it; an address the user wrote there stays.
     step(QStringLiteral("default person's address"), [&] {
-      db_.exec(QStringLiteral("UPDATE mashkhas SET address = ? WHERE esm = ? AND (address IS NULL OR address = '')"),
+      db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE mashkhas SET address = ? WHERE esm = ? AND (address IS NULL OR address = '')"),
                {words::personDefaultAddress(), words::personDefault()});
     });
     step(QStringLiteral("compatibility keys"), [&] { writeCompatibilityKeys(db_); });
@@ -202,7 +213,7 @@ class Upgrader {
   }
   void exec(const QString& what, const QString& sql) {
     current_ = what;
-    db_.execRaw(sql);
+    db_.execRaw(SchemaWrites::key(), sql);
     result_.changes << what;
   }
 
@@ -256,7 +267,7 @@ class Upgrader {
     for (const TableDef& t : schemaTables()) {
       if (have.columns.contains(t.name.toLower())) continue;
       current_ = QStringLiteral("create table ") + t.name;
-      for (const QString& sql : createTableSql(t, d_)) db_.execRaw(sql);
+      for (const QString& sql : createTableSql(t, d_)) db_.execRaw(SchemaWrites::key(), sql);
       result_.changes << current_;
     }
   }
@@ -316,10 +327,10 @@ class Upgrader {
   // mask that this turned into "13__/__/__" is the mask again.
   void centuryInFront(const QString& table, const QString& column, int width) {
     current_ = QStringLiteral("years of %1.%2").arg(table, column);
-    const int n = db_.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE length(%2) = ?")
+    const int n = db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE %1 SET %2 = %3 WHERE length(%2) = ?")
                                .arg(table, column, d_.concat(QStringLiteral("'13'"), column)),
                            {width - 2});
-    db_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
+    db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
              {QStringLiteral("____/__/__"), QStringLiteral("13__/__/__")});
     if (n > 0) result_.changes << current_;
   }
@@ -410,17 +421,17 @@ class Upgrader {
     const QVariant counter =
         db_.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {t.name});
     const QString list = columns.join(QLatin1Char(','));
-    db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_rows AS SELECT %1 FROM %2").arg(list, t.name));
-    db_.execRaw(QStringLiteral("DROP TABLE ") + t.name);
-    for (const QString& sql : createTableSql(t, d_)) db_.execRaw(sql);
-    db_.execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM temp.upgrade_rows").arg(t.name, list));
-    db_.execRaw(QStringLiteral("DROP TABLE temp.upgrade_rows"));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("CREATE TEMP TABLE upgrade_rows AS SELECT %1 FROM %2").arg(list, t.name));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("DROP TABLE ") + t.name);
+    for (const QString& sql : createTableSql(t, d_)) db_.execRaw(SchemaWrites::key(), sql);
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM temp.upgrade_rows").arg(t.name, list));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("DROP TABLE temp.upgrade_rows"));
     if (counter.isValid() && !counter.isNull()) {
       const qint64 kept = counter.toLongLong();
       if (db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_sequence WHERE name = ?"), {t.name}).toLongLong() == 0)
-        db_.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t.name, kept});
+        db_.exec(SchemaWrites::key(), QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t.name, kept});
       else
-        db_.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {kept, t.name, kept});
+        db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {kept, t.name, kept});
     }
   }
 
@@ -461,9 +472,9 @@ class Upgrader {
       const QStringList columns = have.columns.value(QStringLiteral("hazineh"));
       QStringList merged;
       for (const QString& c : columns) merged << (c == QLatin1String("mablagh") ? QStringLiteral("merged_total") : c);
-      db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
+      db_.execRaw(SchemaWrites::key(), QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT *, mablagh AS merged_total FROM hazineh "
                                  "WHERE 1 = 0"));
-      const int months = db_.exec(
+      const int months = db_.exec(SchemaWrites::key(), 
           QStringLiteral("INSERT INTO upgrade_merged SELECT h.*, m.total FROM hazineh h JOIN (SELECT max(code) AS "
                          "kept, sum(mablagh) AS total, tarikh, pardar FROM hazineh WHERE %1 GROUP BY tarikh, pardar "
                          "HAVING count(*) > 1) m ON h.code = m.kept AND h.tarikh = m.tarikh AND h.pardar = m.pardar "
@@ -471,15 +482,15 @@ class Upgrader {
               .arg(month),
           kind + kind);
       if (months > 0) {
-        db_.exec(QStringLiteral("DELETE FROM hazineh WHERE %1 AND (tarikh, pardar) IN (SELECT tarikh, pardar FROM "
+        db_.exec(SchemaWrites::key(), QStringLiteral("DELETE FROM hazineh WHERE %1 AND (tarikh, pardar) IN (SELECT tarikh, pardar FROM "
                                 "upgrade_merged)")
                      .arg(month),
                  kind);
-        db_.execRaw(QStringLiteral("INSERT INTO hazineh (%1) SELECT %2 FROM upgrade_merged")
+        db_.execRaw(SchemaWrites::key(), QStringLiteral("INSERT INTO hazineh (%1) SELECT %2 FROM upgrade_merged")
                         .arg(columns.join(QStringLiteral(", ")), merged.join(QStringLiteral(", "))));
         result_.changes << current_;
       }
-      db_.execRaw(QStringLiteral("DROP TABLE upgrade_merged"));
+      db_.execRaw(SchemaWrites::key(), QStringLiteral("DROP TABLE upgrade_merged"));
     }
     if (!have.indexes.contains(QStringLiteral("ix_faktor01_opening_stock"))) {
       current_ = QStringLiteral("merge opening-stock invoices");
@@ -493,14 +504,14 @@ class Upgrader {
             QStringLiteral("SELECT faknum FROM faktor01 WHERE fakcode = ? AND esmcode = ?"),
             QVariantList{kept} + opening);
         const QVariantList others = opening + QVariantList{kept};
-        db_.exec(QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = ? WHERE fakcode IN (SELECT fakcode FROM "
+        db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE faktorl SET fakcode = ?, faknum = ? WHERE fakcode IN (SELECT fakcode FROM "
                                 "faktor01 WHERE esmcode = ? AND fakcode <> ?)"),
                  QVariantList{kept, keptNumber} + others);
-        db_.execOne(QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT sum(ghymatkolyfkh) "
+        db_.execOne(SchemaWrites::key(), QStringLiteral("UPDATE faktor01 SET ghymatkolyfkh = ghymatkolyfkh + (SELECT sum(ghymatkolyfkh) "
                                    "FROM faktor01 WHERE esmcode = ? AND fakcode <> ?), naghd = naghd + (SELECT "
                                    "sum(naghd) FROM faktor01 WHERE esmcode = ? AND fakcode <> ?) WHERE fakcode = ?"),
                     others + others + QVariantList{kept});
-        db_.exec(QStringLiteral("DELETE FROM faktor01 WHERE esmcode = ? AND fakcode <> ?"), others);
+        db_.exec(SchemaWrites::key(), QStringLiteral("DELETE FROM faktor01 WHERE esmcode = ? AND fakcode <> ?"), others);
         result_.changes << current_;
       }
     }
@@ -520,13 +531,13 @@ class Upgrader {
     }
     const QString keyList = keys.join(QStringLiteral(", "));
     const QString columnList = columns.join(QStringLiteral(", "));
-    db_.execRaw(QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT %1 FROM %2 WHERE %3 IS NOT NULL GROUP BY %4 "
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("CREATE TEMP TABLE upgrade_merged AS SELECT %1 FROM %2 WHERE %3 IS NOT NULL GROUP BY %4 "
                                "HAVING count(*) > 1")
                     .arg(merged.join(QStringLiteral(", ")), table,
                          keys.join(QStringLiteral(" IS NOT NULL AND ")), keyList));
-    db_.execRaw(QStringLiteral("DELETE FROM %1 WHERE (%2) IN (SELECT %2 FROM upgrade_merged)").arg(table, keyList));
-    db_.execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM upgrade_merged").arg(table, columnList));
-    db_.execRaw(QStringLiteral("DROP TABLE upgrade_merged"));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("DELETE FROM %1 WHERE (%2) IN (SELECT %2 FROM upgrade_merged)").arg(table, keyList));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM upgrade_merged").arg(table, columnList));
+    db_.execRaw(SchemaWrites::key(), QStringLiteral("DROP TABLE upgrade_merged"));
   }
 
   // The percent key's index of older programs let an empty goods or marketer
@@ -546,7 +557,7 @@ class Upgrader {
                   .toString();
     if (definition.contains(QLatin1String("coalesce"), Qt::CaseInsensitive)) return;
     step(QStringLiteral("one percent per goods and marketer"), [&] {
-      db_.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey NOT IN (SELECT max(aKey) FROM "
+      db_.exec(SchemaWrites::key(), QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey NOT IN (SELECT max(aKey) FROM "
                               "M_Marketer_Percent GROUP BY COALESCE(articleId,-1), COALESCE(marketerId,-1))"));
     });
     exec(QStringLiteral("drop index ") + name, QStringLiteral("DROP INDEX ") + name);
@@ -560,7 +571,7 @@ class Upgrader {
       // the one stored last is the price in force.
       if (i.name == QLatin1String("ix_NConsumerPrice_kalakey"))
         step(QStringLiteral("one consumer price per article"), [&] {
-          db_.exec(QStringLiteral("DELETE FROM NConsumerPrice WHERE Akey NOT IN "
+          db_.exec(SchemaWrites::key(), QStringLiteral("DELETE FROM NConsumerPrice WHERE Akey NOT IN "
                                   "(SELECT max(Akey) FROM NConsumerPrice GROUP BY Kalakey)"));
         });
       // Earlier versions could add a partner to a project twice: the copies
@@ -646,11 +657,11 @@ void runScriptFile(Database& db, const QString& resourcePath) {
     if (trimmed.endsWith(QLatin1Char(';'))) {
       statement = statement.trimmed();
       statement.chop(1);
-      db.execRaw(statement);
+      db.execRaw(SchemaWrites::key(), statement);
       statement.clear();
     }
   }
-  if (!statement.trimmed().isEmpty()) db.execRaw(statement.trimmed());
+  if (!statement.trimmed().isEmpty()) db.execRaw(SchemaWrites::key(), statement.trimmed());
 }
 
 int rebuildBraces(Database& db) {
@@ -664,8 +675,8 @@ int rebuildBraces(Database& db) {
   int changed = 0;
   for (const auto& [sn, ref] : rows) {
     if (ref.size() < 2 || !ref.endsWith(QLatin1Char('}'))) continue;
-    db.execOne(QStringLiteral("UPDATE TaxTable SET referenceNO = ? WHERE sn = ? AND referenceNO = ?"),
-               {ref.mid(1, ref.size() - 2), sn, ref});
+    tx.writer().update(QStringLiteral("TaxTable"), {setTo(QStringLiteral("referenceNO"), ref.mid(1, ref.size() - 2))},
+                       {eq(QStringLiteral("sn"), sn), eq(QStringLiteral("referenceNO"), ref)}, NoRow::ChangedByOthers);
     ++changed;
   }
   tx.commit();

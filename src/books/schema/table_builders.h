@@ -46,7 +46,21 @@ inline ColumnDef withDefault(ColumnDef c, const QString& value) {
 }
 inline ColumnDef zeroDefault(ColumnDef c) { return withDefault(std::move(c), QStringLiteral("0")); }
 
+// A column written only with a checked moment (MomentPart).
+inline ColumnDef momentOf(ColumnDef c, MomentPart part = MomentPart::Whole) {
+  c.moment = part;
+  return c;
+}
+
 inline QString s(const char* text) { return QString::fromLatin1(text); }
+
+// Rows that belong to the year of their moment (TableDef::yearRows), with
+// the columns a later year may still set on a closed year's row.
+inline TableDef ofTheYear(TableDef t, const QStringList& carried = {}) {
+  t.yearRows = true;
+  for (const QString& c : carried) t.carried << c.toLower();
+  return t;
+}
 
 inline TableDef table(const QString& name, QList<ColumnDef> columns, QStringList primaryKey = {},
                QList<ForeignKeyDef> foreignKeys = {}, const QString& primaryKeyName = {}) {

@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -203,6 +204,175 @@ void refuseTransactionControl(const QString& sql) {
     if (control.contains(head))
       throw AppError(QStringLiteral("a transaction is opened and closed by its guard alone, not by a statement: ") +
                      sql.left(80));
+}
+
+// The tables whose writes come through a door alone, in lower case. Filled
+// once, while the program's static objects are made, before any connection.
+QSet<QString>& guardedTables() {
+  static QSet<QString> tables;
+  return tables;
+}
+
+// The words and names of a statement, in order: blanks, comments and quoted
+// texts ('', $tag$) left out; a quoted name ("x") is a name; each other
+// character a token of its own.
+struct SqlToken {
+  QString text;
+  bool word = false;  // a word or a name
+};
+
+QList<SqlToken> sqlTokens(const QString& sql) {
+  QList<SqlToken> tokens;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = sql.at(i);
+    if (c.isSpace()) {
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+      continue;
+    }
+    if (c == QLatin1Char('\'')) {
+      // '' inside a text is a quote of the text
+      qsizetype j = i + 1;
+      while (j < n) {
+        if (sql.at(j) == QLatin1Char('\'')) {
+          if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      i = j + 1;
+      continue;
+    }
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+      QString name;
+      qsizetype j = i + 1;
+      while (j < n) {
+        if (sql.at(j) == close) {
+          if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
+            name += close;
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        name += sql.at(j++);
+      }
+      tokens.append({name, true});
+      i = j + 1;
+      continue;
+    }
+    if (c == QLatin1Char('$')) {
+      const qsizetype close = sql.indexOf(QLatin1Char('$'), i + 1);
+      const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
+      static const QRegularExpression tagForm(QStringLiteral("^\\$[A-Za-z_]*\\$$"));
+      if (!tag.isEmpty() && tagForm.match(tag).hasMatch()) {
+        const qsizetype end = sql.indexOf(tag, close + 1);
+        i = end < 0 ? n : end + tag.size();
+        continue;
+      }
+    }
+    if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+      qsizetype j = i;
+      while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_') || sql.at(j) == QLatin1Char('$')))
+        ++j;
+      tokens.append({sql.mid(i, j - i), true});
+      i = j;
+      continue;
+    }
+    tokens.append({QString(c), false});
+    ++i;
+  }
+  return tokens;
+}
+
+bool isWord(const QList<SqlToken>& t, qsizetype i, const char* word) {
+  return i >= 0 && i < t.size() && t.at(i).word && t.at(i).text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// The table named from token i on (a schema before a "." left out), in lower
+// case, and the token after it.
+QString tableNamedAt(const QList<SqlToken>& t, qsizetype& i) {
+  if (i >= t.size() || !t.at(i).word) return QString();
+  QString name = t.at(i).text;
+  ++i;
+  while (i + 1 < t.size() && !t.at(i).word && t.at(i).text == QLatin1String(".") && t.at(i + 1).word) {
+    name = t.at(i + 1).text;
+    i += 2;
+  }
+  return name.toLower();
+}
+
+// Every table a statement text writes: INSERT [OR ...] INTO, REPLACE INTO,
+// UPDATE [OR ...] [ONLY], DELETE FROM [ONLY], MERGE INTO, TRUNCATE [TABLE]
+// [ONLY] (one or more), COPY ... FROM. An UPDATE or DELETE after FOR, KEY,
+// DO or ON is a lock, a conflict's action or a key's rule, not a statement.
+QStringList tablesWritten(const QString& sql) {
+  const QList<SqlToken> t = sqlTokens(sql);
+  QStringList out;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (!t.at(i).word) continue;
+    const QString w = t.at(i).text.toUpper();
+    qsizetype j = i + 1;
+    if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE")) {
+      if (w == QLatin1String("UPDATE") &&
+          (isWord(t, i - 1, "FOR") || isWord(t, i - 1, "KEY") || isWord(t, i - 1, "DO") || isWord(t, i - 1, "ON")))
+        continue;
+      if (isWord(t, j, "OR")) j += 2;
+      if (w == QLatin1String("INSERT")) {
+        if (!isWord(t, j, "INTO")) continue;
+        ++j;
+      }
+      if (isWord(t, j, "ONLY")) ++j;
+      const QString name = tableNamedAt(t, j);
+      if (!name.isEmpty()) out << name;
+    } else if (w == QLatin1String("REPLACE") || w == QLatin1String("MERGE")) {
+      if (!isWord(t, j, "INTO")) continue;
+      ++j;
+      const QString name = tableNamedAt(t, j);
+      if (!name.isEmpty()) out << name;
+    } else if (w == QLatin1String("DELETE")) {
+      if (isWord(t, i - 1, "ON") || !isWord(t, j, "FROM")) continue;
+      ++j;
+      if (isWord(t, j, "ONLY")) ++j;
+      const QString name = tableNamedAt(t, j);
+      if (!name.isEmpty()) out << name;
+    } else if (w == QLatin1String("TRUNCATE")) {
+      if (isWord(t, j, "TABLE")) ++j;
+      for (;;) {
+        if (isWord(t, j, "ONLY")) ++j;
+        const QString name = tableNamedAt(t, j);
+        if (name.isEmpty()) break;
+        out << name;
+        if (j < t.size() && t.at(j).text == QLatin1String(",")) {
+          ++j;
+          continue;
+        }
+        break;
+      }
+    } else if (w == QLatin1String("COPY")) {
+      const QString name = tableNamedAt(t, j);
+      if (name.isEmpty()) continue;
+      if (j < t.size() && t.at(j).text == QLatin1String("(")) {
+        while (j < t.size() && t.at(j).text != QLatin1String(")")) ++j;
+        ++j;
+      }
+      if (isWord(t, j, "FROM")) out << name;
+    }
+  }
+  return out;
 }
 
 QAtomicInt g_connectionSeq;
@@ -454,7 +624,67 @@ QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values)
   return q;
 }
 
+void Database::guardWrites(const QStringList& tables) {
+  for (const QString& t : tables) guardedTables().insert(t.toLower());
+}
+
+QString Database::guardedTableWritten(const QString& sql) {
+  const QSet<QString>& guarded = guardedTables();
+  if (guarded.isEmpty()) return QString();
+  for (const QString& t : tablesWritten(sql))
+    if (guarded.contains(t)) return t;
+  return QString();
+}
+
+void Database::refuseWriteOutsideDoor(const QString& sql) {
+  if (doorDepth_ > 0) return;
+  auto it = written_.constFind(sql);
+  if (it == written_.constEnd()) {
+    if (written_.size() >= 4 * kStatementCacheSize) written_.clear();
+    it = written_.insert(sql, guardedTableWritten(sql));
+  }
+  if (!it->isEmpty())
+    throw AppError(QStringLiteral("a write of the books' table %1 outside the books' writer: %2").arg(*it, sql.left(120)));
+}
+
+int Database::exec(const WriteDoorKey&, const QString& sql, const QVariantList& values) {
+  DoorOpen open(*this);
+  return exec(sql, values);
+}
+
+void Database::execOne(const WriteDoorKey&, const QString& sql, const QVariantList& values) {
+  DoorOpen open(*this);
+  execOne(sql, values);
+}
+
+bool Database::tryExec(const WriteDoorKey&, const QString& sql, const QVariantList& values, QString* error) {
+  DoorOpen open(*this);
+  return tryExec(sql, values, error);
+}
+
+QSqlQuery Database::query(const WriteDoorKey&, const QString& sql, const QVariantList& values) {
+  DoorOpen open(*this);
+  return query(sql, values);
+}
+
+QVariantList Database::firstRow(const WriteDoorKey&, const QString& sql, const QVariantList& values) {
+  DoorOpen open(*this);
+  return firstRow(sql, values);
+}
+
+void Database::execRaw(const WriteDoorKey&, const QString& sql) {
+  DoorOpen open(*this);
+  execRaw(sql);
+}
+
+qint64 Database::insertReturningKey(const WriteDoorKey&, const QString& sql, const QVariantList& values,
+                                    const QString& keyColumn) {
+  DoorOpen open(*this);
+  return insertReturningKey(sql, values, keyColumn);
+}
+
 int Database::exec(const QString& sql, const QVariantList& values) {
+  refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   const int n = q.numRowsAffected();
   q.finish();
@@ -468,6 +698,7 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
   refuseTransactionControl(sql);
+  refuseWriteOutsideDoor(sql);
   ensureConnected();
   QString sp;
   if (depth_ > 0) {
@@ -498,6 +729,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   refuseTransactionControl(sql);
+  refuseWriteOutsideDoor(sql);
   ensureConnected();
   logStatement(sql);
   QSqlQuery q(db_);
@@ -509,6 +741,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
 }
 
 QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
+  refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   QVariantList row;
   if (q.next()) {
@@ -526,6 +759,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 
 void Database::execRaw(const QString& sql) {
   refuseTransactionControl(sql);
+  refuseWriteOutsideDoor(sql);
   execControl(sql);
 }
 
@@ -537,6 +771,7 @@ void Database::execControl(const QString& sql) {
 }
 
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
+  refuseWriteOutsideDoor(sql);
   if (isPostgres()) {
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
     QSqlQuery& q = prepared(text);

@@ -78,6 +78,22 @@ class DataRuleRefusal : public AppError {
   using AppError::AppError;
 };
 
+// The key of the writes that reach the books' own tables (Database::guardWrites):
+// only their doors make one. The books' writer, which every save goes
+// through and which only a transaction hands out (books/books_writer.h); the
+// restores, which bring rows the shared check of their values judged; the
+// layout upgrade, which turns the stored values of an earlier layout into
+// the program's; and the tests, which plant their fixture rows beside the
+// program's writes.
+class WriteDoorKey {
+ private:
+  WriteDoorKey() {}
+  friend class TableWriter;      // books/books_writer.cpp
+  friend class RestoreWrites;    // fiscal/restore_writes.h
+  friend class SchemaWrites;     // books/schema/schema_upgrade.cpp
+  friend class TestWrites;       // the tests' support alone (one definition, checked)
+};
+
 class Database {
  public:
   ~Database();
@@ -123,6 +139,25 @@ class Database {
   // from Transaction below, so that none can be opened past them.
   // Inserts a row and gives the key the database filled in `keyColumn`.
   qint64 insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn);
+
+  // The tables of the books: an INSERT, UPDATE, DELETE (or REPLACE, MERGE,
+  // TRUNCATE, COPY ... FROM) of one of them through any statement above is
+  // refused (AppError) unless it comes through a door, with the door's key,
+  // below. Names are compared without regard to case; the books register
+  // theirs when their schema is linked in (books/schema/schema.cpp).
+  static void guardWrites(const QStringList& tables);
+  // The guarded table a statement writes, in lower case; empty when it
+  // writes none.
+  static QString guardedTableWritten(const QString& sql);
+  // The statements above, run by a door: a write of a guarded table passes.
+  int exec(const WriteDoorKey& door, const QString& sql, const QVariantList& values = {});
+  void execOne(const WriteDoorKey& door, const QString& sql, const QVariantList& values = {});
+  bool tryExec(const WriteDoorKey& door, const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+  QSqlQuery query(const WriteDoorKey& door, const QString& sql, const QVariantList& values = {});
+  QVariantList firstRow(const WriteDoorKey& door, const QString& sql, const QVariantList& values = {});
+  void execRaw(const WriteDoorKey& door, const QString& sql);
+  qint64 insertReturningKey(const WriteDoorKey& door, const QString& sql, const QVariantList& values,
+                            const QString& keyColumn);
 
   // Whether a transaction (one of the kinds of Transaction) is open.
   bool inTransaction() const { return depth_ > 0; }
@@ -204,6 +239,16 @@ class Database {
   void logStatement(const QString& sql) {
     if (log_) log_->append(sql);
   }
+  // Refuses a write of a guarded table unless a door runs it.
+  void refuseWriteOutsideDoor(const QString& sql);
+  // While a door runs its statement.
+  struct DoorOpen {
+    explicit DoorOpen(Database& db) : db_(db) { ++db_.doorDepth_; }
+    ~DoorOpen() { --db_.doorDepth_; }
+    Database& db_;
+  };
+  int doorDepth_ = 0;
+  QHash<QString, QString> written_;  // statement -> the guarded table it writes
 
   QHash<QString, QSqlQuery*> cache_;
   QStringList* log_ = nullptr;

@@ -51,6 +51,7 @@
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace et = editiontext;
 
@@ -459,7 +460,7 @@ TEST_P(MainWindowActions, TwoSaleWindowsShowTheSameNextNumber) {
 TEST_P(MainWindowActions, TheGoodsListOpensFilteredWithoutItsDialogWhenSoSet) {
   openEdition(Edition::General);
   for (const auto& [name, group] : {std::pair{"شیر", "لبنیات"}, std::pair{"نان", "نانوایی"}, std::pair{"ماست", "لبنیات"}})
-    db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES (?, '0', ?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES (?, '0', ?)"),
               {QString::fromUtf8(name), QString::fromUtf8(group)});
   for (const char* group : {"لبنیات", "نانوایی"}) addGroupIfMissing(db(), GroupKind::Goods, QString::fromUtf8(group));
   GoodsFilterChoices filter;

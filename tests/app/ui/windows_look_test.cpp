@@ -173,6 +173,7 @@
 #include "support/test_db.h"
 #include "support/ui/caption_check.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -794,7 +795,7 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
   ASSERT_TRUE(form->action(QStringLiteral("actprjqueries"))->menu());
   EXPECT_EQ(form->action(QStringLiteral("actprjqueries"))->menu()->objectName(), QStringLiteral("mnuq"));
   Database& db = *connections.adc;
-  const qint64 projectId = db.insertReturningKey(
+  const qint64 projectId = db.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
       QStringLiteral("ProID"));
   ProjectsWindow projects(db);
@@ -844,7 +845,7 @@ TEST_P(ConstructionLook, EveryCaptionOfTheEditionIsDrawnJoined) {
 
 TEST_P(ConstructionLook, HelpNamesOnlyWhatThereIs) {
   Database& db = *connections.adc;
-  const qint64 projectId = db.insertReturningKey(
+  const qint64 projectId = db.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
       QStringLiteral("ProID"));
   const QString name = QStringLiteral("برج");
@@ -887,7 +888,7 @@ TEST_P(ConstructionLook, HelpNamesOnlyWhatThereIs) {
 
 TEST_P(ConstructionLook, TheUnitPartnerAndProfitWindowsAreDrawnJoined) {
   Database& db = *connections.adc;
-  const qint64 projectId = db.insertReturningKey(
+  const qint64 projectId = db.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh) VALUES ('A', ?, '1403/01/01')"), {QStringLiteral("برج")},
       QStringLiteral("ProID"));
   LandDivisionWindow division(db, projectId, QStringLiteral("برج"));

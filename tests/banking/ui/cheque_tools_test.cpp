@@ -162,7 +162,7 @@ TEST_P(ChequeToolsTest, TheStatementsWeightedDueDateOfSelectedRows) {
   EXPECT_EQ(msgs.last(), QStringLiteral("تاریخ راس گیری:\r\n1403/03/06\r\nمجموع: \r\n2,000"));
 
   // A cheque row whose cheque is gone stops with its description.
-  db().exec(QStringLiteral("DELETE FROM checkk WHERE code = ?"), {first});
+  db().exec(planted, QStringLiteral("DELETE FROM checkk WHERE code = ?"), {first});
   s->selectRows({0, 1});
   s->BitBtn10->click();
   EXPECT_EQ(msgs.last(), stmttext::processError() + stmttext::chequeNotFound() + s->model()->row(0).sharh);

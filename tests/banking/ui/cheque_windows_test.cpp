@@ -130,7 +130,7 @@ void payChequeFromAlisStatement(const std::function<void(ChequeDialog*)>& typeNu
 
 TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
   // A new account: its next cheque number is offered as "1".
-  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='0' WHERE esmbank=?"), {kMellat});
+  db().exec(planted, QStringLiteral("UPDATE bank SET shoomarehch='0' WHERE esmbank=?"), {kMellat});
   ScriptedMessages messages;
   payChequeFromAlisStatement([](ChequeDialog* d) {
     EXPECT_EQ(d->shoomarehch->text(), QStringLiteral("1"));
@@ -143,7 +143,7 @@ TEST_P(ChequeWindowsTest, APaidChequeNumberOfferedIsReplacedByTheNumberTyped) {
 // A click on the number the bank's cheque book offers selects it as Tab
 // does: the number typed replaces it, and the cheque is saved with it alone.
 TEST_P(ChequeWindowsTest, APaidChequeNumberClickedIsReplacedByTheNumberTyped) {
-  db().exec(QStringLiteral("UPDATE bank SET shoomarehch='123456' WHERE esmbank=?"), {kMellat});
+  db().exec(planted, QStringLiteral("UPDATE bank SET shoomarehch='123456' WHERE esmbank=?"), {kMellat});
   ScriptedMessages messages;
   payChequeFromAlisStatement([](ChequeDialog* d) {
     ASSERT_EQ(d->shoomarehch->text(), QStringLiteral("123457"));
@@ -212,7 +212,7 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
   EXPECT_EQ(otherBank(db(), kAli, QStringLiteral("سامان"))->lastNumber, QStringLiteral("778899"));
 
   // Deposited meanwhile: its row opens with the status and the bank it lies at.
-  db().exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
+  db().exec(planted, QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=?"),
             {words::chequeDeposited(), QStringLiteral("ملت"), code});
   bool opened = false;
   whenModal<ChequeDialog>([&opened](ChequeDialog* d) {

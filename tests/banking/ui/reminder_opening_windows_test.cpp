@@ -41,6 +41,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueA
 }
 
 TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOneAfterTheOther) {
-  db().exec(QStringLiteral("DELETE FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
+  db().exec(planted, QStringLiteral("DELETE FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
   const int journal = count(QStringLiteral("sandoogh"));
   OpeningChequesWindow window(ctx(), host.get());
   window.show();
@@ -277,7 +278,7 @@ TEST_P(ReminderOpeningWindowsTest, OpeningChequesAreRefusedToOthersAndInALaterYe
          Session::instance().logIn(sessiontext::administrator(), fullRights());
          FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1404/01/01-00:00:00"),
                                      QStringLiteral("1"));
-         db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName=? THEN 1 ELSE 0 END"),
+         db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName=? THEN 1 ELSE 0 END"),
                    {QStringLiteral("1404")});
        },
        openingtext::firstYearOnly()},

@@ -20,6 +20,7 @@
 #include "foundation/settings/data_folder.h"
 #include "support/scripted_messages.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class PartnersWindowsTest : public ConstructionTest {
   }
   qint64 partnerOf(const QString& name, double share) {
     const qint64 code = books::addPerson(db(), name);
-    db().exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
+    db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
     return code;
   }
   QTemporaryDir dir;
@@ -69,7 +70,7 @@ TEST_P(PartnersWindowsTest, TheSharesTotalIsRedUntilItIsExactly100) {
 
 TEST_P(PartnersWindowsTest, ThePersonsWindowListsTheProjectsPersonsAndSearchesByName) {
   books::addPerson(db(), QStringLiteral("بی ربط"));
-  db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
+  db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                            "VALUES (5, 'i', ?, '1403/01/10-10:00:00', 'زمین', -700, ?, 'p', '1403/01/10')"),
             {person(), projectId_});
   ProjectPersonsWindow window(db(), projectId_, QStringLiteral("اشخاص-") + projectName());
@@ -101,7 +102,7 @@ TEST_P(PartnersWindowsTest, TheProfitIsPostedOnlyAt100AndOnce) {
     EXPECT_FALSE(window.btnezafeh->isEnabled());
     EXPECT_TRUE(window.Memo1->isVisible());
   }
-  db().exec(QStringLiteral("UPDATE ushoraka SET darsad = 40 WHERE shid = ?"), {b});
+  db().exec(planted, QStringLiteral("UPDATE ushoraka SET darsad = 40 WHERE shid = ?"), {b});
   ProfitWindow window(db(), projectId_, projectName(), profit);
   ASSERT_NE(showActive(&window), nullptr);
   EXPECT_TRUE(window.btnezafeh->isEnabled());

@@ -37,6 +37,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_P(ProjectListsWindowsTest, TheHubsDetailsFollowItsViewAndColourTheBalance) 
   EXPECT_EQ(details->model().rowCount(), 3);
 
   // A project without rows: the heading alone, the balance 0 in black.
-  const qint64 empty = db().insertReturningKey(QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+  const qint64 empty = db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                               "VALUES ('B', 'خالی', '1403/01/05', '', 0)"),
                                                {}, QStringLiteral("ProID"));
   ProjectHubWindow emptyHub(db(), empty, QStringLiteral("خالی"));
@@ -161,17 +162,17 @@ TEST_P(ProjectListsWindowsTest, TheHubsDetailsFollowItsViewAndColourTheBalance) 
 TEST_P(ProjectListsWindowsTest, TheToolbarOpensTheListsOfTheCurrentProject) {
   Database& d = db();
   const qint64 p = projectId_;
-  d.exec("INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, naghd, "
+  d.exec(planted, "INSERT INTO uhazineh (scode, pid, name, pardar, esm, code, tarikh, tarikhv, num, vahed, price, s_ize, naghd, "
          "gn, takhfif, mondeh, tozihat, bakhsh) VALUES (-1, ?, 'بتن', ?, ?, 1, '1403/02/01', '1403/02/01-08:00:00', 1, "
          "'متر', 100, 2, 200, 0, 0, 0, 'یادداشت بتن', ''), (-2, ?, 'آهن', ?, ?, 1, '1403/02/02', "
          "'1403/02/02-08:00:00', 2, '', 50, 1, 50, 0, 0, 0, '', '')",
          {p, words::paid(), person(), p, words::paid(), person()});
-  const qint64 tid = d.insertReturningKey(
+  const qint64 tid = d.insertReturningKey(planted, 
       QStringLiteral("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, "
                      "rid) VALUES (?, 99, 'برج دیگر', 'كاهش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', "
                      "'1403/03/05-08:00:00', 1)"),
       {p}, QStringLiteral("TID"));
-  d.exec("INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
+  d.exec(planted, "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid) "
          "VALUES (99, ?, ?, 'افزایش', 'سیمان', 3, 'کیسه', 30, '1403/03/05', '1403/03/05-08:00:00', -1)",
          {p, projectName()});
 

@@ -25,6 +25,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "support/scripted_messages.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class UnitWindowsTest : public ConstructionTest {
     ASSERT_TRUE(setDataFolder(dir.path()));
   }
   qint64 unitRow(const QString& name, double size) {
-    return db().insertReturningKey(QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vmo, Vsize, V_Vahed, "
+    return db().insertReturningKey(planted, QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vmo, Vsize, V_Vahed, "
                                                   "VTozihat, Price, kprice) VALUES (0, 0, ?, ?, '', ?, ?, '', 0, 0)"),
                                    {projectId_, name, size, QStringLiteral("مترمربع")}, QStringLiteral("VID"));
   }

@@ -171,7 +171,7 @@ TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
   EXPECT_EQ(book->model()->headerData(kDbColTotal, Qt::Horizontal).toString(), daybooktext::colBalance());
   EXPECT_EQ(book->view()->columnWidth(kDbColTotal), 100);
   TRY_EXPECT_TRUE(book->edtMj->isVisible());
-  db().exec("UPDATE asandooghs SET sanMj = -5 WHERE akey = 1");
+  db().exec(planted, "UPDATE asandooghs SET sanMj = -5 WHERE akey = 1");
   book->refresh();
   EXPECT_EQ(book->edtMj->text(), QStringLiteral("-5"));
   EXPECT_EQ(book->edtMj->palette().color(QPalette::Text), QColor(Qt::red));

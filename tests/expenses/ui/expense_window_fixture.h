@@ -19,6 +19,7 @@
 #include "foundation/text/dates.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
+#include "support/test_transactions.h"
 
 inline const QString kExpenseDay = QStringLiteral("1403/02/10");
 inline const QString kExpenseType = QStringLiteral("اجاره");
@@ -32,7 +33,7 @@ class ExpenseWindowTest : public EngineTest {
     FiscalYearGuard::setClock([] { return kExpenseDay; }, [] { return QStringLiteral("10:20:30"); });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     ASSERT_TRUE(Session::instance().setWorkingDate(kExpenseDay));
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kExpenseType});
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), kExpenseType});
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(db(), prefs.get());
     install(*host);

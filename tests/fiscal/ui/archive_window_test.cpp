@@ -53,6 +53,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -88,23 +89,23 @@ class ArchiveWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
   void archiveInvoice(qint64 fakcode, double total) {
-    db().exec(QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
+    db().exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
                              "tozihat,gn) VALUES (?,?,?,?,?,?,?,0,'',0)"),
               {fakcode, words::invoiceSale(), fakcode, QStringLiteral("علی"), today, total, total});
   }
   void archiveCheque(qint64 code, const QString& kind, const QString& status, const QString& bank) {
-    db().exec(QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
+    db().exec(planted, QStringLiteral("INSERT INTO bcheckk (code,fakcode,faknum,esmcode,kind,shoomarehch,bank,tarikh,sharh,shhesab,"
                              "mablaghch,tarikhvoorod,bankhesab,status,ashkhas_table,f_ashkhas_table,kfakcode) "
                              "VALUES (?,0,0,'علی',?,?,?,?,'','',500,?,'-',?,'ashkhas','اشخاص',0)"),
               {code, kind, QString::number(code), bank, todayShamsi(), today, status});
   }
   void archiveJournalRow(qint64 keylid, double amount) {
-    db().exec(QStringLiteral("INSERT INTO bsandoogh (keylid,moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
+    db().exec(planted, QStringLiteral("INSERT INTO bsandoogh (keylid,moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                              "code_karbar,B_darsad_other) VALUES (?,0,?,'اضافه','شرح',?,?,'-','مدیر سیستم','0')"),
               {keylid, today, amount, words::bookCash()});
   }
   void archiveExpense(qint64 code, qint64 fakcode) {
-    db().exec(QStringLiteral("INSERT INTO bhazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) "
+    db().exec(planted, QStringLiteral("INSERT INTO bhazineh (code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar) "
                              "VALUES (?,'اجاره',?,100,100,?,'شرح',0,?)"),
               {code, fakcode, today, words::paid()});
   }
@@ -142,7 +143,7 @@ class ArchiveWindowTest : public ::testing::Test {
 
 TEST_F(ArchiveWindowTest, TheInvoiceListsMarkerRowOpensItAndASecondOpeningFreesTheFirst) {
   ScriptedMessages msgs;
-  db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,tozihat) VALUES (-1,'بایگانی','ـــ','')"));
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,tozihat) VALUES (-1,'بایگانی','ـــ','')"));
   archiveInvoice(6, 4000);
   archiveInvoice(7, 1000.5);
   host->action(QStringLiteral("actfaktors"))->trigger();
@@ -228,7 +229,7 @@ TEST_F(ArchiveWindowTest, AnEmptyArchiveSumsZeroAndRefusesPrintAndView) {
 
 TEST_F(ArchiveWindowTest, TheRegistersArchiveRowOpensItAndTheNextTabClosesIt) {
   ScriptedMessages msgs;
-  db().exec(QStringLiteral("INSERT INTO checkk (code,esmcode,kind,status,mablaghch,tarikh,tarikhvoorod) "
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (code,esmcode,kind,status,mablaghch,tarikh,tarikhvoorod) "
                            "VALUES (-1,'ـ',?,?,0,?,?)"),
             {words::received(), words::chequeArchivePlaceholder(), todayShamsi(), today});
   archiveCheque(40, words::received(), words::chequeNotPassed(), QStringLiteral("ملت"));
@@ -255,7 +256,7 @@ TEST_F(ArchiveWindowTest, TheRegistersArchiveRowOpensItAndTheNextTabClosesIt) {
 }
 
 TEST_F(ArchiveWindowTest, TheChosenRowGoesBackAndTheListShowsTheRest) {
-  db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,tozihat) VALUES (-1,'بایگانی','ـــ','')"));
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode,kind,esmcode,tozihat) VALUES (-1,'بایگانی','ـــ','')"));
   archiveInvoice(6, 4000);
   archiveInvoice(7, 1000);
   ArchiveWindow* w = openArchive(ArchiveKind::Invoices);

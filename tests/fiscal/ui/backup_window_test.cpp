@@ -34,6 +34,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class BackupWindowTest : public ::testing::Test {
   }
   int persons() { return db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt(); }
   void addPerson(const QString& name) {
-    db().exec(QStringLiteral("INSERT INTO mashkhas (esm, mondeh) VALUES (?, 0)"), {name});
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (esm, mondeh) VALUES (?, 0)"), {name});
   }
 
   QTemporaryDir data;

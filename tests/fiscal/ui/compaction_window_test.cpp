@@ -36,6 +36,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ class CompactionWindowTest : public FiscalWindowTest {
     Session::instance().logIn(sessiontext::administrator(), Rights{});
     FiscalYearGuard::createYear(db(), QStringLiteral("1400"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
     FiscalYearGuard::createYear(db(), QStringLiteral("1405"), QStringLiteral("1405/01/01-00:00:00"), QStringLiteral("1"));
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (5, ?, 10)"), {QStringLiteral("علی")});
-    db().exec(QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, mondehf) VALUES (1, 'f', ?, ?, 10)"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (5, ?, 10)"), {QStringLiteral("علی")});
+    db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, mondehf) VALUES (1, 'f', ?, ?, 10)"),
               {QStringLiteral("علی"), QStringLiteral("1403/02/01-10:00:00")});
     IniFile::write(programIniPath(), QStringLiteral("app"), QStringLiteral("baypath_newYear"), folder.path());
   }

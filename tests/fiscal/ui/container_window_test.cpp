@@ -29,6 +29,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_P(ContainerWindowTest, ListsContainersAndShowsTheHeaderOfTheClickedOne) {
 }
 
 TEST_P(ContainerWindowTest, RestoreEndsWithItsMessageOnlyWhenItSucceeded) {
-  db().exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("بعدی")});
+  db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {QStringLiteral("کالا"), QStringLiteral("بعدی")});
   auto w = open(ContainerWindow::Mode::Restore);
   {
     ScriptedMessages m;

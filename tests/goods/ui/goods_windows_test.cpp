@@ -48,6 +48,7 @@
 #include "support/ui/test_host.h"
 #include "support/workbook_files.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ TEST_P(GoodsWindowsTest, SearchBoxFindsByNameAndCodeThroughThePicker) {
 }
 
 TEST_P(GoodsWindowsTest, NewGoodsOfferTheLastGoodsGroupAndNeverAServiceByAccident) {
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
   ScriptedMessages m;
   {
     GoodsItemDialog dialog(ctx(), 2);
@@ -344,7 +345,7 @@ TEST_P(GoodsWindowsTest, TheFirstArticleOfANewDatabaseTakesTheGoodsGroupOffered)
 }
 
 TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
   GoodsItemDialog dialog(ctx(), 2);
   dialog.prepareNew();
   dialog.setStayOpenAfterSave(true);

@@ -27,6 +27,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_P(PricesWindowsTest, TheActionSitsInTheOtherOptionsMenu) {
 
 TEST_P(PricesWindowsTest, PriceCheckIsFullScreenFindsByScanAndOnlyItsCloseButtonEndsIt) {
   const qint64 tea = addGoods(QStringLiteral("چای"), QStringLiteral("1"), -2, 100, 25000);
-  db().exec(QStringLiteral("UPDATE anbar SET barcode = '6260000000017' WHERE cod = ?"), {tea});
+  db().exec(planted, QStringLiteral("UPDATE anbar SET barcode = '6260000000017' WHERE cod = ?"), {tea});
   PriceCheckWindow window(db(), QStringLiteral("12.64"));
   window.setWindowState(Qt::WindowFullScreen);
   QWidget* box = showActive(&window);

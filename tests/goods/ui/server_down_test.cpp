@@ -23,6 +23,7 @@
 #include "goods/ui/goods_list_window.h"
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class GoodsServerDownTest : public GoodsTest {
 };
 
 TEST_P(GoodsServerDownTest, GoodsWindowsShowTheMessageAndGoOn) {
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
   TestHost host(db(), prefs_.get());
   installGoods(host);
   host.action("actanbar")->trigger();

@@ -10,11 +10,12 @@
 #include "groups/ui/groups_window.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 TEST(GroupsWindow, ListsRenamesAndDeletesTheSelectedGroups) {
   FreshDatabase fresh(Engine::SQLite);
   Database& db = fresh.db();
-  db.exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'b-tools')", {words::groupGoods()});
+  db.exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'b-tools')", {words::groupGoods()});
   GroupsWindow w(PostingContext{db, "u1", QString()}, GroupKind::Goods, true);
   EXPECT_TRUE(w.listedNames().contains("b-tools"));
   EXPECT_TRUE(w.listedNames().contains(words::goodsServices()));

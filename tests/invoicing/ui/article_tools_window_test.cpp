@@ -46,6 +46,7 @@
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class ArticleToolsWindowTest : public ::testing::Test {
     a.salePrice = salePrice;
     a.buyPrice = 10;
     const qint64 code = books.addArticle(a);
-    books.db().exec("UPDATE anbar SET barcode=? WHERE cod=?", {barcode, code});
+    books.db().exec(planted, "UPDATE anbar SET barcode=? WHERE cod=?", {barcode, code});
     return code;
   }
   static QWidget* focus() { return QApplication::focusWidget(); }
@@ -258,7 +259,7 @@ TEST_F(ArticleToolsWindowTest, SalePricePanelAfterAPurchaseRow) {
   a.buyPrice = 800;
   const qint64 tea = books.addArticle(a);
   const qint64 rice = books.addArticle(ArticleSpec{"برنج"});
-  books.db().exec("UPDATE anbar SET ghymatf=1000, p2=990, p3=980, p4=970");
+  books.db().exec(planted, "UPDATE anbar SET ghymatf=1000, p2=990, p3=980, p4=970");
   ScriptedMessages msgs;
   InvoiceWindow* w = open("actkharid");
   SalePricePanel* panel = w->tools->Panel2;
@@ -355,9 +356,9 @@ TEST_F(ArticleToolsWindowTest, ConsumerPriceHistoryAndInstantProfit) {
   startupSettings().showConsumerPrice = true;
   books.addPerson(12, "علی");
   const qint64 tea = article("چای", "");
-  books.db().exec("INSERT INTO NConsumerPrice (kalakey, consumerprice) VALUES (?, 1500)", {tea});
+  books.db().exec(planted, "INSERT INTO NConsumerPrice (kalakey, consumerprice) VALUES (?, 1500)", {tea});
   auto historyRow = [&](const QString& person, const QString& date, double quantity, double discount) {
-    books.db().exec("INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
+    books.db().exec(planted, "INSERT INTO faktorl (fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,"
                     "kalacode,esm,gooroh,rowDiscount) VALUES (1,1,'فروش','چای',?,0,1000,?,1,'عدد','1',?,?,'g',?)",
                     {quantity, date, tea, person, discount});
   };
@@ -449,7 +450,7 @@ TEST_F(ArticleToolsWindowTest, PersonDocumentsOfTheInvoicesPerson) {
   books.addPerson(12, "علی");
   books.addPerson(13, "رضا");
   auto cheque = [&](const QString& kind, double amount) {
-    books.db().exec("INSERT INTO checkk (esmcode,kind,status,mablaghch,tarikh) VALUES ('علی',?,?,?,'1402/06/01')",
+    books.db().exec(planted, "INSERT INTO checkk (esmcode,kind,status,mablaghch,tarikh) VALUES ('علی',?,?,?,'1402/06/01')",
                     {kind, words::chequeNotPassed(), amount});
   };
   cheque(words::received(), 5000000);

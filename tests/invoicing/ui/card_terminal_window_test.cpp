@@ -37,6 +37,7 @@
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ TEST_F(CardSettlementTest, MoneyPaidOutNeverGoesToTheTerminal) {
   FakeCardTerminal terminal;
   terminal.reply = kPaidReply;
   useCardTerminal(2);
-  books.db().exec(QStringLiteral("UPDATE bank SET moojodi=5000"));
+  books.db().exec(planted, QStringLiteral("UPDATE bank SET moojodi=5000"));
   InvoiceWindow* w = invoiceOfThreeTeas("actkharid");
   ASSERT_TRUE(w->mnuPOS->isChecked());
   pressKey(Qt::Key_F10);

@@ -39,6 +39,7 @@
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -412,7 +413,7 @@ TEST_F(InstallmentBookWindowTest, QuickSettleInCashPostsTheReceiptAndMarksTheRow
 
   // The other row settled by another computer after the list was read: the
   // quick settle reads it again and refuses before any dialog.
-  books.fresh().openAnother()->exec(QStringLiteral("UPDATE tghest SET state=1 WHERE state=0"));
+  books.fresh().openAnother()->exec(planted, QStringLiteral("UPDATE tghest SET state=1 WHERE state=0"));
   book->selectRows({0});
   quickSettleInCash(book);
   EXPECT_EQ(msgs.last(), insttext::alreadySettled());
@@ -431,7 +432,7 @@ TEST_F(InstallmentBookWindowTest, QuickSettleRefusedWhenSettledWhileTheDialogWas
   bool seen = false;
   onCashDialog([&](AccountEntryDialog* d) {
     seen = true;
-    books.fresh().openAnother()->exec(QStringLiteral("UPDATE tghest SET state=1 WHERE Id=?"), {row.id});
+    books.fresh().openAnother()->exec(planted, QStringLiteral("UPDATE tghest SET state=1 WHERE Id=?"), {row.id});
     focusOn(d->btnok);
     enterKey();
     TRY_EXPECT_TRUE(msgs.wasShown(insttext::alreadySettled()));

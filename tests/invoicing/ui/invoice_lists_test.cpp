@@ -332,11 +332,11 @@ TEST_F(InvoiceListsTest, DeleteGoesRowByRowEachInItsOwnTransaction) {
   // The purchase's rows are archived: its delete is refused. The temporary
   // invoice goes with its rows, its marketer row and its mobile-order mark.
   addRow(db, 1, words::invoicePurchase(), QStringLiteral("چای"), 1, 1, 1000, 1500, QStringLiteral("1402/05/01-09:00:00"));
-  db.exec(QStringLiteral("INSERT INTO bfaktorl SELECT * FROM faktorl WHERE fakcode=1"));
-  db.exec(QStringLiteral("DELETE FROM faktorl WHERE fakcode=1"));
+  db.exec(planted, QStringLiteral("INSERT INTO bfaktorl SELECT * FROM faktorl WHERE fakcode=1"));
+  db.exec(planted, QStringLiteral("DELETE FROM faktorl WHERE fakcode=1"));
   addRow(db, 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 700, QStringLiteral("1402/05/08-12:00:00"));
-  db.exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,50)"));
-  db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (4,'k')"));
+  db.exec(planted, QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,50)"));
+  db.exec(planted, QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (4,'k')"));
   // The sales upload is asked for once, after the last delete.
   int uploads = 0;
   WindowRegistry::provide(kLedgerDataUpload, [&uploads] { ++uploads; });
@@ -376,7 +376,7 @@ TEST_F(InvoiceListsTest, TheHighlightFollowsItsInvoiceWhenTheListIsReadAgain) {
 
   // Another window removes the purchase above it and announces it, as a
   // delete does after its commit; the list reads its rows again.
-  books.db().exec(QStringLiteral("DELETE FROM faktor01 WHERE fakcode=1"));
+  books.db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode=1"));
   ChangeNotifier::announce({{QStringLiteral("faktor01")}});
   TRY_ASSERT_EQ(keysOf(*list->model()), (QList<qint64>{-1, 2, 3, 4, 7}));
   ASSERT_EQ(list->selectedRows().size(), 1);
@@ -507,7 +507,7 @@ TEST_F(InvoiceListsTest, ReloadCopiesATemporaryInvoiceIntoTheInvoiceWindow) {
   addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("چای"), 1, 2, 800, 1015, d, 0, "لوازم", 10, 1);
   addRow(books.db(), 4, words::invoiceTemporary(), QStringLiteral("قند"), 2, 1, 500, 400, d, 50);
   books.addPerson(7, QStringLiteral("علی"));
-  books.db().exec(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,-50.4)"));
+  books.db().exec(planted, QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,calcKind,wageAmount) VALUES (4,7,1,-50.4)"));
   msgs.expect(listtext::retrieveMarketerQuestion(), MR_YES);
   InvoiceWindow* w = trigger<InvoiceWindow>("actfooroosh");
 

@@ -48,6 +48,7 @@
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ class InvoiceWindowTest : public ::testing::Test {
 };
 
 TEST_F(InvoiceWindowTest, EachActionOpensItsKindWithTheNextNumberNotTaken) {
-  books.db().exec("UPDATE WFakNums SET kharid=4, foorosh=9, marjooeas=0, marjooebe=2 WHERE akey=1");
+  books.db().exec(planted, "UPDATE WFakNums SET kharid=4, foorosh=9, marjooeas=0, marjooebe=2 WHERE akey=1");
   struct Expected {
     const char* action;
     QString caption;
@@ -408,7 +409,7 @@ TEST_F(InvoiceWindowTest, StoredInvoiceWithTheTaxTerminalTakesNoRow) {
 }
 
 TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
-  books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
+  books.db().exec(planted, "UPDATE WFakNums SET kharid=4 WHERE akey=1");
   InvoiceWindow* w = open("actkharid");
   w->CheckBox1->click();
   TRY_ASSERT_EQ(focus(), w->Faknum);
@@ -424,7 +425,7 @@ TEST_F(InvoiceWindowTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
 // The next number offered is selected by a click on its box as by Tab: the
 // number typed replaces it, and it is the one the counter takes.
 TEST_F(InvoiceWindowTest, TheNumberOfferedIsReplacedWhenItsBoxIsClicked) {
-  books.db().exec("UPDATE WFakNums SET kharid=4 WHERE akey=1");
+  books.db().exec(planted, "UPDATE WFakNums SET kharid=4 WHERE akey=1");
   InvoiceWindow* w = open("actkharid");
   w->CheckBox1->click();
   TRY_ASSERT_EQ(focus(), w->Faknum);
@@ -441,7 +442,7 @@ TEST_F(InvoiceWindowTest, TheNumberOfferedIsReplacedWhenItsBoxIsClicked) {
 TEST_F(InvoiceWindowTest, AdvancedSettlementHandsTheInvoiceOverAndStartsTheNext) {
   books.addPerson(12, "علی");
   const qint64 code = books.addArticle({"نان"});
-  books.db().exec("UPDATE WFakNums SET foorosh=6 WHERE akey=1");
+  books.db().exec(planted, "UPDATE WFakNums SET foorosh=6 WHERE akey=1");
   std::vector<SettlementRequest> received;
   ScriptedMessages msgs;
   InvoiceWindow* w = open("actfooroosh");

@@ -76,7 +76,7 @@ class MarketerWindowsTest : public ::testing::Test {
     books.addPerson(7, kFirstSeller);
     books.addPerson(8, kSecondSeller, 500);
     for (const char* name : {"پیچ", "مهره"}) tools.append(books.addArticle(ArticleSpec{QString::fromUtf8(name)}));
-    db().exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"),
               {words::groupGoods(), QStringLiteral("لوازم")});
   }
   void TearDown() override { closeHost(host); }
@@ -256,7 +256,7 @@ TEST_F(MarketerWindowsTest, AStoredSaleReopenedShowsTheCommissionItPosted) {
   const auto kind = qScopeGuard([kept = getLastMarketerCalcIndex()] { setLastMarketerCalcIndex(kept); });
   ScriptedMessages msgs;
   books.addPerson(12, QStringLiteral("علی"));
-  db().exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 5)");
+  db().exec(planted, "INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 5)");
   host->action(QStringLiteral("actfooroosh"))->trigger();
   QApplication::processEvents();
   auto* w = qobject_cast<InvoiceWindow*>(host->mdiArea()->activeSubWindow()->widget());

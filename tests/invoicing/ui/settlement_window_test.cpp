@@ -55,6 +55,7 @@
 #include "support/temp_data_folder.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -519,7 +520,7 @@ TEST_F(SettlementWindowTest, StoredInvoiceIsChangedThroughItsWindow) {
 
 TEST_F(SettlementWindowTest, MarketerIsPickedByTypingAndItsKindNeedsTheRight) {
   books.addPerson(20, QStringLiteral("بازاریاب"));
-  books.db().exec("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 10)");
+  books.db().exec(planted, "INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (NULL, NULL, 10)");
   Session::instance().logIn(QStringLiteral("clerk"), [] {
     Rights r = fullRights();
     r["b9"] = false;

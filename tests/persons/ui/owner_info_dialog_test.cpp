@@ -23,6 +23,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ class OwnerInfoWindow : public PersonsTest {
     ASSERT_TRUE(setDataFolder(dir.path()));
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     // A second province with a city of its own.
-    db().exec("INSERT INTO Province (provinceId, proviceName) VALUES (23, 'تهران')");
-    db().exec("INSERT INTO City (CityId, provinceId, CityName) VALUES (2301000, 23, 'تهران')");
+    db().exec(planted, "INSERT INTO Province (provinceId, proviceName) VALUES (23, 'تهران')");
+    db().exec(planted, "INSERT INTO City (CityId, provinceId, CityName) VALUES (2301000, 23, 'تهران')");
   }
   void TearDown() override {
     closeHost(form);

@@ -6,13 +6,14 @@
 
 #include "persons/ui/person_picker_dialog.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
 class PersonPickerWindowTest : public EngineTest {};
 
 TEST_P(PersonPickerWindowTest, PersonPickerPicksByCode) {
-  db().exec("INSERT INTO mashkhas (code, esm, mondeh) VALUES (212, 'nasrin', 0)");
+  db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (212, 'nasrin', 0)");
   PersonPickerDialog picker(db());
   picker.setPickingMode();
   picker.cmbesm->setText("۲۱۲");

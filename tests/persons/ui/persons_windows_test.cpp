@@ -52,6 +52,7 @@
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/workbook_files.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -230,9 +231,9 @@ TEST_P(PersonsWindowsTest, RowsDraggedOntoAButtonRunItsCommand) {
 // their last binary bit) total 0 with no side, in the window and in print.
 TEST_P(PersonsWindowsTest, AZeroTotalShowsNoSideInTheWindowNorInPrint) {
   for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) newPerson(name);
-  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.1, QStringLiteral("a")});
-  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.2, QStringLiteral("b")});
-  db().exec(QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {-0.3, QStringLiteral("c")});
+  db().exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.1, QStringLiteral("a")});
+  db().exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {0.2, QStringLiteral("b")});
+  db().exec(planted, QStringLiteral("UPDATE mashkhas SET mondeh = ? WHERE esm = ?"), {-0.3, QStringLiteral("c")});
   PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->edtbed->text(), "0.3");
@@ -372,7 +373,7 @@ TEST_P(PersonsWindowsTest, TheHighlightFollowsItsPersonAfterAStatementEntry) {
 TEST_P(PersonsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDeleteGoesOn) {
   for (const char* name : {"a", "b", "c", "d", "e"}) newPerson(QString::fromLatin1(name));
   // Their opening rows go, so that nothing on their accounts keeps them.
-  db().exec("DELETE FROM ashkhas WHERE esmcode IN ('a', 'b', 'c', 'd', 'e')");
+  db().exec(planted, "DELETE FROM ashkhas WHERE esmcode IN ('a', 'b', 'c', 'd', 'e')");
   PersonsListWindow* list = openPersonsList();
   ASSERT_NE(list, nullptr);
   const auto names = [list] { return namesIn(list); };
@@ -436,8 +437,8 @@ TEST_P(PersonsWindowsTest, AfterADeleteTheRowNowAtItsPlaceIsSelectedAndTheNextDe
 TEST_P(PersonsWindowsTest, TheFilterDialogListsDebtorsOfAGroupAndStoresItsChoices) {
   newPerson("ali", PersonBook::persons(), 500, 0);
   newPerson("reza", PersonBook::persons(), 800, 1);
-  db().exec("INSERT INTO gooroh (kind, esm) VALUES (?, 'vip')", {words::groupPersons()});
-  db().exec("UPDATE mashkhas SET gooroh = 'vip'");
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'vip')", {words::groupPersons()});
+  db().exec(planted, "UPDATE mashkhas SET gooroh = 'vip'");
   PersonsListWindow list(db(), prefs.get(), PersonBook::persons());
   PersonsFilterDialog* f = list.filterDialog();
   f->cmbgooroh->setCurrentIndex(f->cmbgooroh->findText("vip"));

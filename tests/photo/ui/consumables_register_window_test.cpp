@@ -26,6 +26,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class ConsumablesRegisterWindowTest : public FirstYearTest {
     FirstYearTest::TearDown();
   }
   qint64 addMove(const QString& date, double tedad, double joz, double ghymat, qint64 fid = 0) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
                        "VALUES (?,'10:00:00',?,?,'بسته',?,?,'',?)"),
         {date, film, tedad, joz, ghymat, fid}, QStringLiteral("MID"));

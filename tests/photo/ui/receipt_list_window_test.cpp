@@ -53,6 +53,7 @@
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_P(ReceiptListWindowTest, ThePictureMenuOpensTheReceiptsPictureFolder) {
 
   const QString folder = dir.filePath(QStringLiteral("studio"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  db().exec(QStringLiteral("UPDATE AFish SET makan = ? WHERE FID = ?"), {folder, bought});
+  db().exec(planted, QStringLiteral("UPDATE AFish SET makan = ? WHERE FID = ?"), {folder, bought});
   pressButton(w->btnrefresh);
   ASSERT_EQ(currentFid(w), bought);
   messages.clear();
@@ -382,7 +383,7 @@ TEST_P(ReceiptListWindowTest, ThePictureMenuOpensTheReceiptsPictureFolder) {
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(picture));
-  db().exec(QStringLiteral("UPDATE AFish SET pic = ? WHERE FID = ?"), {picture, bought});
+  db().exec(planted, QStringLiteral("UPDATE AFish SET pic = ? WHERE FID = ?"), {picture, bought});
   pressButton(w->btnrefresh);
   ASSERT_EQ(currentFid(w), bought);
   EXPECT_EQ(w->edtmakan->text(), folder);

@@ -25,6 +25,7 @@
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ class ReceiptPictureDialogTest : public EngineTest {
 
 TEST_P(ReceiptPictureDialogTest, AChosenJpegShowsAndTheFolderBoxFollowsIt) {
   ScriptedMessages messages;
-  db().exec(QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {QStringLiteral("/srv/studio/عروسی")});
-  db().exec(QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {QStringLiteral("/srv/studio/پرسنلی")});
+  db().exec(planted, QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {QStringLiteral("/srv/studio/عروسی")});
+  db().exec(planted, QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {QStringLiteral("/srv/studio/پرسنلی")});
   const QString jpeg = writePicture(QStringLiteral("bride.jpg"), QSize(64, 48));
   ASSERT_EQ(QImageReader(jpeg).format(), QByteArray("jpeg"));
 

@@ -25,6 +25,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class PhotoSettlementDialogTest : public EngineTest {
     EngineTest::TearDown();
   }
   qint64 addBank(const QString& name, const QString& account) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi, initBalance) VALUES (?, ?, 0, 0)"),
         {name, account}, QStringLiteral("code"));
   }
@@ -184,7 +185,7 @@ TEST_P(PhotoSettlementDialogTest, TheQuickPayChoicesComeBackAtItsNextOpening) {
     EXPECT_TRUE(dialog.pnlTransferDetail->isVisible());
   }
   // The kept bank is gone: none is chosen, and OK asks for one.
-  db().exec(QStringLiteral("DELETE FROM bank WHERE code = ?"), {tejarat});
+  db().exec(planted, QStringLiteral("DELETE FROM bank WHERE code = ?"), {tejarat});
   {
     PhotoQuickPayDialog dialog(db(), QString(), 0);
     showActive(&dialog);

@@ -57,6 +57,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class PhotoReceiptWindowTest : public EngineTest {
     print.anbarnum = QStringLiteral("0");
     print.gooroh = words::goodsServices();
     service = insertGoodsItem(db(), print).toLongLong();
-    db().exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, 50000, 40000)"),
+    db().exec(planted, QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, 50000, 40000)"),
               {service, QStringLiteral("مات"), QStringLiteral("3*4")});
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     host = std::make_unique<TestHost>(db(), prefs.get());
@@ -256,7 +257,7 @@ TEST_P(PhotoReceiptWindowTest, InstantProfitIsOnlyForASale) {
 }
 
 TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
-  db().exec("UPDATE anbar SET VATPercent = 9, VATIncluded = 0, ghymatf = 12345 WHERE cod = 1");
+  db().exec(planted, "UPDATE anbar SET VATPercent = 9, VATIncluded = 0, ghymatf = 12345 WHERE cod = 1");
   ScriptedMessages msgs;
   PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
   ASSERT_NE(w, nullptr);

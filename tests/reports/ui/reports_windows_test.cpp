@@ -57,6 +57,7 @@
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 using namespace reportbooks;
 
@@ -152,7 +153,7 @@ TEST_P(ReportsWindowsTest, ProfitLossStatementOfAChosenYear) {
                 QStringLiteral("1403/02/10-10:00:00")});
   addExpense(db(), QStringLiteral("اجاره"), words::paid(), 400, QStringLiteral("1403/02/11-10:00:00"));
   addBank(db(), QStringLiteral("ملت"), QStringLiteral("1"), -10);
-  db().exec(QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, address, "
+  db().exec(planted, QStringLiteral("INSERT INTO yourInfo (companyName, moadyName, taxPayerType, nationalCode, address, "
                            "postalCode, telCode, telNo) VALUES ('x', 'علی رضایی', '2', '0012345678', 'شیراز', "
                            "'7134567890', '071', '3333')"));
 
@@ -179,7 +180,7 @@ TEST_P(ReportsWindowsTest, ProfitLossStatementOfAChosenYear) {
   EXPECT_FALSE(w->btnPrint->isEnabled());
   EXPECT_TRUE(w->edit(reptext::sell())->text().isEmpty());
 
-  db().exec(QStringLiteral("UPDATE bank SET moojodi = 10"));
+  db().exec(planted, QStringLiteral("UPDATE bank SET moojodi = 10"));
   QTest::mouseClick(w->btnMake, Qt::LeftButton);
   ASSERT_TRUE(w->statement());
   EXPECT_EQ(w->lblProfitLoss->text(), QStringLiteral("صورت سود و زیان و عملکرد سال مالی 1403"));
@@ -265,7 +266,7 @@ TEST_P(ReportsWindowsTest, ReportPageOpensOnItsReportPrintsAndRefusesABadDate) {
 
   // Without the range the banks run; a report without rows draws nothing.
   page->edttarikh1->setDate(QStringLiteral("1403/12/30"));
-  db().exec(QStringLiteral("DELETE FROM bank"));
+  db().exec(planted, QStringLiteral("DELETE FROM bank"));
   messages.clear();
   QTest::mouseClick(page->btnchart, Qt::LeftButton);
   EXPECT_EQ(messages.last(), reptext::noChartData());

@@ -47,6 +47,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_P(RestaurantWindowsTest, TheMenuOfTheRestaurantMode) {
 // the return deleted.
 TEST_P(RestaurantWindowsTest, ATransferAndItsReturnTypedIntoTheKitchenWindow) {
   const qint64 rice = article("rice", 12);
-  db().exec("UPDATE anbar SET ghymat = 100, vahed2 = 'carton' WHERE cod = ?", {rice});
+  db().exec(planted, "UPDATE anbar SET ghymat = 100, vahed2 = 'carton' WHERE cod = ?", {rice});
   article("bread", 1);
   ScriptedMessages m;
   answerRange(QString(), QString());
@@ -357,8 +358,8 @@ TEST_P(RestaurantWindowsTest, ReportGridsSortByTheirTitlesAndKeepTheirLayoutsAnd
 TEST_P(RestaurantWindowsTest, KitchenGridsSortByTheirTitlesAndKeepTheirLayoutsAndHeight) {
   const qint64 rice = article("rice", 1);
   const qint64 bread = article("bread", 1);
-  db().exec("UPDATE anbar SET tedad = 10 WHERE cod = ?", {rice});
-  db().exec("UPDATE anbar SET tedad = 9 WHERE cod = ?", {bread});
+  db().exec(planted, "UPDATE anbar SET tedad = 10 WHERE cod = ?", {rice});
+  db().exec(planted, "UPDATE anbar SET tedad = 9 WHERE cod = ?", {bread});
   IniFile::write(programIniPath(), ktext::heightSection(), ktext::goodsGridHeightKey(true), QStringLiteral("160"));
   ScriptedMessages m;
   answerRange(QString(), QString());
@@ -394,8 +395,8 @@ TEST_P(RestaurantWindowsTest, KitchenGridsSortByTheirTitlesAndKeepTheirLayoutsAn
 }
 
 TEST_P(RestaurantWindowsTest, ProfitReportKeepsWhatItFilledWhenTheRestaurantIsOutOfReach) {
-  restaurant().exec("INSERT INTO rfakitM (tedad, ghymat) VALUES (2, 1000)");
-  restaurant().exec("INSERT INTO RHazinehDaramad (MABLAGH, tarikh) VALUES (-500, '1403/05/04')");
+  restaurant().exec(planted, "INSERT INTO rfakitM (tedad, ghymat) VALUES (2, 1000)");
+  restaurant().exec(planted, "INSERT INTO RHazinehDaramad (MABLAGH, tarikh) VALUES (-500, '1403/05/04')");
   const qint64 rice = article("rice", 1);
   kitchenRow("RTrans", rice, "1403/05/02", 3, 100);
   ScriptedMessages m;

@@ -36,6 +36,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ class VatReportWindowsTest : public FirstYearTest {
     FirstYearTest::TearDown();
   }
   qint64 good(const QString& kala, int type) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, tedad, ghymat) VALUES (?, '1', 'g', ?, 0, 0)"),
         {kala, type}, QStringLiteral("cod"));
   }
   void row(const QString& kind, const QString& kala, qint64 code, double tedad, double ghymat, double ghymat2,
            const QString& tarikh, double vat = 0, const QString& table = QStringLiteral("faktorl")) {
     ++fakcode_;
-    db().exec(QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
+    db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                              "kalacode, esm, gooroh, rowDiscount, VATVal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'u', ?, "
                              "'p1', 'g', 0, ?)")
                   .arg(table),
@@ -76,15 +77,15 @@ class VatReportWindowsTest : public FirstYearTest {
   }
   qint64 party(const QString& name, const QString& address = QStringLiteral("street of the party")) {
     const qint64 id = ++code_;
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (?, ?, 0, ?)"),
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, address) VALUES (?, ?, 0, ?)"),
               {id, name, address});
-    db().exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, nationalCode, "
+    db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, nationalCode, "
                              "initialName, lastName) VALUES (?, 1701000, 0, 1, '', 'i', 'l')"),
               {id});
     return id;
   }
   void purchaseInvoice(const QString& person, double total) {
-    db().exec(QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, "
                              "mondehfkh, gn) VALUES (?, ?, 1, ?, '1403/02/05-10:00:00', ?, 0, 0, 0)"),
               {++fakcode_, words::invoicePurchase(), person, total});
   }
@@ -217,7 +218,7 @@ TEST_P(VatReportWindowsTest, ThePerRowPurchaseReportSumsTheRowsItShows) {
   row(words::invoicePurchase(), QStringLiteral("Y"), 1, 2, 300, 500, QStringLiteral("1403/05/01-10:00:00"), 60);
   row(words::invoicePurchaseReturn(), QStringLiteral("Y"), 1, 1, 200, 250, QStringLiteral("1403/05/02-10:00:00"), 20);
   row(words::invoicePurchase(), QStringLiteral("Y"), 1, 1, 300, 300, QStringLiteral("1403/05/03-10:00:00"), 30);
-  db().exec(QStringLiteral("UPDATE faktorl SET esm = ? WHERE fakcode = ?"), {words::personNewFiscalYear(), fakcode_});
+  db().exec(planted, QStringLiteral("UPDATE faktorl SET esm = ? WHERE fakcode = ?"), {words::personNewFiscalYear(), fakcode_});
 
   bool checked = false;
   onNextModal([&](QWidget* w) {

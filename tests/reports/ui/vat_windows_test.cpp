@@ -34,6 +34,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class VatWindowsTest : public FirstYearTest {
     FirstYearTest::TearDown();
   }
   qint64 good(const QString& kala, int type, const QString& group = QStringLiteral("g1")) {
-    return db().insertReturningKey(
+    return db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh, VATType, tedad, ghymat) VALUES (?, '1', ?, ?, 0, 0)"),
         {kala, group, type}, QStringLiteral("cod"));
   }
@@ -184,7 +185,7 @@ TEST_P(VatWindowsTest, RatesAnotherComputerChangedSinceTheWindowReadThemAreKept)
   showActive(&d);
   ASSERT_EQ(d.edtVAT->text(), QStringLiteral("9"));
   onAnotherConnection([](Database& other, BooksTransaction&) {
-    other.exec(QStringLiteral("UPDATE VATInfo SET vVAT = 8, vMuni = 2 WHERE vYear = '1403'"));
+    other.exec(planted, QStringLiteral("UPDATE VATInfo SET vVAT = 8, vMuni = 2 WHERE vYear = '1403'"));
   });
   ScriptedMessages m;
   focusOn(d.edtVAT);

@@ -105,7 +105,7 @@ TEST_P(MainWindowTest, LoginAndClosingWriteTheirRowsAndAnOpenTransactionIsRolled
 
   alignas(TestTransaction) unsigned char buffer[sizeof(TestTransaction)];
   new (buffer) TestTransaction(*form->connections().adc);  // a writer that never closed its guard
-  form->connections().adc->exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
+  form->connections().adc->exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES ('LEFT_OPEN', '1')"));
   form->close();
   EXPECT_TRUE(messages.wasShown(transactionLeftOpen()));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey = 'LEFT_OPEN'")).toInt(), 0);
@@ -190,7 +190,7 @@ TEST_P(MainWindowTest, ClosingShowsTheBackupWindowWhenTheSettingsAskForIt) {
 
 TEST_P(MainWindowTest, PhotoStudioStartsWithItsDefaultServicesAndPrintKinds) {
   const StartupSettings saved = startupSettings();
-  db().exec(QStringLiteral("DELETE FROM anbar"));  // a new studio's empty warehouse
+  db().exec(planted, QStringLiteral("DELETE FROM anbar"));  // a new studio's empty warehouse
   for (bool studio : {false, true}) {
     SCOPED_TRACE(studio);
     startupSettings().photoStudioMode = studio;

@@ -70,6 +70,7 @@
 #include "support/scripted_messages.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class ShellActionsTest : public MainWindowFixture {
     sub->show();
     return sub;
   }
-  void setCash(double amount) { db().exec(QStringLiteral("UPDATE asandooghs SET sanMj = ? WHERE akey = 1"), {amount}); }
+  void setCash(double amount) { db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = ? WHERE akey = 1"), {amount}); }
   // A loaf of bread in warehouse 0 at 100; gives its code.
   QString insertBread() {
     GoodsItem bread;
@@ -192,7 +193,7 @@ TEST_P(ShellActionsTest, TheChecksOfTheActionsRefuseBeforeAnythingOpens) {
   trigger("actInitializeCash");
   EXPECT_EQ(m.shown(), QStringList({acttext::initialCashAdminOnly()}));
   logInAs(sessiontext::administrator());
-  db().exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = 0"));
   FiscalYearGuard::createYear(db(), QStringLiteral("1499"), QStringLiteral("1499/01/01-00:00:00"), QStringLiteral("1"));
   m.clear();
   trigger("actInitializeCash");
@@ -378,7 +379,7 @@ TEST_P(ShellActionsTest, ProgramsStartOnlyWhenThereAndANewOneIsAskedAbout) {
 // ---------------------------------------------------------------- balance alarm
 
 TEST_P(ShellActionsTest, TheBalanceAlarmShowsWhatItFoundAndChecksAgainLater) {
-  db().exec(QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '11-2', 0)"), {QStringLiteral("ملت")});
+  db().exec(planted, QStringLiteral("INSERT INTO bank (Esmbank, shhesab, moojodi) VALUES (?, '11-2', 0)"), {QStringLiteral("ملت")});
   BalanceAlarmTimer* alarm = form->balanceAlarm();
   EXPECT_EQ(alarm->timer()->parent(), form.get());
   EXPECT_EQ(alarm->timer()->objectName(), QStringLiteral("tmrsanbank"));

@@ -40,6 +40,7 @@
 #include "support/fake_http_server.h"
 #include "support/scripted_messages.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 using namespace smstext;
 
@@ -70,7 +71,7 @@ class SmsWindowsTest : public MainWindowFixture {
     initializeOnlineAddresses(false);
   }
   void person(const QString& name, const QString& phone, double balance, const QString& notes = QString()) {
-    db().exec(QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, phone, address, gooroh, tozihat, tarikh) "
+    db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh, phone, address, gooroh, tozihat, tarikh) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {++code_, name, balance, phone, QString(), QStringLiteral("ـ همه ـ"), notes,
                QStringLiteral("1403/01/01-10:00:00")});

@@ -73,6 +73,7 @@
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 using namespace shelltext;
 
@@ -350,7 +351,7 @@ TEST_P(ShellToolsTest, OpenInstallmentsDueByTodayAreReportedUntilTheUserSaysNo) 
   EXPECT_EQ(timer->interval(), 60 * 60 * 1000);
 
   // Nothing due: no message at all.
-  db().exec(QStringLiteral("UPDATE tghest SET state = 1"));
+  db().exec(planted, QStringLiteral("UPDATE tghest SET state = 1"));
   main.tools()->setInstallmentTimer(true);
   QTest::qWait(100);
   EXPECT_EQ(messages.shown().count(insttext::unpaidAgain()), 2);
@@ -380,7 +381,7 @@ TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
 // ---------------------------------------------------------------- consumables
 
 TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
-  const qint64 paper = db().insertReturningKey(
+  const qint64 paper = db().insertReturningKey(planted, 
       QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, joz, vahed1, vahed2) "
                      "VALUES ('کاغذ', '1', 50, 10, 12, 'g', 10, 'برگ', 'بسته')"),
       {}, QStringLiteral("cod"));
@@ -411,7 +412,7 @@ TEST_P(ShellToolsTest, ThePickDialogGivesTheSecondUnitWithItsFactor) {
 // ---------------------------------------------------------------- query tool
 
 TEST_P(ShellToolsTest, ClosingTheEditorRebuildsTheMenuAndAnItemRunsInAChildWindow) {
-  db().exec(QStringLiteral("INSERT INTO checkk (kind, tarikh, bank, mablaghch, shoomarehch, esmcode, sharh) "
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (kind, tarikh, bank, mablaghch, shoomarehch, esmcode, sharh) "
                            "VALUES ('دریافتی', ?, 'ملت', 1000, '1234567890', 'علی', 'x')"),
             {todayShamsi()});
   MainWindow& main = mainWindow();

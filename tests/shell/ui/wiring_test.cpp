@@ -53,13 +53,14 @@
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 using namespace shelltext;
 
 namespace {
 
 void setDataVersion(Database& db, int version) {
-  db.exec(QStringLiteral("DELETE FROM Pref_Mng WHERE akey = ?"), {dataVersionKey()});
+  db.exec(planted, QStringLiteral("DELETE FROM Pref_Mng WHERE akey = ?"), {dataVersionKey()});
   if (version > 0) recordDataVersion(db, version);
 }
 
@@ -130,7 +131,7 @@ TEST_P(WiringTest, StartUpShowsTheUpdatePromptOnlyWhenDue) {
 
 TEST_P(WiringTest, DeleteAllLeavesAWorkingDatabaseWithItsFirstYear) {
   recordDataVersion(db(), programVersionNumber());
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES ('a', '0')"));
   logInAs(administrator());
   ScriptedMessages messages;
 
@@ -292,7 +293,7 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   EXPECT_TRUE(inMenu);
   const QString arabicYeh(QChar(0x064A));
   const QString persianYeh(QChar(0x06CC));
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + arabicYeh});
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + arabicYeh});
   // The database refuses every change of a goods row.
   if (db().isSQLite()) {
     db().execRaw(QStringLiteral("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -329,7 +330,7 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   }
   // A second goods that differs from the first only by the Yeh: the two are
   // left and told, and the run ends.
-  db().exec(QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + persianYeh});
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + persianYeh});
   ScriptedMessages messages;
   messages.expect(mtext::yehTakesLong(), MR_YES);
   QString finished;

@@ -1,0 +1,564 @@
+#include "books/books_writer.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "books/column_values_texts.h"
+#include "books/fiscal_year.h"
+#include "books/schema/column_values.h"
+#include "books/schema/schema.h"
+#include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/text/input_clean.h"
+
+// What the door knows of a table: its columns by lower-case name, their
+// bounds and the parts of the row's moment they hold.
+struct DoorTableFacts {
+  const TableDef* def = nullptr;
+  QHash<QString, int> index;
+  QList<ColumnBounds> bounds;
+  QString momentWhole, momentDate, momentTime;  // column names, where the table has them
+};
+
+namespace {
+
+using TableFacts = DoorTableFacts;
+
+const QHash<QString, TableFacts>& allTableFacts() {
+  static const QHash<QString, TableFacts> facts = [] {
+    QHash<QString, TableFacts> out;
+    for (const TableDef& t : schemaTables()) {
+      TableFacts f;
+      f.def = &t;
+      for (int i = 0; i < t.columns.size(); ++i) {
+        const ColumnDef& c = t.columns.at(i);
+        f.index.insert(c.name.toLower(), i);
+        f.bounds << columnBounds(c);
+        switch (c.moment) {
+          case MomentPart::Whole:
+            f.momentWhole = c.name;
+            break;
+          case MomentPart::Date:
+            f.momentDate = c.name;
+            break;
+          case MomentPart::Time:
+            f.momentTime = c.name;
+            break;
+          case MomentPart::None:
+            break;
+        }
+      }
+      out.insert(t.name.toLower(), f);
+    }
+    return out;
+  }();
+  return facts;
+}
+
+const TableFacts& factsOf(const QString& table) {
+  const auto& all = allTableFacts();
+  const auto it = all.constFind(table.toLower());
+  if (it == all.constEnd()) throw AppError(QStringLiteral("no table of the books: ") + table);
+  return *it;
+}
+
+int columnOf(const TableFacts& t, const QString& column) {
+  const int i = t.index.value(column.trimmed().toLower(), -1);
+  if (i < 0) throw AppError(QStringLiteral("no such column: ") + t.def->name + QLatin1Char('.') + column);
+  return i;
+}
+
+bool isNumberValue(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const PostingMoment* postingMomentIn(const QVariant& v) {
+  return v.metaType() == QMetaType::fromType<PostingMoment>() ? static_cast<const PostingMoment*>(v.constData())
+                                                               : nullptr;
+}
+
+const NoteMoment* noteMomentIn(const QVariant& v) {
+  return v.metaType() == QMetaType::fromType<NoteMoment>() ? static_cast<const NoteMoment*>(v.constData()) : nullptr;
+}
+
+// The refusal of a text (or a text for a number) its column cannot take.
+[[noreturn]] void refuseText(const QString& table, const ColumnDef& c, const ColumnBounds& b, ColumnValueFault fault,
+                             const QString& text, const QString& subject) {
+  const QString field = columnFieldText(table, c.name, subject);
+  switch (fault) {
+    case ColumnValueFault::TooLong:
+      throw ValueBeyondColumn(valuetext::textTooLong(field, columnLength(text), b.width));
+    case ColumnValueFault::Nul:
+      throw ValueBeyondColumn(dbtext::nulInText());
+    case ColumnValueFault::NotWhole:
+      throw ValueBeyondColumn(valuetext::notWhole(field, ltrIsolate(text)));
+    case ColumnValueFault::OutOfRange:
+      throw ValueBeyondColumn(valuetext::textBeyondColumn(field, ltrIsolate(text)));
+    default:
+      throw ValueBeyondColumn(valuetext::notAValue(field, ltrIsolate(text.left(40))));
+  }
+}
+
+// The writers open on each connection of this thread, the innermost first.
+thread_local QHash<const Database*, TableWriter*> gInnermostWriter;
+
+QString joinedMarks(qsizetype n) {
+  QStringList marks;
+  for (qsizetype i = 0; i < n; ++i) marks << QStringLiteral("?");
+  return marks.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QVariant momentValue(const PostingMoment& at) { return QVariant::fromValue(at); }
+QVariant momentValue(const NoteMoment& at) { return QVariant::fromValue(at); }
+
+RowFilter filterOf(Database& db, const QList<Condition>& conditions) {
+  QVariantList values;
+  QString where = whereClause(db, conditions, values);
+  if (where.startsWith(QLatin1String(" WHERE "))) where = where.mid(7);
+  return {where, values};
+}
+
+struct TableWriter::Plan {
+  const DoorTableFacts* facts = nullptr;
+  QList<int> columns;
+  QString sql;  // the insert
+};
+
+TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
+    : db_(tx.database()), tx_(tx), kind_(kind), books_(books) {
+  before_ = gInnermostWriter.value(&db_, nullptr);
+  gInnermostWriter.insert(&db_, this);
+}
+
+TableWriter::~TableWriter() {
+  const auto it = gInnermostWriter.find(&db_);
+  if (it == gInnermostWriter.end()) return;
+  if (*it == this) {
+    if (before_)
+      *it = before_;
+    else
+      gInnermostWriter.erase(it);
+    return;
+  }
+  for (TableWriter* w = *it; w; w = w->before_)
+    if (w->before_ == this) {
+      w->before_ = before_;
+      return;
+    }
+}
+
+TableWriter& TableWriter::of(Database& db) {
+  for (TableWriter* w = gInnermostWriter.value(&db, nullptr); w; w = w->before_)
+    if (w->tx_.active()) return *w;
+  throw AppError(QStringLiteral("a write of the books outside a transaction"));
+}
+
+void TableWriter::refuseEnded() const {
+  if (!tx_.active()) throw AppError(QStringLiteral("a write of the books through a transaction that has ended"));
+}
+
+const TableWriter::Plan& TableWriter::plan(const QString& table, const QString& columns) {
+  thread_local QHash<QString, Plan> plans;
+  const QString key = table + QLatin1Char('|') + columns;
+  auto it = plans.constFind(key);
+  if (it != plans.constEnd()) return *it;
+  Plan p;
+  p.facts = &factsOf(table);
+  QStringList names;
+  if (!columns.trimmed().isEmpty())
+    for (const QString& c : columns.split(QLatin1Char(','))) {
+      const int i = columnOf(*p.facts, c);
+      p.columns << i;
+      names << p.facts->def->columns.at(i).name;
+    }
+  p.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(p.facts->def->name)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(p.facts->def->name, names.join(QLatin1Char(',')), joinedMarks(names.size()));
+  if (plans.size() > 512) plans.clear();
+  return *plans.insert(key, p);
+}
+
+QVariant TableWriter::judgedValue(const QString& table, int column, const QVariant& value, const QString& subject) {
+  const TableFacts& t = factsOf(table);
+  const ColumnDef& c = t.def->columns.at(column);
+  const ColumnBounds& b = t.bounds.at(column);
+  QVariant v = value;
+  if (const PostingMoment* at = postingMomentIn(value)) {
+    if (kind_ == Kind::Books) books_->recheck(*at);
+    v = c.moment == MomentPart::Date ? at->date() : c.moment == MomentPart::Time ? at->time() : at->text();
+  } else if (const NoteMoment* note = noteMomentIn(value)) {
+    v = c.moment == MomentPart::Date   ? note->text().left(10)
+        : c.moment == MomentPart::Time ? note->text().mid(11)
+                                       : note->text();
+  } else if (c.moment != MomentPart::None && kind_ == Kind::Books) {
+    throw AppError(QStringLiteral("the moment of %1.%2 written without a moment its transaction checked")
+                       .arg(table, c.name));
+  }
+  if (v.isNull() && v.typeId() != QMetaType::QString) return v;
+  if (isNumberValue(v)) {
+    if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;
+    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real)
+      requireColumnFits(table, c.name, v.toDouble(), subject);
+    else if (b.kind == ColumnBounds::Identity)
+      refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
+    return v;
+  }
+  if (v.typeId() == QMetaType::QString) {
+    const QString text = v.toString();
+    if (b.kind == ColumnBounds::Text && b.width > 0 && text.size() <= b.width && !text.contains(QChar(0)) &&
+        text.isValidUtf16())
+      return v;  // within its width however it is counted
+    const QByteArray bytes = text.toUtf8();
+    const QByteArrayView view(bytes);
+    if (!text.isValidUtf16()) refuseText(table, c, b, ColumnValueFault::NotUtf8, text, subject);
+    const ColumnValueFault fault = writtenValueFault(b, &view);
+    if (fault != ColumnValueFault::None) refuseText(table, c, b, fault, text, subject);
+    return v;
+  }
+  if (v.typeId() == QMetaType::QByteArray) refuseText(table, c, b, ColumnValueFault::Binary, QString(), subject);
+  return v;
+}
+
+QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, const QString& subject) {
+  if (values.size() != p.columns.size())
+    throw AppError(QStringLiteral("insert into %1: %2 columns, %3 values")
+                       .arg(p.facts->def->name)
+                       .arg(p.columns.size())
+                       .arg(values.size()));
+  QVariantList out;
+  out.reserve(values.size());
+  for (qsizetype i = 0; i < values.size(); ++i)
+    out << judgedValue(p.facts->def->name, p.columns.at(i), values.at(i), subject);
+  return out;
+}
+
+int TableWriter::insert(const QString& table, const QString& columns, const QVariantList& values,
+                        const QString& subject) {
+  refuseEnded();
+  const Plan& p = plan(table, columns);
+  return db_.exec(WriteDoorKey(), p.sql, judged(p, values, subject));
+}
+
+qint64 TableWriter::insertReturningKey(const QString& table, const QString& columns, const QVariantList& values,
+                                       const QString& keyColumn, const QString& subject) {
+  refuseEnded();
+  const Plan& p = plan(table, columns);
+  const QVariantList bound = judged(p, values, subject);
+  return db_.insertReturningKey(WriteDoorKey(), p.sql, bound, checkedIdentifier(keyColumn));
+}
+
+bool TableWriter::tryInsert(const QString& table, const QString& columns, const QVariantList& values) {
+  refuseEnded();
+  const Plan& p = plan(table, columns);
+  return db_.tryExec(WriteDoorKey(), p.sql, judged(p, values, QString()));
+}
+
+int TableWriter::upsert(const QString& table, const QString& columns, const QVariantList& values,
+                        const QString& conflictColumns, const QString& updateColumns, const QString& subject) {
+  refuseEnded();
+  const Plan& p = plan(table, columns);
+  const QVariantList bound = judged(p, values, subject);
+  QStringList conflict;
+  for (const QString& c : conflictColumns.split(QLatin1Char(',')))
+    conflict << p.facts->def->columns.at(columnOf(*p.facts, c)).name;
+  QString sql = p.sql + QStringLiteral(" ON CONFLICT (") + conflict.join(QLatin1Char(',')) + QStringLiteral(") DO ");
+  if (updateColumns.trimmed().isEmpty()) {
+    sql += QStringLiteral("NOTHING");
+  } else {
+    QStringList sets;
+    QStringList names;
+    for (const QString& c : updateColumns.split(QLatin1Char(','))) {
+      const int i = columnOf(*p.facts, c);
+      if (!p.columns.contains(i)) throw AppError(QStringLiteral("upsert of a column the row does not give: ") + c);
+      names << p.facts->def->columns.at(i).name;
+      sets << names.last() + QStringLiteral("=excluded.") + names.last();
+    }
+    if (kind_ == Kind::Books && p.facts->def->yearRows && changesFigure(table, names))
+      throw AppError(QStringLiteral("an upsert of a figure of a year's rows: ") + table);
+    sql += QStringLiteral("UPDATE SET ") + sets.join(QLatin1Char(','));
+  }
+  return db_.exec(WriteDoorKey(), sql, bound);
+}
+
+bool TableWriter::changesFigure(const QString& table, const QStringList& columns) const {
+  const TableFacts& t = factsOf(table);
+  for (const QString& name : columns) {
+    const int i = columnOf(t, name);
+    const ColumnDef& c = t.def->columns.at(i);
+    const ColumnBounds& b = t.bounds.at(i);
+    const bool figure = c.moment != MomentPart::None || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real;
+    if (figure && !t.def->carried.contains(c.name.toLower())) return true;
+  }
+  return false;
+}
+
+void TableWriter::askYearOfRows(const QString& table, const QString& whereSql, const QVariantList& whereValues,
+                                bool removal) {
+  if (kind_ != Kind::Books) return;
+  const TableFacts& t = factsOf(table);
+  if (!t.def->yearRows) return;
+  QString moment;
+  if (!t.momentWhole.isEmpty())
+    moment = t.momentWhole;
+  else if (!t.momentDate.isEmpty())
+    moment = t.momentTime.isEmpty()
+                 ? t.momentDate
+                 : db_.dialect().concat(db_.dialect().concat(t.momentDate, QStringLiteral("'-'")), t.momentTime);
+  else
+    return;
+  // The earliest and the latest stored moment bound them all: both inside
+  // the active year, every one is. A row with no moment belongs to no year.
+  const QVariantList row = db_.firstRow(QStringLiteral("SELECT min(m), max(m) FROM (SELECT %1 AS m FROM %2 WHERE %3) r "
+                                                       "WHERE m IS NOT NULL AND m <> ''")
+                                            .arg(moment, t.def->name, whereSql.isEmpty() ? QStringLiteral("1=1") : whereSql),
+                                        whereValues);
+  for (const QVariant& stored : row)
+    if (!stored.isNull() && !books_->storedInsideYear(stored.toString()))
+      throw ClosedYearRefusal(BooksTransaction::closedYearText(removal));
+}
+
+void TableWriter::judgeAssignments(const QString& table, const QList<Assignment>& assignments, QVariantList& bound,
+                                   QStringList& sets, const QString& subject) {
+  const TableFacts& t = factsOf(table);
+  for (const Assignment& a : assignments) {
+    const int i = columnOf(t, a.column);
+    sets << t.def->columns.at(i).name + QStringLiteral("=?");
+    bound << judgedValue(table, i, a.value, subject);
+  }
+}
+
+namespace {
+
+int expectOne(int changed, NoRow exactlyOne, const QString& sql) {
+  if (changed == 1 || exactlyOne == NoRow::Quiet) return changed;
+  if (exactlyOne == NoRow::ChangedByOthers)
+    throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, sql);
+  throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, QStringLiteral("UPDATE: ") + sql);
+}
+
+}  // namespace
+
+int TableWriter::update(const QString& table, const QList<Assignment>& assignments, const QList<Condition>& where,
+                        NoRow exactlyOne, const QString& subject) {
+  if (where.isEmpty()) throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
+  return update(table, assignments, filterOf(db_, where), exactlyOne, subject);
+}
+
+int TableWriter::update(const QString& table, const QList<Assignment>& assignments, const RowFilter& where,
+                        NoRow exactlyOne, const QString& subject) {
+  refuseEnded();
+  if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
+  if (where.sql.trimmed().isEmpty())
+    throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
+  const TableFacts& t = factsOf(table);
+  QVariantList values;
+  QStringList sets;
+  judgeAssignments(table, assignments, values, sets, subject);
+  QStringList columns;
+  for (const Assignment& a : assignments) columns << a.column;
+  if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
+    askYearOfRows(table, where.sql, where.values, false);
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.def->name, sets.join(QLatin1Char(',')), where.sql);
+  values << where.values;
+  return expectOne(db_.exec(WriteDoorKey(), sql, values), exactlyOne, sql);
+}
+
+int TableWriter::updateComputed(const QString& table, const QList<ComputedAssignment>& assignments,
+                                const RowFilter& where, const QString& subject) {
+  refuseEnded();
+  if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
+  if (where.sql.trimmed().isEmpty())
+    throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
+  const TableFacts& t = factsOf(table);
+  const Dialect& d = db_.dialect();
+  QStringList sets, columns;
+  QVariantList values;
+  for (const ComputedAssignment& a : assignments) {
+    const int i = columnOf(t, a.column);
+    const ColumnDef& c = t.def->columns.at(i);
+    const ColumnBounds& b = t.bounds.at(i);
+    if (c.moment != MomentPart::None && kind_ == Kind::Books)
+      throw AppError(QStringLiteral("the moment of %1.%2 computed").arg(table, c.name));
+    columns << c.name;
+    const QString expression = QLatin1Char('(') + a.expression + QLatin1Char(')');
+    sets << c.name + QLatin1Char('=') + (b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression);
+    values << a.values;
+    // A row whose result its column would not take: named, nothing written.
+    QString guard;
+    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
+      guard = columnFitsCondition(d, table, c.name, expression);
+    else if (b.kind == ColumnBounds::Text && b.width > 0)
+      guard = QStringLiteral("coalesce(length(%1),0) <= %2").arg(expression).arg(b.width);
+    if (guard.isEmpty()) continue;
+    QVariantList read = a.values;
+    read << a.values << where.values;
+    const QVariantList bad = db_.firstRow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3) AND (%4)").arg(expression, t.def->name, guard, where.sql), read);
+    if (bad.isEmpty()) continue;
+    if (b.kind == ColumnBounds::Text) refuseText(table, c, b, ColumnValueFault::TooLong, bad.first().toString(), subject);
+    throw ValueBeyondColumn(beyondColumnText(table, c.name, bad.first().toDouble(), subject));
+  }
+  if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
+    askYearOfRows(table, where.sql, where.values, false);
+  values << where.values;
+  return db_.exec(WriteDoorKey(),
+                  QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.def->name, sets.join(QLatin1Char(',')), where.sql),
+                  values);
+}
+
+int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, const QList<Condition>& where,
+                          const RowMove& rest) {
+  refuseEnded();
+  const QString& subject = rest.subject;
+  if (moves.isEmpty()) throw AppError(QStringLiteral("a move without an amount"));
+  if (where.isEmpty()) throw AppError(QStringLiteral("a move of every row of ") + table + QStringLiteral(" refused"));
+  const TableFacts& t = factsOf(table);
+  const Dialect& d = db_.dialect();
+  QStringList sets;
+  QStringList results;  // each move's result as the column would store it
+  QStringList guards;
+  QStringList columns;
+  QVariantList setValues;
+  QVariantList moveValues;  // each move's amount, once for its result
+  for (const ColumnMove& m : moves) {
+    const int i = columnOf(t, m.column);
+    const QString column = t.def->columns.at(i).name;
+    columns << column;
+    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
+    const ColumnBounds& b = t.bounds.at(i);
+    const QString sum = column + QStringLiteral("+?");
+    const QString result = b.kind == ColumnBounds::Decimal ? d.round(sum, b.scale) : sum;
+    const bool guarded = b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Whole;
+    if (guarded) guards << columnFitsCondition(d, table, column, sum);
+    sets << column + QLatin1Char('=') + result;
+    results << result;
+    setValues << m.amount;
+    if (guarded) moveValues << m.amount;
+  }
+  for (const Assignment& a : rest.alsoSet) {
+    const int i = columnOf(t, a.column);
+    sets << t.def->columns.at(i).name + QStringLiteral("=?");
+    setValues << judgedValue(table, i, a.value, subject);
+    columns << a.column;
+  }
+  QVariantList whereValues;
+  const QString whereSql = whereClause(db_, where, whereValues);
+  if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
+    askYearOfRows(table, whereSql.mid(7), whereValues, false);
+  QVariantList values = setValues + whereValues + moveValues;
+  QString sql = QStringLiteral("UPDATE ") + t.def->name + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) + whereSql;
+  if (!guards.isEmpty()) sql += QStringLiteral(" AND ") + guards.join(QStringLiteral(" AND "));
+  const int changed = db_.exec(WriteDoorKey(), sql, values);
+  if (changed == 0) {
+    // The row is gone, or a result would not fit. The results are read as
+    // the update would have written them, to name the one refused.
+    QVariantList readValues;
+    for (const ColumnMove& m : moves) readValues << m.amount;
+    readValues << whereValues;
+    QSqlQuery q = db_.query(QStringLiteral("SELECT ") + results.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                                t.def->name + whereSql,
+                            readValues);
+    while (q.next())
+      for (qsizetype i = 0; i < moves.size(); ++i) {
+        const QVariant result = q.value(static_cast<int>(i));
+        if (!result.isNull()) requireColumnFits(table, moves.at(i).column, result.toDouble(), subject);
+      }
+  }
+  if (changed == 1) return changed;
+  switch (rest.noRow) {
+    case NoRow::Quiet:
+      break;
+    case NoRow::ChangedByOthers:
+      throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, sql);
+    case NoRow::ChangedOrDeleted:
+      throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, rest.tag + QStringLiteral(": ") + sql);
+  }
+  return changed;
+}
+
+int TableWriter::remove(const QString& table, const QList<Condition>& where, bool mustExist) {
+  if (where.isEmpty()) throw AppError(QStringLiteral("delete of every row of ") + table + QStringLiteral(" refused"));
+  return remove(table, filterOf(db_, where), mustExist);
+}
+
+int TableWriter::remove(const QString& table, const RowFilter& where, bool mustExist) {
+  refuseEnded();
+  if (where.sql.trimmed().isEmpty())
+    throw AppError(QStringLiteral("delete of every row of ") + table + QStringLiteral(" refused"));
+  const TableFacts& t = factsOf(table);
+  askYearOfRows(table, where.sql, where.values, true);
+  const int deleted =
+      db_.exec(WriteDoorKey(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.def->name, where.sql), where.values);
+  if (mustExist && deleted == 0) throw AppError(deletedFirstText());
+  return deleted;
+}
+
+int TableWriter::removeAll(const QString& table) {
+  refuseEnded();
+  const TableFacts& t = factsOf(table);
+  askYearOfRows(table, QString(), {}, true);
+  return db_.exec(WriteDoorKey(), QStringLiteral("DELETE FROM ") + t.def->name);
+}
+
+int TableWriter::insertSelected(const QString& table, const QString& columns, const QString& select,
+                                const QVariantList& values) {
+  refuseEnded();
+  if (kind_ == Kind::Books)
+    throw AppError(QStringLiteral("rows of a select written by a posting, whose rows carry their checked moments: ") +
+                   table);
+  const Plan& p = plan(table, columns);
+  const Dialect& d = db_.dialect();
+  // Every value of the select judged by the column it goes into, before
+  // any row is written.
+  QStringList names, guards;
+  for (qsizetype k = 0; k < p.columns.size(); ++k) {
+    const ColumnDef& c = p.facts->def->columns.at(p.columns.at(k));
+    const ColumnBounds& b = p.facts->bounds.at(p.columns.at(k));
+    const QString v = QStringLiteral("s.c%1").arg(k);
+    names << QStringLiteral("c%1").arg(k);
+    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
+      guards << QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
+    else if (b.kind == ColumnBounds::Text && b.width > 0)
+      guards << QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
+    else
+      guards << QString();
+  }
+  for (qsizetype k = 0; k < guards.size(); ++k) {
+    if (guards.at(k).isEmpty()) continue;
+    const QVariantList bad =
+        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT s.c%3 FROM s WHERE %4")
+                         .arg(names.join(QLatin1Char(',')), select)
+                         .arg(k)
+                         .arg(guards.at(k)),
+                     values);
+    if (bad.isEmpty()) continue;
+    const int i = p.columns.at(k);
+    const ColumnBounds& b = p.facts->bounds.at(i);
+    if (b.kind == ColumnBounds::Text)
+      refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, bad.first().toString(), QString());
+    throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, bad.first().toDouble()));
+  }
+  QStringList target;
+  for (int i : p.columns) target << p.facts->def->columns.at(i).name;
+  return db_.exec(WriteDoorKey(),
+                  QStringLiteral("INSERT INTO %1 (%2) %3").arg(p.facts->def->name, target.join(QLatin1Char(',')), select),
+                  values);
+}
