@@ -6,6 +6,7 @@
 
 #include "banking/banking_texts.h"
 #include "banking/cheque_texts.h"
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -39,7 +40,7 @@ const QString kChequeColumns = QStringLiteral(
 
 QVariantList chequeValues(const PostingMoment& entry, const ChequeRow& r) {
   return {r.fakcode, r.faknum, r.esmcode, r.kind, r.shoomarehch, r.bank, r.tarikh, r.sharh, r.shhesab, r.mablaghch,
-          entry.text(), r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
+          momentValue(entry), r.bankhesab, r.status, r.ashkhasTable, r.fAshkhasTable, r.kfakcode};
 }
 
 // A new cheque or transfer: its description is cut to its column; its
@@ -74,7 +75,8 @@ QString insertVoucher(Database& db, const QString& table, const PostingMoment& e
   if (cols.size() < 9) throw AppError(QStringLiteral("unexpected layout of ") + table);
   return QString::number(insertCheckedRowReturningKey(
       db, table, cols.mid(1, 8).join(QLatin1Char(',')),
-      {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, entry.text()}, cols.first()));
+      {r.fakcode, r.hcode, r.person, r.direction, r.amount, r.percent, r.finalAmount, momentValue(entry)},
+      cols.first()));
 }
 
 QString insertChequeRecord(Database& db, const PostingMoment& entry, const ChequeRow& row) {
@@ -98,8 +100,8 @@ void insertChequeRowWithCode(Database& db, const QString& table, qint64 code, co
 void moveChequeToArchive(Database& db, qint64 code, const PostingMoment& entryDate, const ChequeRow& stored) {
   insertChequeRowWithCode(db, QStringLiteral("bcheckk"), code, entryDate, stored);
   // Its postings stay where they are: the row lives on in the archive.
-  execExactlyOne(db, QStringLiteral("DELETE FROM checkk WHERE code=? AND status=?"), {code, stored.status},
-                 QStringLiteral("DELETE"));
+  TableWriter::of(db).removeOne(QStringLiteral("checkk"),
+                                {eq(QStringLiteral("code"), code), eq(QStringLiteral("status"), stored.status)});
 }
 
 int deleteCheques(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
@@ -124,8 +126,7 @@ int deleteCheques(Database& db, const QString& table, const QList<Condition>& co
   }
   q.finish();
   for (const Row& r : rows)
-    execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code=? AND status=?"),
-                   {r.code, r.status}, QStringLiteral("DELETE"));
+    TableWriter::of(db).removeOne(table, {eq(QStringLiteral("code"), r.code), eq(QStringLiteral("status"), r.status)});
   const int deleted = static_cast<int>(rows.size());
   if (mustExist && deleted == 0) throw AppError(deletedFirstText());
   return deleted;

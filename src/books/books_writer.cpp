@@ -165,10 +165,21 @@ TableWriter::~TableWriter() {
     }
 }
 
-TableWriter& TableWriter::of(Database& db) {
+TableWriter* openWriterOf(Database& db) {
   for (TableWriter* w = gInnermostWriter.value(&db, nullptr); w; w = w->before_)
-    if (w->tx_.active()) return *w;
+    if (w->tx_.active()) return w;
+  return nullptr;
+}
+
+TableWriter& TableWriter::of(Database& db) {
+  if (TableWriter* w = openWriterOf(db)) return *w;
   throw AppError(QStringLiteral("a write of the books outside a transaction"));
+}
+
+void runInOwnBooksTransaction(Database& db, const std::function<void(TableWriter&)>& work) {
+  BooksTransaction tx(db);
+  work(tx.writer());
+  tx.commit();
 }
 
 void TableWriter::refuseEnded() const {
@@ -444,7 +455,7 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
     columns << column;
     if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
     const ColumnBounds& b = t.bounds.at(i);
-    const QString sum = column + QStringLiteral("+?");
+    const QString sum = (m.fromZero ? QStringLiteral("COALESCE(%1,0)").arg(column) : column) + QStringLiteral("+?");
     const QString result = b.kind == ColumnBounds::Decimal ? d.round(sum, b.scale) : sum;
     const bool guarded = b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Whole;
     if (guarded) guards << columnFitsCondition(d, table, column, sum);
@@ -509,6 +520,11 @@ int TableWriter::remove(const QString& table, const RowFilter& where, bool mustE
       db_.exec(WriteDoorKey(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.def->name, where.sql), where.values);
   if (mustExist && deleted == 0) throw AppError(deletedFirstText());
   return deleted;
+}
+
+void TableWriter::removeOne(const QString& table, const QList<Condition>& where) {
+  if (remove(table, where) != 1)
+    throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, QStringLiteral("DELETE FROM ") + table);
 }
 
 int TableWriter::removeAll(const QString& table) {

@@ -35,6 +35,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "books/column_values.h"
 #include "books/posting_moment.h"
@@ -129,6 +133,9 @@ class TableWriter {
   // شده است" (another user deleted it first).
   int remove(const QString& table, const QList<Condition>& where, bool mustExist = false);
   int remove(const QString& table, const RowFilter& where, bool mustExist = false);
+  // The one row the conditions pick: none, or more than one, is the refusal
+  // of a row another user changed or deleted, and the transaction rolls back.
+  void removeOne(const QString& table, const QList<Condition>& where);
   // Every row of a table (the kinds that hold the books alone: a restore's
   // replacement of the tables, the deletion of all data).
   int removeAll(const QString& table);
@@ -145,6 +152,7 @@ class TableWriter {
   static TableWriter& of(Database& db);
 
  private:
+  friend TableWriter* openWriterOf(Database& db);
   struct Plan;
   const Plan& plan(const QString& table, const QString& columns);
   QVariantList judged(const Plan& plan, const QVariantList& values, const QString& subject);
@@ -163,6 +171,28 @@ class TableWriter {
   BooksTransaction* books_;
   TableWriter* before_ = nullptr;
 };
+
+// Runs `work` with the writer of the transaction open on the connection, or,
+// outside any, in a BooksTransaction of its own that it commits: a write of
+// one statement that belongs to no larger piece of work (a setting of the
+// books, a reminder). Gives what the work gives.
+template <typename Work>
+auto writeBooks(Database& db, Work&& work) -> decltype(work(std::declval<TableWriter&>()));
+TableWriter* openWriterOf(Database& db);
+void runInOwnBooksTransaction(Database& db, const std::function<void(TableWriter&)>& work);
+
+template <typename Work>
+auto writeBooks(Database& db, Work&& work) -> decltype(work(std::declval<TableWriter&>())) {
+  if (TableWriter* open = openWriterOf(db)) return work(*open);
+  using Result = decltype(work(std::declval<TableWriter&>()));
+  if constexpr (std::is_void_v<Result>) {
+    runInOwnBooksTransaction(db, [&](TableWriter& w) { work(w); });
+  } else {
+    std::optional<Result> result;
+    runInOwnBooksTransaction(db, [&](TableWriter& w) { result.emplace(work(w)); });
+    return std::move(*result);
+  }
+}
 
 // The rows of a filter as a condition list gives them (" WHERE ..."), for
 // the statements the door builds.

@@ -69,6 +69,7 @@ QString columnFitsCondition(const Dialect& dialect, const QString& table, const 
 struct ColumnMove {
   QString column;
   double amount = 0;
+  bool fromZero = false;  // an empty (NULL) value counts as 0
 };
 
 // What a move that found no row does: nothing (the caller decides), or what

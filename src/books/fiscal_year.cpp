@@ -107,12 +107,12 @@ QString FiscalYearGuard::createFirstYear(Database& db, const QString& yearName) 
 QString FiscalYearGuard::createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag) {
   YearAloneTransaction tx(db, YearAloneKey());
-  const qint64 key = db.insertReturningKey(
-      QStringLiteral("INSERT INTO NYYearInfo (yearName, startDate, isActive) VALUES (?, ?, ?)"),
-      {yearName, startDateTime, activeFlag.trimmed().toInt()}, QStringLiteral("aKey"));
+  const qint64 key =
+      tx.writer().insertReturningKey(QStringLiteral("NYYearInfo"), QStringLiteral("yearName,startDate,isActive"),
+                                     {yearName, startDateTime, activeFlag.trimmed().toInt()}, QStringLiteral("aKey"));
   if (startDateTime.left(4) == QLatin1String("0000"))
-    db.exec(QStringLiteral("INSERT INTO NYFirstLogIn (loginDate) VALUES (?)"),
-            {today() + QLatin1Char('-') + nowTime()});
+    tx.writer().insert(QStringLiteral("NYFirstLogIn"), QStringLiteral("loginDate"),
+                       {today() + QLatin1Char('-') + nowTime()});
   tx.commit();
   return QString::number(key);
 }

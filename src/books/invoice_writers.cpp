@@ -1,5 +1,6 @@
 #include "books/invoice_writers.h"
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
@@ -11,7 +12,7 @@ void insertInvoiceHeader(Database& db, const QString& table, const PostingMoment
   insertCheckedRow(db, table,
                    QStringLiteral("fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,gn,invIden,"
                                   "taxStatus,billType"),
-                   {h.fakcode, h.kind, h.faknum, h.esmcode, at.text(), h.total, h.naghd, h.mondeh,
+                   {h.fakcode, h.kind, h.faknum, h.esmcode, momentValue(at), h.total, h.naghd, h.mondeh,
                     cutToColumn(table, QStringLiteral("tozihat"), h.tozihat), h.gn,
                     h.invIden.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : h.invIden, h.taxStatus,
                     h.billType});
@@ -40,7 +41,7 @@ InvoiceRow insertInvoiceRow(Database& db, const QString& table, const PostingMom
                    QStringLiteral("fakcode,faknum,kind,kala,tedad,ghymat,ghymat_2,tarikh,joz,vahed,anbarnum,kalacode,"
                                   "esm,gooroh,rowDiscount,rowDesc,rowWage,rowWagePercent,VATPercentL,VATIncludedL,"
                                   "VATVal"),
-                   {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, at.text(), r.joz, r.vahed,
+                   {r.fakcode, r.faknum, r.kind, r.kala, r.tedad, r.ghymat, r.ghymat_2, momentValue(at), r.joz, r.vahed,
                     r.anbarnum, r.kalacode, r.esm, r.gooroh, r.rowDiscount, r.rowDesc, r.rowWage, r.rowWagePercent,
                     r.vatPercent, r.vatIncluded, r.vatVal},
                    r.kala);

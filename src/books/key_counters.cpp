@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/key_counter_texts.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
@@ -361,12 +362,11 @@ SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how
   for (const NumberCounter& n : readNumberCounters(db)) {
     if (!n.lags()) continue;
     const QString highest = highestNumberSql(tables);
-    QVariantList values;
-    for (int twice = 0; twice < 2; ++twice)
-      for (qsizetype i = 0; i < tables.size(); ++i) values << n.kind;
-    if (db.exec(QStringLiteral("UPDATE WFakNums SET %1 = %2 WHERE akey = 1 AND (%1 IS NULL OR %1 < %2)")
-                    .arg(n.column, highest),
-                values) > 0)
+    QVariantList kinds;
+    for (qsizetype i = 0; i < tables.size(); ++i) kinds << n.kind;
+    if (TableWriter::of(db).updateComputed(
+            QStringLiteral("WFakNums"), {{n.column, highest, kinds}},
+            RowFilter{QStringLiteral("akey = 1 AND (%1 IS NULL OR %1 < %2)").arg(n.column, highest), kinds}) > 0)
       settled.moved << QStringLiteral("wfaknums.") + n.column;
   }
   return settled;

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
@@ -35,22 +36,21 @@ bool countableCounter(const QVariant& stored) {
 
 }  // namespace
 
-QString nextAshkhasKey(Database& db) {
-  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WAshkhasKeys DEFAULT VALUES"), {}, QStringLiteral("AKey")));
+// The next key of a key table: a row of its defaults, through the writer of
+// the transaction that takes it.
+qint64 nextKeyOf(Database& db, const char* table) {
+  return TableWriter::of(db).insertReturningKey(QLatin1String(table), QString(), {}, QStringLiteral("AKey"));
 }
 
-QString nextFakID(Database& db) {
-  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WNextFakID DEFAULT VALUES"), {}, QStringLiteral("AKey")));
-}
+QString nextAshkhasKey(Database& db) { return keyText(nextKeyOf(db, "WAshkhasKeys")); }
 
-QString nextHazinehID(Database& db) {
-  return QStringLiteral("-") +
-         keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WNextHazinehID DEFAULT VALUES"), {}, QStringLiteral("AKey")));
-}
+QString nextFakID(Database& db) { return keyText(nextKeyOf(db, "WNextFakID")); }
+
+QString nextHazinehID(Database& db) { return QStringLiteral("-") + keyText(nextKeyOf(db, "WNextHazinehID")); }
 
 QString shNameCode(Database& db, const QString& personName) {
-  return keyText(db.insertReturningKey(QStringLiteral("INSERT INTO WSHNames (shname) VALUES (?)"), {personName},
-                                       QStringLiteral("shcode")));
+  return keyText(TableWriter::of(db).insertReturningKey(QStringLiteral("WSHNames"), QStringLiteral("shname"),
+                                                        {personName}, QStringLiteral("shcode")));
 }
 
 QString invoiceCounterColumn(InvoiceCounter counter) {
@@ -69,8 +69,6 @@ QString invoiceCounterColumn(InvoiceCounter counter) {
 
 QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
   const QString col = invoiceCounterColumn(counter);
-  const QString update =
-      QStringLiteral("UPDATE WFakNums SET %1 = COALESCE(%1,0) + 1 WHERE akey=1").arg(col);
   const QString read = QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col);
   for (int attempt = 1;; ++attempt) {
     try {
@@ -81,7 +79,8 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
       // refused as its peek refuses it, before anything counts from it.
       BooksTransaction tx(db);
       if (!countableCounter(db.scalar(read))) throw DataRuleRefusal(dbtext::badInvoiceNumber());
-      db.execOne(update);
+      tx.writer().addToRow(QStringLiteral("WFakNums"), {{col, 1, true}}, {eq(QStringLiteral("akey"), 1)},
+                           {.noRow = NoRow::ChangedByOthers});
       const QVariant v = db.scalar(read);
       tx.commit();
       return QString::number(static_cast<qint64>(v.toDouble()));
@@ -109,7 +108,8 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
 void logDeletedRecord(Database& db, const QString& table, const QString& key, const QString& secondKey,
                       const QString& fourth) {
   try {
-    db.exec(QStringLiteral("INSERT INTO WDeletedRecords VALUES (?,?,?,?)"), {table, key, secondKey, fourth});
+    TableWriter::of(db).insert(QStringLiteral("WDeletedRecords"), QStringLiteral("tblName,FKey,SKey,Extra"),
+                               {table, key, secondKey, fourth});
   } catch (const DbError& e) {
     // Only the log's own uniqueness means that another user deleted the row
     // first (on a server, while this transaction waited for his); anything
@@ -121,5 +121,7 @@ void logDeletedRecord(Database& db, const QString& table, const QString& key, co
 }
 
 void forgetDeletedRecord(Database& db, const QString& table, const QString& key, const QString& secondKey) {
-  db.exec(QStringLiteral("DELETE FROM WDeletedRecords WHERE tblName=? AND FKey=? AND SKey=?"), {table, key, secondKey});
+  TableWriter::of(db).remove(QStringLiteral("WDeletedRecords"),
+                             {eq(QStringLiteral("tblName"), table), eq(QStringLiteral("FKey"), key),
+                              eq(QStringLiteral("SKey"), secondKey)});
 }

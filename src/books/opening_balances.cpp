@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
@@ -242,8 +243,7 @@ void setGoodInitialStock(const PostingContext& ctx, const PostingMoment& d, cons
         throw AppError(stockChangedByOthersText());
       addToRow(db, header, {{QStringLiteral("ghymatkolyfkh"), -oldValue}, {QStringLiteral("naghd"), -oldValue}},
                {eq(QStringLiteral("fakcode"), inv.fakcode)}, {.noRow = NoRow::ChangedOrDeleted});
-      execExactlyOne(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE mrowid=?"), {rowId.toLongLong()},
-                     QStringLiteral("DELETE"));
+      TableWriter::of(db).removeOne(table, {eq(QStringLiteral("mrowid"), rowId.toLongLong())});
       if (table == QLatin1String("bfaktorl")) {
         const int left = db.scalar(QStringLiteral("SELECT count(fakcode) FROM bfaktorl")).toInt();
         if (left > 0)
@@ -251,7 +251,7 @@ void setGoodInitialStock(const PostingContext& ctx, const PostingMoment& d, cons
                    {{QStringLiteral("ghymat"), -oldValue}, {QStringLiteral("ghymat_2"), -oldValue}},
                    {eq(QStringLiteral("fakcode"), -1)});
         else
-          deleteWhere(db, QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), -1)}, false);
+          TableWriter::of(db).remove(QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), -1)});
       }
       initialStockRows(ctx, d, inv.faknum, oldValue, -1, false);
       updateBalance(db, QStringLiteral("mashkhas2"), words::personCapital(), oldValue, d);
@@ -312,9 +312,8 @@ bool postInitialCash(const PostingContext& ctx, double amount) {
                                {words::defaultCashBoxName()})
                          .toDouble();
   if (amount == old) return false;
-  requireColumnFits(QStringLiteral("asandooghs"), QStringLiteral("initBalance"), amount);
-  execExactlyOne(db, QStringLiteral("UPDATE asandooghs SET initBalance=? WHERE sanName=?"),
-                 {amount, words::defaultCashBoxName()}, QStringLiteral("UPDATE"));
+  tx.writer().update(QStringLiteral("asandooghs"), {setTo(QStringLiteral("initBalance"), amount)},
+                     {eq(QStringLiteral("sanName"), words::defaultCashBoxName())}, NoRow::ChangedOrDeleted);
   ensureCapitalPerson(ctx, d);
   addCashBalance(db, amount - old);
   if (old != 0) {

@@ -47,6 +47,15 @@ std::optional<OwnerInfoRecord> loadOwnerInfo(Database& db) {
   return r;
 }
 
+namespace {
+
+// The columns the owner window writes, in the order of its values.
+const QString kOwnerColumns = QStringLiteral(
+    "companyName,oldEconomicNo,newEconomicNo,nationalCode,taxPayerType,postalCode,telNo,registrationNo,address,"
+    "ShahrCode,EdareKolCode,UserName,Band,SabteNam,moadyName,Tabeiat,mobileNO");
+
+}  // namespace
+
 void writeOwnerInfo(Database& db, const OwnerInfoRecord& r) {
   const QVariantList values{fitted(QStringLiteral("companyName"), r.companyName),
                             fitted(QStringLiteral("oldEconomicNo"), r.oldEconomicNo),
@@ -70,19 +79,12 @@ void writeOwnerInfo(Database& db, const OwnerInfoRecord& r) {
   if (db.isPostgres()) db.execRaw(QStringLiteral("LOCK TABLE yourInfo IN SHARE ROW EXCLUSIVE MODE"));
   const QVariant row = db.scalar(QStringLiteral("SELECT aKey FROM yourInfo ORDER BY aKey") + db.dialect().forUpdate());
   if (row.isValid() && !row.isNull()) {
-    QVariantList withKey = values;
-    withKey << row;
-    db.execOne(QStringLiteral("UPDATE yourInfo SET companyName = ?, oldEconomicNo = ?, newEconomicNo = ?, "
-                              "nationalCode = ?, taxPayerType = ?, postalCode = ?, telNo = ?, registrationNo = ?, "
-                              "address = ?, ShahrCode = ?, EdareKolCode = ?, UserName = ?, Band = ?, SabteNam = ?, "
-                              "moadyName = ?, Tabeiat = ?, mobileNO = ? WHERE aKey = ?"),
-               withKey);
+    QList<Assignment> sets;
+    const QStringList names = kOwnerColumns.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < names.size(); ++i) sets << setTo(names.at(i), values.at(i));
+    tx.writer().update(QStringLiteral("yourInfo"), sets, {eq(QStringLiteral("aKey"), row)}, NoRow::ChangedByOthers);
   } else {
-    db.exec(QStringLiteral("INSERT INTO yourInfo (companyName, oldEconomicNo, newEconomicNo, nationalCode, "
-                           "taxPayerType, postalCode, telNo, registrationNo, address, ShahrCode, EdareKolCode, "
-                           "UserName, Band, SabteNam, moadyName, Tabeiat, mobileNO) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            values);
+    tx.writer().insert(QStringLiteral("yourInfo"), kOwnerColumns, values);
   }
   tx.commit();
 }

@@ -1,6 +1,7 @@
 #include "books/postings.h"
 
 
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/column_values.h"
 #include "books/keys.h"
@@ -20,7 +21,7 @@ QString processErrorText() {
          QStringLiteral("برای مشاهده جزییات ، دكمه  تایید را بزنید");
 }
 
-QVariantList cashValues(const QString& at, const CashRow& r) {
+QVariantList cashValues(const QVariant& at, const CashRow& r) {
   return {at, r.amal, r.sharh, r.amount, r.nov, r.karkard, r.user, r.other};
 }
 
@@ -120,24 +121,24 @@ void insertNoteRow(Database& db, const NoteMoment& at, const QString& book, cons
   row.karkard = words::noDirection();
   row.user = user;
   row.other = other;
-  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row));
+  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(momentValue(at), row));
 }
 
 // A day-book row is named in a refusal by its description, which names its
 // document.
 void insertCashRow(Database& db, const PostingMoment& at, const CashRow& row) {
-  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row), row.sharh);
+  insertCheckedRow(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(momentValue(at), row), row.sharh);
 }
 
 qint64 insertCashRowGetId(Database& db, const PostingMoment& at, const CashRow& row) {
-  return insertCheckedRowReturningKey(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(at.text(), row),
+  return insertCheckedRowReturningKey(db, QStringLiteral("sandoogh"), kCashColumns, cashValues(momentValue(at), row),
                                       QStringLiteral("keylid"), row.sharh);
 }
 
 void insertCashRowWithKey(Database& db, const QString& table, qint64 keylid, double moojodi, const PostingMoment& at,
                           const CashRow& row) {
   QVariantList values{moojodi};
-  values << cashValues(at.text(), row) << keylid;
+  values << cashValues(momentValue(at), row) << keylid;
   insertCheckedRow(db, table, QStringLiteral("moojodi,") + kCashColumns + QStringLiteral(",keylid"), values);
   if (table.compare(QLatin1String("sandoogh"), Qt::CaseInsensitive) == 0) {
     const QString after = db.dialect().afterExplicitKey(QStringLiteral("sandoogh"), QStringLiteral("keylid"));
@@ -151,7 +152,7 @@ void insertLedgerRow(Database& db, const QString& table, const PostingMoment& at
   // The description, made of what was typed and the words each entry adds,
   // is cut to its column alike on both engines.
   insertCheckedRow(db, table, QStringLiteral("fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st"),
-                   {row.fchcode, row.kind, row.esmcode, at.text(),
+                   {row.fchcode, row.kind, row.esmcode, momentValue(at),
                     cutToColumn(table, QStringLiteral("sharh"), row.sharh), row.amount, row.pid, row.pk,
                     row.st.isEmpty() ? at.date() : row.st},
                    row.esmcode);
@@ -210,7 +211,7 @@ QString insertPerson(Database& db, const QString& table, const PersonRow& person
 
 void insertExpenseRow(Database& db, const QString& table, const PostingMoment& at, const ExpenseRow& r) {
   insertCheckedRow(db, table, QStringLiteral("code,kind,fakcode,naghd,mablagh,tarikh,sharh,gn,pardar"),
-                   {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, at.text(),
+                   {r.code, r.kind, r.fakcode, r.naghd, r.mablagh, momentValue(at),
                     cutToColumn(table, QStringLiteral("sharh"), r.sharh), r.gn, r.pardar},
                    r.kind);
 }

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "books/books_writer.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
@@ -80,7 +81,7 @@ bool ensureTaxTableRow(Database& db, qint64 invoiceIden, const PostingMoment& in
   if (pending.toInt() > 0) return false;
   const QUuid id = QUuid::createUuid();
   if (id.isNull()) throw AppError(guidFailedText());
-  db.exec(QStringLiteral("INSERT INTO TaxTable (invoiceIden,invDateTime,uploadStatus,uuqid) VALUES (?,?,0,?)"),
-          {invoiceIden, invoiceDateTime.text(), id.toString(QUuid::WithoutBraces)});
+  TableWriter::of(db).insert(QStringLiteral("TaxTable"), QStringLiteral("invoiceIden,invDateTime,uploadStatus,uuqid"),
+                             {invoiceIden, invoiceDateTime.text(), 0, id.toString(QUuid::WithoutBraces)});
   return true;
 }

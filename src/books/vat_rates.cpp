@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -116,9 +117,10 @@ std::optional<Row> carryVATInfoForward(Database& db, const QString& year) {
   if (!p) return std::nullopt;
   // Another computer may carry the same year at the same moment: the unique
   // year then refuses the second row, and the row that won is used.
-  const bool added = db.tryExec(
-      QStringLiteral("INSERT INTO VATInfo (vYear, vVAT, vMuni, vLimit, vConfirmed) VALUES (?, ?, ?, ?, 0)"),
-      {year, p->vat, p->muni, p->limit});
+  const bool added = writeBooks(db, [&](TableWriter& w) {
+    return w.tryInsert(QStringLiteral("VATInfo"), QStringLiteral("vYear,vVAT,vMuni,vLimit,vConfirmed"),
+                       {year, p->vat, p->muni, p->limit, 0});
+  });
   forgetVATInfoCache();
   std::optional<Row> stored = rowOf(db, year);
   if (!stored) throw AppError(QStringLiteral("VATInfo: the row of %1 was not stored").arg(year));
@@ -170,21 +172,27 @@ std::unique_ptr<VatRateTable> VatRateTable::createVATInfo(Database& db, const QS
 
 void VatRateTable::insertRow() {
   forgetVATInfoCache();
-  if (db_.exec(QStringLiteral("UPDATE VATInfo SET vVAT = ?, vMuni = ?, vLimit = ?, vConfirmed = ? WHERE vYear = ?"),
-               {vat_, muni_, limit_, confirmed_, year_}) > 0)
-    return;
+  const int changed = writeBooks(db_, [&](TableWriter& w) {
+    return w.update(QStringLiteral("VATInfo"),
+                    {setTo(QStringLiteral("vVAT"), vat_), setTo(QStringLiteral("vMuni"), muni_),
+                     setTo(QStringLiteral("vLimit"), limit_), setTo(QStringLiteral("vConfirmed"), confirmed_)},
+                    {eq(QStringLiteral("vYear"), year_)});
+  });
+  if (changed > 0) return;
   insertNewRow();
 }
 
 void VatRateTable::insertNewRow() {
   forgetVATInfoCache();
-  db_.exec(QStringLiteral("INSERT INTO VATInfo (vYear, vVAT, vMuni, vLimit, vConfirmed) VALUES (?, ?, ?, ?, ?)"),
-           {year_, vat_, muni_, limit_, confirmed_});
+  writeBooks(db_, [&](TableWriter& w) {
+    w.insert(QStringLiteral("VATInfo"), QStringLiteral("vYear,vVAT,vMuni,vLimit,vConfirmed"),
+             {year_, vat_, muni_, limit_, confirmed_});
+  });
 }
 
 void VatRateTable::deleteRow(Database& db, const QString& year) {
   forgetVATInfoCache();
-  if (db.exec(QStringLiteral("DELETE FROM VATInfo WHERE vYear = ?"), {year}) == 0)
+  if (writeBooks(db, [&](TableWriter& w) { return w.remove(QStringLiteral("VATInfo"), {eq(QStringLiteral("vYear"), year)}); }) == 0)
     throw AppError(text::yearNotFound());
 }
 
@@ -302,16 +310,17 @@ void enableOldStyleVAT(Database& db) {
   const QString select = QStringLiteral("SELECT cod FROM anbar WHERE kala = ? ORDER BY cod");
   QVariant cod = db.scalar(select, {words::articleVat()});
   if (!cod.isValid() || cod.isNull()) {
-    db.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, ghymatf, "
-                           "anbarnum, barcode, p2, p3, p4) VALUES (?, 0, 0, ?, '', 1, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
-            {words::articleVat(), QStringLiteral("عدد"), words::goodsIncome()});
+    tx.writer().insert(QStringLiteral("anbar"),
+                       QStringLiteral("kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,barcode,"
+                                      "p2,p3,p4"),
+                       {words::articleVat(), 0, 0, QStringLiteral("عدد"), QString(), 1, 0, 0, words::goodsIncome(), 0,
+                        QStringLiteral("0"), QString(), 0, 0, 0});
     cod = db.scalar(select, {words::articleVat()});
   }
   for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"}) {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod});
-    db.exec(QStringLiteral("INSERT INTO %1 (Kalakey, tedad, AutoPrice, AutoPercent, res1) VALUES (?, 1, 0, 0, 1000000)")
-                .arg(QLatin1String(table)),
-            {cod});
+    tx.writer().remove(QLatin1String(table), {eq(QStringLiteral("Kalakey"), cod)});
+    tx.writer().insert(QLatin1String(table), QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"),
+                       {cod, 1, 0, 0, 1000000});
   }
   tx.commit();
 }
@@ -323,7 +332,7 @@ bool disableOldStyleVAT(Database& db) {
   int removed = 0;
   BooksTransaction tx(db);
   for (const char* table : {"NAutoRowBuy", "NAutoRowSell", "NAutoRowRevBuy", "NAutoRowRevSell"})
-    removed += db.exec(QStringLiteral("DELETE FROM %1 WHERE Kalakey = ?").arg(QLatin1String(table)), {cod});
+    removed += tx.writer().remove(QLatin1String(table), {eq(QStringLiteral("Kalakey"), cod)});
   tx.commit();
   return removed > 0;
 }

@@ -5,10 +5,12 @@
 #include <QHash>
 #include <stdexcept>
 
+#include "books/books_writer.h"
 #include "books/schema/schema.h"
 #include "books/schema/table_builders.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/settings/settings_pref_mng.h"
 
 namespace {
 
@@ -301,6 +303,14 @@ const bool kBooksTablesGuarded = [] {
   QStringList names;
   for (const TableDef& t : schemaTables()) names << t.name;
   Database::guardWrites(names);
+  // The shared settings of the main database go through the books' writer.
+  PrefMngStore::setWriter([](Database& db, const QString& key, const QString& value) {
+    writeBooks(db, [&](TableWriter& w) {
+      if (w.update(QStringLiteral("Pref_Mng"), {setTo(QStringLiteral("aValue"), value)},
+                   {eq(QStringLiteral("akey"), key)}) == 0)
+        w.insert(QStringLiteral("Pref_Mng"), QStringLiteral("akey,aValue"), {key, value});
+    });
+  });
   return true;
 }();
 

@@ -63,9 +63,22 @@ int PrefMngStore::readInt(const QString& key, int def) const {
   return settingTextToInt(readString(key, QString::number(def)));
 }
 
+namespace {
+
+PrefMngStore::Writer& prefMngWriter() {
+  static PrefMngStore::Writer writer;
+  return writer;
+}
+
+}  // namespace
+
+void PrefMngStore::setWriter(Writer writer) { prefMngWriter() = std::move(writer); }
+
 void PrefMngStore::writeString(const QString& key, const QString& value) {
-  if (db_.exec(QStringLiteral("UPDATE Pref_Mng SET aValue = ? WHERE akey = ?"), {value, key}) > 0) return;
-  db_.exec(QStringLiteral("INSERT INTO Pref_Mng (akey, aValue) VALUES (?, ?)"), {key, value});
+  // The table is one of the main database's, written through the books'
+  // door alone.
+  if (!prefMngWriter()) throw AppError(QStringLiteral("Pref_Mng: no writer of the main database"));
+  prefMngWriter()(db_, key, value);
 }
 
 void PrefMngStore::writeBoolean(const QString& key, bool value) { writeString(key, settingBoolText(value)); }

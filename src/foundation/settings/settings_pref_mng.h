@@ -4,6 +4,7 @@
 // Booleans are stored as "-1" and "0", integers as decimal text.
 
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -36,6 +37,11 @@ class PrefMngStore {
   // Stores a value, adding the key's row when it has none. Two computers
   // adding the same new key at once: the second gets the unique-key DbError.
   void writeString(const QString& key, const QString& value);
+  // What writes a value into the table (its row changed, or added when it
+  // has none): the main database's own writer, which the books set when
+  // their tables are linked in (books/schema/schema_tables.cpp).
+  using Writer = std::function<void(Database& db, const QString& key, const QString& value)>;
+  static void setWriter(Writer writer);
   void writeBoolean(const QString& key, bool value);
   void writeInt(const QString& key, int value);
 
