@@ -265,12 +265,12 @@ inline void insertRows(Database& db, const QString& head, int columns, int count
   for (int i = 0; i < count; ++i) {
     row(i, values);
     if (++inBatch == batch) {
-      db.exec(full, values);
+      db.exec(planted, full, values);
       values.clear();
       inBatch = 0;
     }
   }
-  if (inBatch > 0) db.exec(statement(inBatch), values);
+  if (inBatch > 0) db.exec(planted, statement(inBatch), values);
   tx.commit();
 }
 

@@ -20,6 +20,7 @@
 #include "expenses/day_book_filter.h"
 #include "expenses/day_book_model.h"
 #include "foundation/db/database.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void seed(Database& db) {
            << book << kinds.at(i % 3) << users.at(i % 3)
            << (book == words::bookBank() ? QStringLiteral("ملت") : QString());
     if (values.size() == kBatch * 9) {
-      db.exec(sql, values);
+      db.exec(planted, sql, values);
       values.clear();
     }
   }

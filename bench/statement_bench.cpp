@@ -23,6 +23,7 @@
 #include "foundation/db/database.h"
 #include "persons/statement.h"
 #include "persons/statement_filter.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void seed(Database& db) {
              << date << QStringLiteral("شرح ردیف %1 از حساب").arg(i) << (static_cast<double>(r % 200000) - 100000) / 10
              << qint64(-1) << QStringLiteral("o") << date.left(10);
     }
-    db.exec(sql, values);
+    db.exec(planted, sql, values);
   }
   PersonRow p;
   p.esm = kPerson;

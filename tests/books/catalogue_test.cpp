@@ -358,7 +358,7 @@ void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
 class CascadeTest : public EngineCaseTest<CascadeCase> {};
 
 TEST_P(CascadeTest, DeletingTheParentDeletesItsRows) {
-  for (const QString& sql : param().setup) db().exec(sql);
+  for (const QString& sql : param().setup) db().exec(planted, sql);
   for (const QString& t : param().emptied)
     ASSERT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt(), 0) << t.toStdString();
   db().exec(param().remove);
@@ -407,7 +407,7 @@ INSTANTIATE_ENGINE_CASES(CascadeTest, CascadeCase, kCascadeCases);
 class YearRowsOutliveTest : public EngineCaseTest<CascadeCase> {};
 
 TEST_P(YearRowsOutliveTest, DeletingWhatTheyNameLeavesThem) {
-  for (const QString& sql : param().setup) db().exec(sql);
+  for (const QString& sql : param().setup) db().exec(planted, sql);
   QMap<QString, QStringList> before;
   for (const QString& t : param().emptied) {
     before[t] = tableRows(db(), t);

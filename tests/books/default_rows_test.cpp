@@ -229,7 +229,7 @@ class MissingDefaultRowTest : public EngineCaseTest<MissingRowCase> {};
 // leaves every other row as it was.
 TEST_P(MissingDefaultRowTest, ComesBackAndNothingElseChanges) {
   const auto complete = snapshot(db());
-  for (const QString& sql : param().remove) db().exec(sql);
+  for (const QString& sql : param().remove) db().exec(planted, sql);
   rebuild(db());
   expectSame(complete, snapshot(db()));
 }

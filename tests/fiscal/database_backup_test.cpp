@@ -525,7 +525,7 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
     for (const QString& sql : c.craft) db().execRaw(QString(sql).replace(QStringLiteral("%1"), marker));
     const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
     makeDatabaseBackup(db())->saveTo(path);
-    for (const QString& sql : c.undo) db().execRaw(sql);
+    for (const QString& sql : c.undo) db().execRaw(planted, sql);
     addPerson(db(), QStringLiteral("پس از ") + QString::fromLatin1(c.name));
     const Snapshot before = snapshot();
     const QString refusal = refusedRestore(path);

@@ -242,7 +242,7 @@ class KeyCounterRestoreTest : public EngineTest {
     int n = 0;
     for (const AheadCase& c : aheadCases()) {
       SCOPED_TRACE(c.name);
-      for (const QString& sql : c.statements(db())) ASSERT_GT(db().exec(sql), 0) << sql.toStdString();
+      for (const QString& sql : c.statements(db())) ASSERT_GT(db().exec(planted, sql), 0) << sql.toStdString();
       saveAndRestore(road, QStringLiteral("ahead%1").arg(++n));
       const QMap<QString, int> before = givenKeys(db());
       const QStringList failed = failedSaves(QStringLiteral("پس از %1").arg(n), 7);

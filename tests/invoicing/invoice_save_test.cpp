@@ -424,7 +424,7 @@ TEST_P(InvoiceSaveTest, ArchivedOrMovedOnInvoicesAreRefusedAndViewOnly) {
     s.addCheque(cheque(QStringLiteral("400,000")), QStringLiteral("c"));
     const qint64 key = saveOne(s);
     for (const QString& sql : c.sql.split(QStringLiteral("; ")))
-      db().exec(sql, QVariantList(sql.count(QLatin1Char('?')), key));
+      db().exec(planted, sql, QVariantList(sql.count(QLatin1Char('?')), key));
     const auto snap = books::snapshot(db());
     const int journal = rows(QStringLiteral("sandoogh"));
     EXPECT_EQ(deleteInvoice(context(books()), key), DeleteOutcome::Refused);

@@ -87,7 +87,7 @@ class StatementViewsTest : public StatementTest {
           "(?,?,?,?,?,?,?,'ملت','1')");
       values.prepend(code);
     }
-    db().exec(sql, values);
+    db().exec(planted, sql, values);
   }
   QTemporaryDir dir;
   std::unique_ptr<Database> main;
