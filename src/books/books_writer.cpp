@@ -288,8 +288,11 @@ int TableWriter::upsert(const QString& table, const QString& columns, const QVar
   const Plan& p = plan(table, columns);
   const QVariantList bound = judged(p, values, subject);
   QStringList conflict;
-  for (const QString& c : conflictColumns.split(QLatin1Char(',')))
-    conflict << p.facts->def->columns.at(columnOf(*p.facts, c)).name;
+  if (conflictColumns.contains(QLatin1Char('(')))
+    conflict << conflictColumns;  // the expressions of a unique index, the program's own
+  else
+    for (const QString& c : conflictColumns.split(QLatin1Char(',')))
+      conflict << p.facts->def->columns.at(columnOf(*p.facts, c)).name;
   QString sql = p.sql + QStringLiteral(" ON CONFLICT (") + conflict.join(QLatin1Char(',')) + QStringLiteral(") DO ");
   if (updateColumns.trimmed().isEmpty()) {
     sql += QStringLiteral("NOTHING");

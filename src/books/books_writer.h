@@ -103,9 +103,10 @@ class TableWriter {
   // refuses is left out quietly (a default row), under a savepoint of its
   // own. Gives whether it was inserted.
   bool tryInsert(const QString& table, const QString& columns, const QVariantList& values);
-  // One row, or, when a row of the same `conflictColumns` (a unique key) is
-  // there: nothing (`updateColumns` empty), or those of its columns set to
-  // the row's values. Gives the rows inserted or changed.
+  // One row, or, when a row of the same `conflictColumns` (a unique key, or
+  // the expressions of a unique index as the schema declares them) is there:
+  // nothing (`updateColumns` empty), or those of its columns set to the
+  // row's values. Gives the rows inserted or changed.
   int upsert(const QString& table, const QString& columns, const QVariantList& values, const QString& conflictColumns,
              const QString& updateColumns = QString(), const QString& subject = QString());
 

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
@@ -77,7 +78,7 @@ bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, doub
 
 bool removeCarryForwardRowsIfArchiveEmpty(Database& db) {
   if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM bsandoogh")).toInt() > 0) return false;
-  return db.exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid<0")) > 0;
+  return TableWriter::of(db).remove(QStringLiteral("sandoogh"), RowFilter{QStringLiteral("keylid<0")}) > 0;
 }
 
 QList<JournalRow> journalCarryForward(Database& db) { return readRows(db, QStringLiteral("keylid<0"), {}); }

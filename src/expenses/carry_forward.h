@@ -40,8 +40,9 @@ void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user)
 // creating the ten first when they are missing. A book without a row (notes
 // of groups, goods, projects) adds nothing and gives false.
 bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, double signedAmount, const QString& user);
-// Removes the ten rows once the archive holds no journal row; gives whether
-// it did.
+// Removes the ten rows once the archive holds no journal row, inside the
+// transaction open on the connection (one that holds the books alone: the
+// rows carry the archive's moment); gives whether it did.
 bool removeCarryForwardRowsIfArchiveEmpty(Database& db);
 
 // ---- readers

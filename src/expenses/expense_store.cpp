@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -168,7 +169,7 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, Boo
   };
 
   logDeletedRecord(db, QStringLiteral("hazineh"), QString::number(code));
-  deleteWhere(db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), code)}, true);
+  tx.writer().remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), code)}, true);
   journal(h.kind + dash + h.sharh, -r * h.mablagh, words::bookExpense(), words::noDirection());
   if (h.naghd != 0) {
     addCashBalance(db, r * h.naghd);

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
@@ -11,6 +12,7 @@
 #include "expenses/expense_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/digits.h"
@@ -71,9 +73,10 @@ void renameInLedger(Database& db, const QString& table, const QString& oldName, 
     if (text.startsWith(oldLead)) texts << text;
   }
   q.finish();
+  TableWriter& w = TableWriter::of(db);
   for (const QString& text : texts)
-    db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET sharh = ? WHERE kind = ? AND sharh = ?"),
-            {(newLead + text.mid(oldLead.size())).left(kLedgerSharhLength), QStringLiteral("z"), text});
+    w.update(table, {setTo(QStringLiteral("sharh"), (newLead + text.mid(oldLead.size())).left(kLedgerSharhLength))},
+             {eq(QStringLiteral("kind"), QStringLiteral("z")), eq(QStringLiteral("sharh"), text)});
 }
 
 }  // namespace
@@ -153,7 +156,7 @@ std::optional<QString> createExpenseType(const PostingContext& ctx, const QStrin
   try {
     if (refuseExisting(ctx.db, name, caption)) return std::nullopt;
     BooksTransaction tx(ctx.db);
-    ctx.db.exec(QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {words::groupExpense(), name});
+    tx.writer().insert(QStringLiteral("gooroh"), QStringLiteral("kind,esm"), {words::groupExpense(), name});
     journal(ctx, tx, words::opAdd(), exptext::createJournal() + name);
     tx.commit();
   } catch (const std::exception& e) {
@@ -186,10 +189,11 @@ bool renameExpenseType(const PostingContext& ctx, const QList<ExpenseType>& sele
     // The unchanged name is an existing one too.
     if (refuseExisting(ctx.db, name, caption)) return false;
     BooksTransaction tx(ctx.db);
-    ctx.db.execOne(QStringLiteral("UPDATE gooroh SET esm = ? WHERE kind = ? AND esm = ?"),
-                   {name, words::groupExpense(), old});
+    TableWriter& w = tx.writer();
+    w.update(QStringLiteral("gooroh"), {setTo(QStringLiteral("esm"), name)},
+             {eq(QStringLiteral("kind"), words::groupExpense()), eq(QStringLiteral("esm"), old)}, NoRow::ChangedByOthers);
     // Archived expense rows keep the name they were archived with.
-    ctx.db.exec(QStringLiteral("UPDATE hazineh SET kind = ? WHERE kind = ?"), {name, old});
+    w.update(QStringLiteral("hazineh"), {setTo(QStringLiteral("kind"), name)}, {eq(QStringLiteral("kind"), old)});
     for (const char* ledger : kLedgers) renameInLedger(ctx.db, QLatin1String(ledger), old, name);
     journal(ctx, tx, words::opChange(), exptext::changeJournal() + old + exptext::toWord() + name);
     tx.commit();
@@ -224,7 +228,9 @@ int deleteExpenseTypes(const PostingContext& ctx, const QList<ExpenseType>& sele
       }
       BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(t.code));
-      ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {t.code, words::groupExpense()});
+      if (tx.writer().remove(QStringLiteral("gooroh"),
+                             {eq(QStringLiteral("code"), t.code), eq(QStringLiteral("kind"), words::groupExpense())}) != 1)
+        throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, QStringLiteral("gooroh"));
       journal(ctx, tx, words::opDelete(), exptext::deleteJournal() + t.name);
       tx.commit();
       ++deleted;

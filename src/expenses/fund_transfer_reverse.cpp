@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -104,9 +105,10 @@ ReverseResult reverseFundTransfer(const PostingContext& ctx, const QList<qint64>
     // record's key refuses a second reverse of either row.
     if (alreadyReversed(db, keylid, partner)) throw DbError(daybooktext::reverseAlreadyDone(), DbError::Kind::UniqueViolation);
     const FundTransferRows rows = postFundTransfer(ctx, t);
-    const QString record = QStringLiteral("INSERT INTO BankDocReverse (sandooghId, reverseId) VALUES (?,?)");
-    db.exec(record, {keylid, rows.bankRow});
-    if (partner) db.exec(record, {*partner, rows.bankRow});
+    const QString record = QStringLiteral("BankDocReverse");
+    const QString columns = QStringLiteral("sandooghId,reverseId");
+    tx.writer().insert(record, columns, {keylid, rows.bankRow});
+    if (partner) tx.writer().insert(record, columns, {*partner, rows.bankRow});
     tx.commit();
     ChangeNotifier::announce({{QStringLiteral("sandoogh"), QStringLiteral("bank"), QStringLiteral("asandooghs"),
                                QStringLiteral("BankBalanceChg"), QStringLiteral("BankDocReverse")},

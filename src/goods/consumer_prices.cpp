@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
@@ -34,9 +35,10 @@ std::optional<double> consumerPriceOf(Database& db, qint64 cod) {
 }
 
 void setConsumerPrice(Database& db, qint64 cod, double price) {
-  db.exec(QStringLiteral("INSERT INTO NConsumerPrice (Kalakey, ConsumerPrice) VALUES (?, ?) "
-                         "ON CONFLICT (Kalakey) DO UPDATE SET ConsumerPrice = excluded.ConsumerPrice"),
-          {cod, price});
+  writeBooks(db, [&](TableWriter& w) {
+    w.upsert(QStringLiteral("NConsumerPrice"), QStringLiteral("Kalakey,ConsumerPrice"), {cod, price},
+             QStringLiteral("Kalakey"), QStringLiteral("ConsumerPrice"));
+  });
   ChangeNotifier::announce({{QStringLiteral("NConsumerPrice")}, false});
 }
 

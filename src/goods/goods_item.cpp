@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
@@ -339,10 +340,10 @@ void writeGoodsItemChange(const PostingContext& ctx, BooksTransaction& tx, const
                       setTo(QStringLiteral("VATIncluded"), g.vatIncluded), setTo(QStringLiteral("sstid"), g.sstid)},
                      {eq(QStringLiteral("cod"), change.code)}, true, g.kala);
   for (const char* table : {"faktorl", "bfaktorl"})
-    updateWhere(db, QString::fromLatin1(table),
-                {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
-                 setTo(QStringLiteral("gooroh"), g.gooroh)},
-                {eq(QStringLiteral("kalacode"), change.code)}, false);
+    tx.writer().update(QString::fromLatin1(table),
+                       {setTo(QStringLiteral("kala"), g.kala), setTo(QStringLiteral("anbarnum"), g.anbarnum),
+                        setTo(QStringLiteral("gooroh"), g.gooroh)},
+                       {eq(QStringLiteral("kalacode"), change.code)}, NoRow::Quiet, g.kala);
   goods::writeJournal(ctx, tx.noteMoment(ctx), words::opChange(),
                       gtext::changeJournal() + itemTag(change.oldName, change.oldWarehouse) + gtext::toWord() +
                           itemTag(g.kala, g.anbarnum) + gtext::codeTag() + codeText);
@@ -409,7 +410,9 @@ std::optional<GoodsChangeOpening> openGoodsChange(Database& db, qint64 code) {
   if (!found) {
     c.oldRowId = QStringLiteral("-3");
     c.oldTable = QStringLiteral("faktorl");
-    forgetDeletedRecord(db, QStringLiteral("faktorl"), QStringLiteral("-3"), QString::number(code));
+    writeBooks(db, [&](TableWriter&) {
+      forgetDeletedRecord(db, QStringLiteral("faktorl"), QStringLiteral("-3"), QString::number(code));
+    });
     const QVariant carried = db.scalar(
         QStringLiteral("SELECT theCount FROM NYInvenVal WHERE kalaId = ? AND yearId = "
                        "(SELECT aKey FROM NYYearInfo WHERE isActive = 1)"),
@@ -472,7 +475,7 @@ GoodsDeleteResult deleteGoodsItems(const PostingContext& ctx, const QList<GoodsR
         refusalCaption = gtext::deleteButton();
       } else {
         logDeletedRecord(db, QStringLiteral("anbar"), QString::number(ref.code));
-        deleteWhere(db, QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
+        t.writer().remove(QStringLiteral("anbar"), {eq(QStringLiteral("cod"), ref.code)}, true);
         goods::writeJournal(ctx, t.noteMoment(ctx), words::opDelete(),
                             gtext::deleteJournal() + itemTag(name, warehouse) + gtext::codeTag() +
                                 QString::number(ref.code));

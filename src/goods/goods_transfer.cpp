@@ -2,17 +2,20 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "goods/goods_texts.h"
 
@@ -28,6 +31,25 @@ QStringList transferDestinations(Database& db, const QString& kala, const QStrin
 QString transferPriceRule() {
   return IniFile::read(programIniPath(), QStringLiteral("form2"), QStringLiteral("anbar"), QStringLiteral("rooz"));
 }
+
+namespace {
+
+// The destination's buy price after a move of `quantity` at the source's
+// price, averaged over the count it held; computed here and written as a
+// value, so that the door judges it by its column.
+QVariant averageTransferPrice(const QVariant& stock, const QVariant& price, double quantity, double sourcePrice) {
+  // An empty or negative destination takes the source's price; a move that
+  // would leave nothing to average over keeps the price, as does a count
+  // never written.
+  if (stock.isNull()) return price;
+  const double held = stock.toDouble();
+  if (held <= 0) return sourcePrice;
+  if (held + quantity <= 0) return price;
+  if (price.isNull()) return price;
+  return roundTo((held * price.toDouble() + quantity * sourcePrice) / (held + quantity), 3);
+}
+
+}  // namespace
 
 TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const TransferRequest& r) {
   const QString caption = gtext::transferCaption();
@@ -56,24 +78,22 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
              {.subject = r.kala + QStringLiteral(" - ") + r.sourceWarehouse, .noRow = NoRow::ChangedOrDeleted,
               .tag = tag});
     // The destination's price from the count it held, then its count.
-    QString price;
-    QVariantList values;
-    if (r.priceRule == QLatin1String("rooz")) {
-      price = QStringLiteral("ghymat = ?");
-      values << r.sourcePrice;
-    } else if (r.priceRule == QLatin1String("miyan")) {
-      // The weighted average of what the destination held and what arrives;
-      // an empty or negative destination takes the source's price, and a
-      // move that would leave nothing to average over keeps the price.
-      price = QStringLiteral(
-          "ghymat = CASE WHEN tedad <= 0 THEN ? WHEN tedad + ? > 0 THEN (tedad * ghymat + ?) / (tedad + ?) "
-          "ELSE ghymat END");
-      values << r.sourcePrice << q << q * r.sourcePrice << q;
+    if (r.priceRule == QLatin1String("rooz") || r.priceRule == QLatin1String("miyan")) {
+      QVariant price = r.sourcePrice;
+      if (r.priceRule == QLatin1String("miyan")) {
+        // The destination's row held, as the count is read; none, or more
+        // than one, is a row another user changed.
+        QSqlQuery held = db.query(
+            QStringLiteral("SELECT tedad, ghymat FROM anbar WHERE kala = ? AND anbarnum = ?") + db.dialect().forUpdate(),
+            {r.kala, r.destination});
+        if (!held.next())
+          throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, tag + QStringLiteral(": ") + r.kala);
+        price = averageTransferPrice(held.value(0), held.value(1), q, r.sourcePrice);
+      }
+      t.writer().update(QStringLiteral("anbar"), {setTo(QStringLiteral("ghymat"), price)},
+                        {eq(QStringLiteral("kala"), r.kala), eq(QStringLiteral("anbarnum"), r.destination)},
+                        NoRow::ChangedOrDeleted, r.kala + QStringLiteral(" - ") + r.destination);
     }
-    if (!price.isEmpty())
-      execExactlyOne(db,
-                     QStringLiteral("UPDATE anbar SET ") + price + QStringLiteral(" WHERE kala = ? AND anbarnum = ?"),
-                     values << r.kala << r.destination, tag);
     addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), q}},
              {eq(QStringLiteral("kala"), r.kala), eq(QStringLiteral("anbarnum"), r.destination)},
              {.subject = r.kala + QStringLiteral(" - ") + r.destination, .noRow = NoRow::ChangedOrDeleted,
@@ -169,7 +189,9 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
                                     values + QVariantList{*amount});
         if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
       }
-      changed += db.exec(QStringLiteral("UPDATE anbar SET ") + target + QStringLiteral(" = ") + value + rows, values);
+      changed += t.writer().updateComputed(anbar, {{target, value, {*amount}}},
+                                           {QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                            values.mid(1)});
     }
     t.commit();
   } catch (const DataRuleRefusal& e) {

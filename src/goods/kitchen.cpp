@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -55,7 +56,8 @@ void removeKitchenRow(BooksTransaction& tx, Database& db, KitchenBook book, qint
   if (!isNonStockGroup(group))
     addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), stored.tedad}},
              {eq(QStringLiteral("cod"), stored.kid)}, {.noRow = NoRow::ChangedByOthers});
-  db.execOne(QStringLiteral("DELETE FROM ") + kitchenTable(book) + QStringLiteral(" WHERE TId = ?"), {tid});
+  if (tx.writer().remove(kitchenTable(book), {eq(QStringLiteral("TId"), tid)}) != 1)
+    throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, kitchenTable(book));
 }
 
 void showKitchenError(const std::exception& e) {
@@ -183,9 +185,8 @@ bool saveKitchenEntry(const PostingContext& ctx, const KitchenEntry& e) {
       }
       removeKitchenRow(tx, db, e.book, *e.replaces, true);
     }
-    db.exec(QStringLiteral("INSERT INTO ") + kitchenTable(e.book) +
-                QStringLiteral(" (kid, tarikh, saat, tedad, ghymat, sharh) VALUES (?, ?, ?, ?, ?, ?)"),
-            {article->cod, at.date(), at.time(), q, p, cutToLength(e.sharh, 60)});
+    tx.writer().insert(kitchenTable(e.book), QStringLiteral("kid,tarikh,saat,tedad,ghymat,sharh"),
+                       {article->cod, momentValue(at), momentValue(at), q, p, cutToLength(e.sharh, 60)}, article->kala);
     // The signed quantity is bound: a return adds to the stock.
     if (stock)
       addToRow(db, QStringLiteral("anbar"), {{QStringLiteral("tedad"), -q}}, {eq(QStringLiteral("cod"), article->cod)},

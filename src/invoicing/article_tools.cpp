@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "books/column_values.h"
+#include "books/books_writer.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -71,13 +71,12 @@ std::optional<SalePrices> salePricesOf(Database& db, qint64 code) {
 }
 
 void writeSalePrices(Database& db, qint64 code, const SalePrices& p) {
-  const QString anbar = QStringLiteral("anbar");
-  requireColumnFits(anbar, QStringLiteral("ghymatf"), p.p1);
-  requireColumnFits(anbar, QStringLiteral("p2"), p.p2);
-  requireColumnFits(anbar, QStringLiteral("p3"), p.p3);
-  requireColumnFits(anbar, QStringLiteral("p4"), p.p4);
-  db.execOne(QStringLiteral("UPDATE anbar SET ghymatf = ?, p2 = ?, p3 = ?, p4 = ? WHERE cod = ?"),
-             {p.p1, p.p2, p.p3, p.p4, code});
+  writeBooks(db, [&](TableWriter& w) {
+    w.update(QStringLiteral("anbar"),
+             {setTo(QStringLiteral("ghymatf"), p.p1), setTo(QStringLiteral("p2"), p.p2),
+              setTo(QStringLiteral("p3"), p.p3), setTo(QStringLiteral("p4"), p.p4)},
+             {eq(QStringLiteral("cod"), code)}, NoRow::ChangedByOthers);
+  });
   ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
 }
 

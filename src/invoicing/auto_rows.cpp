@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <vector>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
@@ -60,12 +61,12 @@ bool defineAutoRow(Database& db, InvoiceKind kind, const ArticleEntry& article, 
     const double q = toFloat(quantity);
     const double p = toFloat(price);
     BooksTransaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Kalakey=?"), {article.code});
+    TableWriter& w = tx.writer();
+    w.remove(table, {eq(QStringLiteral("Kalakey"), article.code)});
     if (byPercent)
-      insertCheckedRow(db, table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"),
-                       {article.code, q, 0.0, p, kPercentClass});
+      w.insert(table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"), {article.code, q, 0.0, p, kPercentClass});
     else
-      insertCheckedRow(db, table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent"), {article.code, q, p, 0.0});
+      w.insert(table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent"), {article.code, q, p, 0.0});
     tx.commit();
   } catch (const std::exception& e) {
     tellError(kind, e);
@@ -81,8 +82,9 @@ bool removeAutoRow(Database& db, InvoiceKind kind, const ArticleEntry& article) 
     return false;
   }
   try {
-    db.exec(QStringLiteral("DELETE FROM ") + kindInfo(kind).autoRowTable + QStringLiteral(" WHERE Kalakey=?"),
-            {article.code});
+    writeBooks(db, [&](TableWriter& w) {
+      w.remove(kindInfo(kind).autoRowTable, {eq(QStringLiteral("Kalakey"), article.code)});
+    });
   } catch (const std::exception& e) {
     tellError(kind, e);
     return false;
@@ -95,9 +97,11 @@ bool removeAllAutoRows(Database& db, InvoiceKind kind) {
   try {
     // NOT IN keeps every row of the pseudo-article (one per warehouse) and
     // still empties the table when there is no such article.
-    db.exec(QStringLiteral("DELETE FROM ") + kindInfo(kind).autoRowTable +
-                QStringLiteral(" WHERE Kalakey IS NULL OR Kalakey NOT IN (SELECT cod FROM anbar WHERE kala=?)"),
-            {words::articleVat()});
+    writeBooks(db, [&](TableWriter& w) {
+      w.remove(kindInfo(kind).autoRowTable,
+               RowFilter{QStringLiteral("Kalakey IS NULL OR Kalakey NOT IN (SELECT cod FROM anbar WHERE kala=?)"),
+                         {words::articleVat()}});
+    });
   } catch (const std::exception& e) {
     tellError(kind, e);
     return false;

@@ -192,7 +192,8 @@ void setInstallmentsSettled(Database& db, const QList<qint64>& ids, bool settled
   BooksTransaction tx(db);
   for (qint64 id : ids) {
     try {
-      db.execOne(QStringLiteral("UPDATE tghest SET state = ? WHERE Id = ?"), {settled ? 1 : 0, id});
+      tx.writer().update(QStringLiteral("tghest"), {setTo(QStringLiteral("state"), settled ? 1 : 0)},
+                         {eq(QStringLiteral("Id"), id)}, NoRow::ChangedByOthers);
     } catch (const DbError& e) {
       if (e.kind() == DbError::Kind::RowChanged) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
       throw;
@@ -224,7 +225,8 @@ void markInstallmentSettled(Database& db, qint64 id) {
   // The condition decides between computers: on PostgreSQL a second update
   // waits for the first one's commit and then finds the row settled; SQLite
   // writes one transaction at a time.
-  if (db.exec(QStringLiteral("UPDATE tghest SET state = 1 WHERE Id = ? AND state = 0"), {id}) != 1) {
+  if (tx.writer().update(QStringLiteral("tghest"), {setTo(QStringLiteral("state"), 1)},
+                         {eq(QStringLiteral("Id"), id), eq(QStringLiteral("state"), 0)}) != 1) {
     const bool gone = !db.scalar(QStringLiteral("SELECT Id FROM tghest WHERE Id = ?"), {id}).isValid();
     throw ChangedByOthers(gone ? dbtext::rowChangedOrDeleted() : insttext::alreadySettled());
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -63,13 +64,13 @@ SettlementPostingTexts invoiceReversalTexts(const QString& label, const QString&
 
 // A temporary invoice posted nothing: its header, rows, marketer row and the
 // mark of the mobile order it came from go.
-void removeTemporary(Database& db, qint64 fakcode) {
-  logDeletedRecord(db, QStringLiteral("faktor01"), QString::number(fakcode));
-  deleteWhere(db, QStringLiteral("faktor01"), {key(QStringLiteral("fakcode"), fakcode)}, true);
-  deleteWhere(db, QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)}, false);
-  deleteWhere(db, QStringLiteral("M_Invoice_Marketer"), {key(QStringLiteral("invoiceId"), fakcode)}, false);
-  deleteWhere(db, QStringLiteral("ConvertorDocs"),
-              {key(QStringLiteral("DocID"), fakcode), eq(QStringLiteral("Kind"), QStringLiteral("k"))}, false);
+void removeTemporary(TableWriter& w, qint64 fakcode) {
+  logDeletedRecord(w.database(), QStringLiteral("faktor01"), QString::number(fakcode));
+  w.remove(QStringLiteral("faktor01"), {key(QStringLiteral("fakcode"), fakcode)}, true);
+  w.remove(QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)});
+  w.remove(QStringLiteral("M_Invoice_Marketer"), {key(QStringLiteral("invoiceId"), fakcode)});
+  w.remove(QStringLiteral("ConvertorDocs"),
+           {key(QStringLiteral("DocID"), fakcode), eq(QStringLiteral("Kind"), QStringLiteral("k"))});
 }
 
 // What the removal of a stored invoice reads before it writes: the header,
@@ -132,11 +133,12 @@ QString storedInvoiceRefusal(Database& db, qint64 fakcode, bool deleting, const 
 bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64 fakcode, const QString& amal,
                          const PostingMoment& dateTime, bool deleting, const std::optional<QString>& statementRow) {
   Database& db = ctx.db;
+  TableWriter& w = tx.writer();
   const Removal plan = planRemoval(db, fakcode, deleting, statementRow);
   if (!plan.refusal.isEmpty()) return refuse(plan.refusal);
   const StoredHeader& h = *plan.header;
   if (!plan.kind) {
-    removeTemporary(db, fakcode);
+    removeTemporary(tx.writer(), fakcode);
     return true;
   }
   // What the removal takes away was posted at the invoice's own moment; the
@@ -161,7 +163,7 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
   const QChar dash = QLatin1Char('-');
 
   logDeletedRecord(db, QStringLiteral("faktor01"), QString::number(fakcode));
-  deleteWhere(db, QStringLiteral("faktor01"), {key(QStringLiteral("fakcode"), fakcode)}, true);
+  w.remove(QStringLiteral("faktor01"), {key(QStringLiteral("fakcode"), fakcode)}, true);
   journal(label + dash + h.person + settletext::codeTag() + personCode, o * h.total, words::bookInvoice(), dInvoice);
   addCashBalance(db, s * h.naghd);
   if (h.naghd != 0) journal(label, s * h.naghd, words::bookCash(), d);
@@ -181,10 +183,10 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
   settled.others.ownPerson = h.person;
   reverseSettlementParts(db, settled);
 
-  deleteWhere(db, words::ledgerPersons(),
-              {key(QStringLiteral("fchcode"), fakcode), eq(QStringLiteral("kind"), QStringLiteral("k")),
-               eq(QStringLiteral("esmcode"), h.person)},
-              true);
+  w.remove(words::ledgerPersons(),
+           {key(QStringLiteral("fchcode"), fakcode), eq(QStringLiteral("kind"), QStringLiteral("k")),
+            eq(QStringLiteral("esmcode"), h.person)},
+           true);
   for (const a_shkhas& p : stored.ledger) {
     if (p.esm != h.person) continue;
     const double amount = toFloat(p.mablagh);
@@ -216,7 +218,7 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
   rows.finish();
   // The stock rows in the order of their codes, as the save takes them.
   holdStockRows(db, stockCodes);
-  deleteWhere(db, QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)}, false);
+  w.remove(QStringLiteral("faktorl"), {key(QStringLiteral("fakcode"), fakcode)});
   if (rowDiscounts != 0) {
     RowDiscountPosting p(dateTime, invoiceAt);
     p.pardar = dInvoice;
@@ -251,20 +253,19 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
   QList<Wage> wages;
   while (m.next()) wages << Wage{m.value(0).toLongLong(), m.value(1).toLongLong(), std::abs(m.value(2).toDouble())};
   m.finish();
-  for (const Wage& w : wages) {
+  for (const Wage& wage : wages) {
     expenses = true;
-    const QString name = marketerName(db, w.marketer);
-    updateBalance(db, QStringLiteral("mashkhas"), name, o * w.wage, dateTime);
+    const QString name = marketerName(db, wage.marketer);
+    updateBalance(db, QStringLiteral("mashkhas"), name, o * wage.wage, dateTime);
     const QString sharh = (number + dash + settletext::deleteMarketerSharh() + name).left(255);
-    journal(sharh, o * w.wage, words::bookPersons(), words::noDirection());
-    journal(sharh, s * w.wage, words::bookExpense(), words::noDirection());
-    deleteWhere(db, QStringLiteral("M_Invoice_Marketer"), {eq(QStringLiteral("aKey"), w.key)}, true);
+    journal(sharh, o * wage.wage, words::bookPersons(), words::noDirection());
+    journal(sharh, s * wage.wage, words::bookExpense(), words::noDirection());
+    w.remove(QStringLiteral("M_Invoice_Marketer"), {eq(QStringLiteral("aKey"), wage.key)}, true);
   }
   if (!wages.isEmpty())
-    deleteWhere(db, words::ledgerPersons(),
-                {eq(QStringLiteral("kind"), QStringLiteral("d")), key(QStringLiteral("fchcode"), fakcode)}, false);
-  if (expenses) deleteWhere(db, QStringLiteral("hazineh"), {key(QStringLiteral("fakcode"), fakcode)}, true);
-  deleteWhere(db, QStringLiteral("tghest"), {key(QStringLiteral("fakid"), fakcode)}, false);
+    w.remove(words::ledgerPersons(), {eq(QStringLiteral("kind"), QStringLiteral("d")), key(QStringLiteral("fchcode"), fakcode)});
+  if (expenses) w.remove(QStringLiteral("hazineh"), {key(QStringLiteral("fakcode"), fakcode)}, true);
+  w.remove(QStringLiteral("tghest"), {key(QStringLiteral("fakid"), fakcode)});
   return true;
 }
 

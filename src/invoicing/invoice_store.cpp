@@ -1,5 +1,6 @@
 #include "invoicing/invoice_store.h"
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -17,7 +18,7 @@ QString plusOne(const QVariant& v) { return QString::number(static_cast<qint64>(
 }  // namespace
 
 void insertConvertorDoc(Database& db, qint64 docId, const QString& kind) {
-  db.exec(QStringLiteral("INSERT INTO ConvertorDocs (DocID,Kind) VALUES (?,?)"), {docId, kind});
+  TableWriter::of(db).insert(QStringLiteral("ConvertorDocs"), QStringLiteral("DocID,Kind"), {docId, kind});
 }
 
 qint64 invoiceNumberValue(const QString& text) {
@@ -94,9 +95,10 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
   }
   if (typed == onEntry) return true;
   try {
-    db.execOne(QStringLiteral("UPDATE WFakNums SET ") + invoiceCounterColumn(kindInfo(kind).counter) +
-                   QStringLiteral("=? WHERE akey=1"),
-               {invoiceNumberValue(typed)});
+    writeBooks(db, [&](TableWriter& w) {
+      w.update(QStringLiteral("WFakNums"), {setTo(invoiceCounterColumn(kindInfo(kind).counter), invoiceNumberValue(typed))},
+               {eq(QStringLiteral("akey"), 1)}, NoRow::ChangedByOthers);
+    });
   } catch (const std::exception& e) {
     failWith(kindInfo(kind).word, itext::processError(), e);
     return false;

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -50,10 +51,11 @@ QList<CodeNameRow> readCodeNames(QSqlQuery& q) {
 // The unique index on the keys with NULL counted as one value is the
 // conflict the insert meets.
 void storeMarketerPercent(Database& db, qint64 articleId, qint64 marketerId, double percent) {
-  db.exec(QStringLiteral("INSERT INTO M_Marketer_Percent (articleId, marketerId, percent) VALUES (?,?,?) "
-                         "ON CONFLICT (COALESCE(articleId,-1), COALESCE(marketerId,-1)) "
-                         "DO UPDATE SET percent = excluded.percent"),
-          {keyValue(articleId), keyValue(marketerId), percent});
+  writeBooks(db, [&](TableWriter& w) {
+    w.upsert(QStringLiteral("M_Marketer_Percent"), QStringLiteral("articleId,marketerId,percent"),
+             {keyValue(articleId), keyValue(marketerId), percent},
+             QStringLiteral("COALESCE(articleId,-1), COALESCE(marketerId,-1)"), QStringLiteral("percent"));
+  });
 }
 
 QString marketerPercentTable() { return QStringLiteral("M_Marketer_Percent"); }
@@ -126,7 +128,8 @@ bool setMarketerPercent(Database& db, const PercentKey& key, double percent, con
 
 QVariantList writeMarketerPercentChange(Database& db, const MarketerPercentRow& row, double percent) {
   lockRowAsRead(db, kMarketerPercentRowSelect, {row.key}, row.asRead);
-  db.execOne(QStringLiteral("UPDATE M_Marketer_Percent SET percent = ? WHERE aKey = ?"), {percent, row.key});
+  TableWriter::of(db).update(QStringLiteral("M_Marketer_Percent"), {setTo(QStringLiteral("percent"), percent)},
+                             {eq(QStringLiteral("aKey"), row.key)}, NoRow::ChangedByOthers);
   QSqlQuery q = db.query(kMarketerPercentRowSelect, {row.key});
   if (!q.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   return rowValues(q);
@@ -182,7 +185,7 @@ bool deleteMarketerPercent(Database& db, qint64 key, const QString& caption) {
   if (!ask(caption, mktext::deleteRowQuestion())) return false;
   {
     BooksTransaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey = ?"), {key});
+    tx.writer().remove(QStringLiteral("M_Marketer_Percent"), {eq(QStringLiteral("aKey"), key)});
     tx.commit();
   }
   announcePercents();
@@ -196,7 +199,7 @@ bool deleteAllMarketerPercents(Database& db, int shownRows, const QString& capti
   if (shownRows <= 0) return false;
   {
     BooksTransaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM M_Marketer_Percent WHERE aKey IS NOT NULL"));
+    tx.writer().remove(QStringLiteral("M_Marketer_Percent"), RowFilter{QStringLiteral("aKey IS NOT NULL")});
     tx.commit();
   }
   announcePercents();

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -47,12 +48,13 @@ bool saveRowDiscount(Database& db, qint64 goodsCode, double percent, const QStri
     q.finish();
     if (percent == oldPercent && amount == oldAmount) return true;
     if (exists)
-      db.exec(QStringLiteral("UPDATE NRowDiscount SET rpercent=?, res3float=? WHERE Kalacode=?"),
-              {percent, amount, goodsCode});
+      sp.writer().update(QStringLiteral("NRowDiscount"),
+                         {setTo(QStringLiteral("rpercent"), percent), setTo(QStringLiteral("res3float"), amount)},
+                         {eq(QStringLiteral("Kalacode"), goodsCode)});
     else
-      db.exec(QStringLiteral("INSERT INTO NRowDiscount (Kalacode,rpercent,res1str,res2str,res3float,res4float,res5float) "
-                             "VALUES (?,?,?,?,?,?,?)"),
-              {goodsCode, percent, res1, res2, amount, res4, res5});
+      sp.writer().insert(QStringLiteral("NRowDiscount"),
+                         QStringLiteral("Kalacode,rpercent,res1str,res2str,res3float,res4float,res5float"),
+                         {goodsCode, percent, res1, res2, amount, res4, res5});
     sp.commit();
     return true;
   } catch (const DbError& e) {

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/tax_state.h"
 #include "books/vat_rates.h"
@@ -204,8 +205,10 @@ RowEntryResult addArticleRow(Database& db, InvoiceKind kind, const InvoiceOption
     a.buyPrice = *typed;
     if (a.buyPrice != 0) {
       try {
-        requireColumnFits(QStringLiteral("anbar"), QStringLiteral("ghymat"), a.buyPrice, a.name);
-        db.execOne(QStringLiteral("UPDATE anbar SET ghymat=? WHERE cod=?"), {a.buyPrice, a.code});
+        writeBooks(db, [&](TableWriter& w) {
+          w.update(QStringLiteral("anbar"), {setTo(QStringLiteral("ghymat"), a.buyPrice)},
+                   {eq(QStringLiteral("cod"), a.code)}, NoRow::ChangedByOthers, a.name);
+        });
         ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
       } catch (const std::exception& e) {
         failWith(caption, QString(), e);

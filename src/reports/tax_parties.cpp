@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
@@ -90,11 +91,9 @@ std::optional<QString> saveMandatoryNationalCode(Database& db, qint64 personId, 
     if (!before.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     const bool hadCode = !before.value(0).toString().isEmpty();
     before.finish();
-    if (hadCode)
-      db.exec(QStringLiteral("UPDATE PersonExtraInfo SET nationalCode = ? WHERE personId = ?"), {stored, personId});
-    else
-      db.exec(QStringLiteral("UPDATE PersonExtraInfo SET nationalCode = ?, nationalCodeInDate = ? WHERE personId = ?"),
-              {stored, now, personId});
+    QList<Assignment> sets{setTo(QStringLiteral("nationalCode"), stored)};
+    if (!hadCode) sets << setTo(QStringLiteral("nationalCodeInDate"), now);
+    tx.writer().update(QStringLiteral("PersonExtraInfo"), sets, {eq(QStringLiteral("personId"), personId)});
     tx.commit();
   }
   ChangeNotifier::announce({{QStringLiteral("PersonExtraInfo")}, false});
@@ -218,7 +217,8 @@ void saveTaxPartyIdentity(Database& db, const TaxIdentity& identity, const QStri
              .isValid())
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     updateTaxIdentity(db, identity, now);
-    db.exec(QStringLiteral("UPDATE mashkhas SET address = ? WHERE code = ?"), {address, code});
+    tx.writer().update(QStringLiteral("mashkhas"), {setTo(QStringLiteral("address"), address)},
+                       {eq(QStringLiteral("code"), code)});
     tx.commit();
   }
   ChangeNotifier::announce({{QStringLiteral("PersonExtraInfo"), QStringLiteral("mashkhas")}, false});

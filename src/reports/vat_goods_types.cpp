@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -106,10 +107,21 @@ QStringList vatGoodsWarehouses(Database& db) {
   return names;
 }
 
+namespace {
+
+// The article's type, never the pseudo-article of the tax's own rows; no row
+// is one another user deleted or renamed to it.
+void writeVatType(TableWriter& w, qint64 cod, int type) {
+  w.update(QStringLiteral("anbar"), {setTo(QStringLiteral("VATType"), type)},
+           RowFilter{QStringLiteral("cod = ? AND kala <> ?"), {cod, words::articleVat()}}, NoRow::ChangedByOthers);
+}
+
+}  // namespace
+
 void setGoodsVatType(Database& db, qint64 cod, int type) {
   requireVatGoodsRight();
   requireVatType(type);
-  db.execOne(QStringLiteral("UPDATE anbar SET VATType = ? WHERE cod = ? AND kala <> ?"), {type, cod, words::articleVat()});
+  writeBooks(db, [&](TableWriter& w) { writeVatType(w, cod, type); });
   ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
 }
 
@@ -120,8 +132,7 @@ int setGoodsVatTypes(Database& db, const QList<qint64>& cods, int type) {
   {
     BooksTransaction tx(db);
     for (qint64 cod : cods) {
-      db.execOne(QStringLiteral("UPDATE anbar SET VATType = ? WHERE cod = ? AND kala <> ?"),
-                 {type, cod, words::articleVat()});
+      writeVatType(tx.writer(), cod, type);
       ++changed;
     }
     tx.commit();

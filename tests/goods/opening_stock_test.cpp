@@ -13,6 +13,7 @@ namespace {
 
 TEST_P(WritersTest, StockMovesWithOrWithoutItsPrice) {
   books::addGoods(db(), QStringLiteral("پیچ"), 5, 1000);
+  TestTransaction tx(db());
   updateStock(db(), QStringLiteral("پیچ"), books::warehouse(), -2, 250000, QLatin1Char('f'));
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT tedad FROM anbar")), 3);
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ghymatf FROM anbar")), 250000);

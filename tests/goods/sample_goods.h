@@ -3,6 +3,7 @@
 
 #include "books/books_fixture.h"
 #include "goods/goods_item.h"
+#include "support/test_transactions.h"
 
 namespace books {
 
@@ -15,7 +16,11 @@ inline qint64 addGoods(Database& db, const QString& name, double stock, double p
   g.vahed1 = QStringLiteral("عدد");
   g.anbarnum = warehouse();
   g.gooroh = words::groupAll();
-  return insertGoodsItem(db, g).toLongLong();
+  // In the caller's transaction, or in one of its own.
+  TestTransaction tx(db);
+  const qint64 code = insertGoodsItem(db, g).toLongLong();
+  tx.commit();
+  return code;
 }
 
 }  // namespace books

@@ -16,9 +16,15 @@ void goodsTables(QList<TableDef>& t) {
               notNull(zeroDefault(integer(s("VATType")))), zeroDefault(flt(s("VATPercent"))),
               zeroDefault(integer(s("VATIncluded"))), text(s("sstid"), 13)});
 
-  const QList<ColumnDef> kitchen = {autoNum(s("TId")),  integer(s("kid")), text(s("tarikh"), 10), text(s("saat"), 8),
-                                    flt(s("tedad")),    money(s("ghymat")), text(s("sharh"), 60)};
-  t << table(s("RTrans"), kitchen) << table(s("RZaye"), kitchen);
+  // A kitchen move is posted at a checked moment, its date and time apart.
+  const QList<ColumnDef> kitchen = {autoNum(s("TId")),
+                                    integer(s("kid")),
+                                    momentOf(text(s("tarikh"), 10), MomentPart::Date),
+                                    momentOf(text(s("saat"), 8), MomentPart::Time),
+                                    flt(s("tedad")),
+                                    money(s("ghymat")),
+                                    text(s("sharh"), 60)};
+  t << ofTheYear(table(s("RTrans"), kitchen)) << ofTheYear(table(s("RZaye"), kitchen));
   t << table(s("NConsumerPrice"), {autoNum(s("Akey")), integer(s("Kalakey")), flt(s("ConsumerPrice")),
                                    text(s("tozihat"), 255), flt(s("res1")), flt(s("res2")), text(s("res3"), 100),
                                    text(s("res4"), 100)});
