@@ -69,25 +69,6 @@ int columnOf(const TableFacts& t, const QString& column) {
   return i;
 }
 
-bool isNumberValue(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
-}
-
 const PostingMoment* postingMomentIn(const QVariant& v) {
   return v.metaType() == QMetaType::fromType<PostingMoment>() ? static_cast<const PostingMoment*>(v.constData())
                                                                : nullptr;
@@ -224,8 +205,8 @@ QVariant TableWriter::judgedValue(const QString& table, int column, const QVaria
                        .arg(table, c.name));
   }
   if (v.isNull() && v.typeId() != QMetaType::QString) return v;
+  if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;  // flag columns are small integers
   if (isNumberValue(v)) {
-    if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real)
       requireColumnFits(table, c.name, v.toDouble(), subject);
     else if (b.kind == ColumnBounds::Identity)
