@@ -6,6 +6,7 @@
 
 #include "books/column_values_texts.h"
 #include "books/fiscal_year.h"
+#include "books/open_on_connection.h"
 #include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "foundation/db/db_texts.h"
@@ -96,8 +97,8 @@ const NoteMoment* noteMomentIn(const QVariant& v) {
   }
 }
 
-// The writers open on each connection of this thread, the innermost first.
-thread_local QHash<const Database*, TableWriter*> gInnermostWriter;
+// The writers open on each connection of this thread.
+using OpenWriters = OpenOnConnection<TableWriter>;
 
 QString joinedMarks(qsizetype n) {
   QStringList marks;
@@ -125,29 +126,13 @@ struct TableWriter::Plan {
 
 TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
     : db_(tx.database()), tx_(tx), kind_(kind), books_(books) {
-  before_ = gInnermostWriter.value(&db_, nullptr);
-  gInnermostWriter.insert(&db_, this);
+  before_ = OpenWriters::open(&db_, this);
 }
 
-TableWriter::~TableWriter() {
-  const auto it = gInnermostWriter.find(&db_);
-  if (it == gInnermostWriter.end()) return;
-  if (*it == this) {
-    if (before_)
-      *it = before_;
-    else
-      gInnermostWriter.erase(it);
-    return;
-  }
-  for (TableWriter* w = *it; w; w = w->before_)
-    if (w->before_ == this) {
-      w->before_ = before_;
-      return;
-    }
-}
+TableWriter::~TableWriter() { OpenWriters::close(&db_, this, &TableWriter::before_); }
 
 TableWriter* openWriterOf(Database& db) {
-  for (TableWriter* w = gInnermostWriter.value(&db, nullptr); w; w = w->before_)
+  for (TableWriter* w = OpenWriters::innermost(&db); w; w = w->before_)
     if (w->tx_.active()) return w;
   return nullptr;
 }
