@@ -13,6 +13,10 @@
 #   text, a braced text or an empty moment, for a day-book, ledger, expense,
 #   invoice, cheque, voucher or opening-balance row; a note carries a
 #   NoteMoment; a transaction opened without a check has no moment to give.
+# - A write of the books goes through the writer a transaction hands out
+#   (books/books_writer.h): no writer of its own, none copied out of its
+#   transaction, no key of the database's door forged for a raw write, no
+#   text or empty moment for a row's moment column.
 #
 # Each planted file is one translation unit, compiled with -fsyntax-only and
 # the flags the build gives the invoicing library (from compile_commands.json),
@@ -78,6 +82,7 @@ put invoicing/planted_preamble.h \
   '#include "books/invoice_writers.h"' \
   '#include "books/opening_balances.h"' \
   '#include "books/postings.h"' \
+  '#include "books/books_writer.h"' \
   '#include "books/schema/schema_transaction.h"' \
   '#include "foundation/db/database.h"'
 # A planted file: the header, then a function with what a save has at hand
@@ -110,7 +115,14 @@ plant clean "" \
   '  if (auto alone = ExclusiveAccess::take(db)) {' \
   '    ExclusiveTransaction held(*alone);' \
   '    insertCashRow(db, held.storedMoment(date), CashRow{});' \
-  '  }'
+  '  }' \
+  '  BooksTransaction door(db);' \
+  '  const PostingMoment now = door.check(date);' \
+  '  door.writer().insert(QStringLiteral("sandoogh"), QStringLiteral("tarikh,amal"), {momentValue(now), date});' \
+  '  door.writer().remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), 1)});' \
+  '  TableWriter::of(db).update(QStringLiteral("sandoogh"), {setTo(QStringLiteral("sharh"), date)},' \
+  '                             {eq(QStringLiteral("keylid"), 2)});' \
+  '  door.commit();'
 
 # A plain Transaction, in every spelling the compiler takes.
 plain="no matching function for call to 'Transaction::Transaction(Database&)'"
@@ -146,12 +158,12 @@ plant schema_forged_key "'SchemaKey::SchemaKey()' is private within this context
 # Rows with a moment of their own, though the transaction checked one.
 checked=('  BooksTransaction tx(db);' '  const PostingMoment at = tx.check(date);')
 text_moment="invalid initialization of reference of type 'const PostingMoment&' from expression of type 'const QString'"
-forged_moment="'PostingMoment::PostingMoment(const QString&)' is private within this context"
+forged_moment="no matching function for call to 'PostingMoment::PostingMoment(const QString&)'"
 plant cash_row_text "$text_moment" \
   "${checked[@]}" '  insertCashRow(db, date, CashRow{});'
 plant cash_row_empty "no matching function for call to 'PostingMoment::PostingMoment(<brace-enclosed initializer list>)'" \
   "${checked[@]}" '  insertCashRow(db, PostingMoment{}, CashRow{});'
-plant cash_row_braced_text "$forged_moment" \
+plant cash_row_braced_text "no matching function for call to 'PostingMoment::PostingMoment(<brace-enclosed initializer list>)'" \
   "${checked[@]}" '  insertCashRow(db, PostingMoment{date}, CashRow{});'
 plant ledger_row_text "$text_moment" \
   "${checked[@]}" '  insertLedgerRow(db, QStringLiteral("ashkhas"), date, LedgerRow{});'
@@ -162,7 +174,8 @@ plant invoice_header_empty \
   "${checked[@]}" '  insertInvoiceHeader(db, QStringLiteral("faktor"), {}, InvoiceHeader{});'
 plant cheque_row_text "$text_moment" \
   "${checked[@]}" '  insertChequeRecord(db, date, ChequeRow{});'
-plant voucher_braced_literal "would use explicit constructor 'PostingMoment::PostingMoment(const QString&)'" \
+plant voucher_braced_literal \
+  "invalid initialization of reference of type 'const PostingMoment&' from expression of type '<brace-enclosed initializer list>'" \
   "${checked[@]}" '  insertVoucher(db, QStringLiteral("havaleh"), {QStringLiteral("1403/01/15")}, VoucherRow{});'
 plant opening_balance_text "$text_moment" \
   "${checked[@]}" '  postPersonOpeningBalance(ctx, date, QStringLiteral("x"), 1, false);'
@@ -184,6 +197,25 @@ plant unchecked_moment "'class BooksTransaction' has no member named 'moment'" \
 plant unchecked_stored_moment "'class BooksTransaction' has no member named 'storedMoment'" \
   '  BooksTransaction tx(db);' \
   '  insertCashRow(db, tx.storedMoment(date), CashRow{});'
+
+# The books' door: only a transaction hands out its writer, which stays
+# with it; the database's own door is the writer's, not a raw statement's.
+plant door_writer_forged "'TableWriter::Key::Key()' is private within this context" \
+  '  BooksTransaction tx(db);' \
+  '  TableWriter own(TableWriter::Key(), tx, TableWriter::Kind::Books);'
+plant door_writer_copied "use of deleted function 'TableWriter::TableWriter(const TableWriter&)'" \
+  '  BooksTransaction tx(db);' \
+  '  TableWriter kept = tx.writer();'
+plant door_key_forged "'WriteDoorKey::WriteDoorKey()' is private within this context" \
+  '  db.exec(WriteDoorKey(), QStringLiteral("DELETE FROM sandoogh WHERE keylid = 1"));'
+plant door_tests_key "'planted' was not declared in this scope" \
+  '  db.exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE keylid = 1"));'
+plant door_text_moment "no matching function for call to 'momentValue(const QString&)'" \
+  "${checked[@]}" \
+  '  tx.writer().insert(QStringLiteral("sandoogh"), QStringLiteral("tarikh"), {momentValue(date)});'
+plant door_empty_moment "no matching function for call to 'momentValue(<brace-enclosed initializer list>)'" \
+  "${checked[@]}" \
+  '  tx.writer().insert(QStringLiteral("sandoogh"), QStringLiteral("tarikh"), {momentValue({})});'
 
 # Compiles the header, then every file side by side; each writes its status
 # and the compiler's words (in plain quotes) into files of its own.

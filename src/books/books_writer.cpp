@@ -6,6 +6,7 @@
 
 #include "books/column_values_texts.h"
 #include "books/fiscal_year.h"
+#include "books/open_on_connection.h"
 #include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "foundation/db/db_texts.h"
@@ -69,25 +70,6 @@ int columnOf(const TableFacts& t, const QString& column) {
   return i;
 }
 
-bool isNumberValue(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
-}
-
 const PostingMoment* postingMomentIn(const QVariant& v) {
   return v.metaType() == QMetaType::fromType<PostingMoment>() ? static_cast<const PostingMoment*>(v.constData())
                                                                : nullptr;
@@ -115,8 +97,8 @@ const NoteMoment* noteMomentIn(const QVariant& v) {
   }
 }
 
-// The writers open on each connection of this thread, the innermost first.
-thread_local QHash<const Database*, TableWriter*> gInnermostWriter;
+// The writers open on each connection of this thread.
+using OpenWriters = OpenOnConnection<TableWriter>;
 
 QString joinedMarks(qsizetype n) {
   QStringList marks;
@@ -144,29 +126,13 @@ struct TableWriter::Plan {
 
 TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
     : db_(tx.database()), tx_(tx), kind_(kind), books_(books) {
-  before_ = gInnermostWriter.value(&db_, nullptr);
-  gInnermostWriter.insert(&db_, this);
+  before_ = OpenWriters::open(&db_, this);
 }
 
-TableWriter::~TableWriter() {
-  const auto it = gInnermostWriter.find(&db_);
-  if (it == gInnermostWriter.end()) return;
-  if (*it == this) {
-    if (before_)
-      *it = before_;
-    else
-      gInnermostWriter.erase(it);
-    return;
-  }
-  for (TableWriter* w = *it; w; w = w->before_)
-    if (w->before_ == this) {
-      w->before_ = before_;
-      return;
-    }
-}
+TableWriter::~TableWriter() { OpenWriters::close(&db_, this, &TableWriter::before_); }
 
 TableWriter* openWriterOf(Database& db) {
-  for (TableWriter* w = gInnermostWriter.value(&db, nullptr); w; w = w->before_)
+  for (TableWriter* w = OpenWriters::innermost(&db); w; w = w->before_)
     if (w->tx_.active()) return w;
   return nullptr;
 }
@@ -224,8 +190,8 @@ QVariant TableWriter::judgedValue(const QString& table, int column, const QVaria
                        .arg(table, c.name));
   }
   if (v.isNull() && v.typeId() != QMetaType::QString) return v;
+  if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;  // flag columns are small integers
   if (isNumberValue(v)) {
-    if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real)
       requireColumnFits(table, c.name, v.toDouble(), subject);
     else if (b.kind == ColumnBounds::Identity)

@@ -13,6 +13,7 @@
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "support/test_transactions.h"
 
 namespace books {
 
@@ -26,7 +27,10 @@ inline qint64 addPerson(Database& db, const QString& name, const QString& table 
   p.esm = name;
   p.gooroh = words::groupAll();
   p.tarikh = dateTime();
-  return insertPerson(db, table, p).toLongLong();
+  TestTransaction tx(db);
+  const qint64 code = insertPerson(db, table, p).toLongLong();
+  tx.commit();
+  return code;
 }
 
 inline double round3(double v) { return std::round(v * 1000) / 1000; }

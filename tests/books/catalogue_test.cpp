@@ -307,9 +307,9 @@ struct UniqueCase {
 class UniqueIndexTest : public EngineCaseTest<UniqueCase> {};
 
 TEST_P(UniqueIndexTest, SecondCopyIsRefused) {
-  db().exec(param().insert);
+  db().exec(planted, param().insert);
   try {
-    db().exec(param().insert);
+    db().exec(planted, param().insert);
     FAIL() << "the second copy was accepted";
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.text().toStdString();
@@ -361,7 +361,7 @@ TEST_P(CascadeTest, DeletingTheParentDeletesItsRows) {
   for (const QString& sql : param().setup) db().exec(planted, sql);
   for (const QString& t : param().emptied)
     ASSERT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt(), 0) << t.toStdString();
-  db().exec(param().remove);
+  db().exec(planted, param().remove);
   for (const QString& t : param().emptied)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM ") + t).toInt(), 0) << t.toStdString();
 }
@@ -413,7 +413,7 @@ TEST_P(YearRowsOutliveTest, DeletingWhatTheyNameLeavesThem) {
     before[t] = tableRows(db(), t);
     ASSERT_FALSE(before[t].isEmpty()) << t.toStdString();
   }
-  EXPECT_EQ(db().exec(param().remove), 1);
+  EXPECT_EQ(db().exec(planted, param().remove), 1);
   for (const QString& t : param().emptied) EXPECT_EQ(tableRows(db(), t), before[t]) << t.toStdString();
 }
 

@@ -16,6 +16,7 @@
 class KeysTest : public EngineTest {};
 
 TEST_P(KeysTest, KeysComeFromTheKeyTables) {
+  TestTransaction tx(db());
   const QString a = nextAshkhasKey(db());
   const QString b = nextAshkhasKey(db());
   EXPECT_GT(b.toLongLong(), a.toLongLong());
@@ -29,6 +30,7 @@ TEST_P(KeysTest, KeysComeFromTheKeyTables) {
   const QString code = shNameCode(db(), QStringLiteral("علی"));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT shname FROM WSHNames WHERE shcode=?"), {code.toInt()}).toString(),
             QStringLiteral("علی"));
+  tx.commit();
 }
 
 TEST_P(KeysTest, InvoiceNumberTakesOnlyItsOwnColumn) {
@@ -131,13 +133,16 @@ TEST_P(KeysTest, SecondDeleteOfTheSameRowIsRefusedAndRolledBack) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords")).toInt(), 1);
 
   // An opening-stock line forgotten in the log can be deleted again.
+  TestTransaction tx(db());
   forgetDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a"), QString());
   EXPECT_NO_THROW(logDeletedRecord(db(), QStringLiteral("Pref_Mng"), QStringLiteral("a")));
+  tx.commit();
 }
 
 TEST_P(KeysTest, OtherLogFailuresAreDatabaseErrors) {
   db().execRaw(QStringLiteral("DROP TABLE WDeletedRecords"));
   db().clearStatementCache();
+  TestTransaction tx(db());
   EXPECT_THROW(logDeletedRecord(db(), QStringLiteral("x"), QStringLiteral("1")), DbError);
 }
 

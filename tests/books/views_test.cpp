@@ -214,11 +214,11 @@ TEST_P(ViewsTest, RestaurantProfitSignsAndTagsEachMonthlyAmount) {
   d.exec(planted, QStringLiteral("INSERT INTO RZaye (kid,tarikh,tedad,ghymat) VALUES (1,'1403/05/06',2,10)"));
   d.exec(planted, QStringLiteral("INSERT INTO RTrans (kid,tarikh,tedad,ghymat) VALUES (1,'1403/06/01',-1,10)"));
   const QString expenseRow = QStringLiteral("INSERT INTO %1 (code,kind,mablagh,tarikh,pardar) VALUES (?,'k',?,?,?)");
-  d.exec(expenseRow.arg(QStringLiteral("hazineh")), {-1, 100, QStringLiteral("1403/05/07-10:00:00"), words::pardarExpense()});
-  d.exec(expenseRow.arg(QStringLiteral("bhazineh")), {-2, 200, QStringLiteral("1402/12/07-10:00:00"), words::pardarExpense()});
-  d.exec(expenseRow.arg(QStringLiteral("hazineh")), {-3, 300, QStringLiteral("1403/05/08-10:00:00"), words::pardarIncome()});
-  d.exec(expenseRow.arg(QStringLiteral("bhazineh")), {-4, 400, QStringLiteral("1402/11/08-10:00:00"), words::pardarIncome()});
-  d.exec(expenseRow.arg(QStringLiteral("hazineh")), {-5, 999, QStringLiteral("1403/05/08-10:00:00"), QStringLiteral("x")});
+  d.exec(planted, expenseRow.arg(QStringLiteral("hazineh")), {-1, 100, QStringLiteral("1403/05/07-10:00:00"), words::pardarExpense()});
+  d.exec(planted, expenseRow.arg(QStringLiteral("bhazineh")), {-2, 200, QStringLiteral("1402/12/07-10:00:00"), words::pardarExpense()});
+  d.exec(planted, expenseRow.arg(QStringLiteral("hazineh")), {-3, 300, QStringLiteral("1403/05/08-10:00:00"), words::pardarIncome()});
+  d.exec(planted, expenseRow.arg(QStringLiteral("bhazineh")), {-4, 400, QStringLiteral("1402/11/08-10:00:00"), words::pardarIncome()});
+  d.exec(planted, expenseRow.arg(QStringLiteral("hazineh")), {-5, 999, QStringLiteral("1403/05/08-10:00:00"), QStringLiteral("x")});
 
   QSqlQuery q = d.query(QStringLiteral("SELECT tbl, t, g FROM RVSood1 ORDER BY tbl"));
   QStringList got;

@@ -36,7 +36,9 @@ TEST_P(WritersTest, AggregateOverTwoTablesTakesTheLargerMaximum) {
 
 TEST_P(WritersTest, UpdateBuilderRefusesWholeTablesAndMissingRows) {
   books::addPerson(db(), QStringLiteral("ب"));
-  EXPECT_THROW(updateWhere(db(), QStringLiteral("mashkhas"), {setTo(QStringLiteral("phone"), QStringLiteral("1"))}, {}, false),
+  TestTransaction tx(db());
+  EXPECT_THROW(tx.writer().update(QStringLiteral("mashkhas"), {setTo(QStringLiteral("phone"), QStringLiteral("1"))},
+                                  QList<Condition>{}),
                AppError);
   try {
     addToRow(db(), QStringLiteral("mashkhas"), {{QStringLiteral("mondeh"), 5}},
@@ -49,8 +51,8 @@ TEST_P(WritersTest, UpdateBuilderRefusesWholeTablesAndMissingRows) {
   EXPECT_EQ(addToRow(db(), QStringLiteral("mashkhas"), {{QStringLiteral("mondeh"), 5}},
                      {eq(QStringLiteral("esm"), QStringLiteral("پ"))}),
             0);
-  EXPECT_THROW(updateWhere(db(), QStringLiteral("mashkhas"), {setTo(QStringLiteral("esm=esm;--"), 1)},
-                           {eq(QStringLiteral("esm"), QStringLiteral("ب"))}, false),
+  EXPECT_THROW(tx.writer().update(QStringLiteral("mashkhas"), {setTo(QStringLiteral("esm=esm;--"), 1)},
+                                  {eq(QStringLiteral("esm"), QStringLiteral("ب"))}),
                AppError);
 }
 
@@ -82,6 +84,7 @@ TEST_P(WritersTest, NumbersAreWrittenOnlyWithinTheirColumns) {
                               {kala, 9999999998.5, QStringLiteral("1")}, QStringLiteral("cod"));
   auto stock = [&] { return value(QStringLiteral("SELECT tedad FROM anbar WHERE cod=?"), {code}); };
   const QList<Condition> row{eq(QStringLiteral("cod"), code)};
+  TestTransaction tx(db());
   try {
     addToRow(db(), QStringLiteral("anbar"), {{QStringLiteral("tedad"), 1.5}}, row, {.subject = kala});
     FAIL() << "moved";
@@ -115,6 +118,7 @@ TEST_P(WritersTest, NumbersAreWrittenOnlyWithinTheirColumns) {
   EXPECT_THROW(updateCheckedWhere(db(), QStringLiteral("anbar"), {setTo(QStringLiteral("ghymat"), 1e15)}, row, true),
                ValueBeyondColumn);
   EXPECT_EQ(value(QStringLiteral("SELECT coalesce(ghymat, 0) FROM anbar WHERE cod=?"), {code}), 0);
+  tx.commit();
 }
 
 TEST_P(WritersTest, PersonsOpeningBalanceIsPostedAgainstCapital) {
@@ -142,6 +146,7 @@ TEST_P(WritersTest, PersonTextsFitTheirColumns) {
   PersonRow p;
   p.esm = QString(61, QChar(0x0628));
   p.tarikh = QStringLiteral("1403/02/10-10:00:00");
+  TestTransaction tx(db());
   try {
     insertPerson(db(), QStringLiteral("mashkhas"), p);
     FAIL() << "a name longer than its column was taken";
@@ -158,6 +163,7 @@ TEST_P(WritersTest, PersonTextsFitTheirColumns) {
             QString(255, QLatin1Char('a')));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT phone FROM mashkhas WHERE code=?"), {code.toLongLong()}).toString(),
             QString(79, QLatin1Char('1')) + QString::fromUtf8("\xF0\x9F\x98\x80"));
+  tx.commit();
 }
 
 // Descriptions written by the shared writers are cut to their columns alike
@@ -174,6 +180,7 @@ TEST_P(WritersTest, DescriptionsAreCutToTheirColumns) {
   ledger.esmcode = QStringLiteral("الف");
   ledger.sharh = longText(255);
   const PostingMoment at = testMoment(QStringLiteral("1403/02/10-10:00:00"));
+  TestTransaction tx(db());
   insertLedgerRow(db(), QStringLiteral("ashkhas2"), at, ledger);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM ashkhas2 WHERE fchcode=7")).toString(), cut(255));
 
@@ -191,6 +198,7 @@ TEST_P(WritersTest, DescriptionsAreCutToTheirColumns) {
   header.tozihat = longText(200);
   insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, header);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT tozihat FROM faktor01 WHERE fakcode=9")).toString(), cut(200));
+  tx.commit();
 }
 
 INSTANTIATE_ENGINES(WritersTest);

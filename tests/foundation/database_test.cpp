@@ -45,14 +45,6 @@ TEST_P(DatabaseTest, TextWithNulIsRefusedAlikeOnBothEngines) {
 }
 
 // A delete or an update of every row of a table is refused.
-TEST_P(DatabaseTest, WriteBuildersRefuseToTouchAWholeTable) {
-  db().exec(planted, QStringLiteral("INSERT INTO Pref_Mng (akey,aValue) VALUES ('a','1')"));
-  EXPECT_THROW(deleteWhere(db(), QStringLiteral("Pref_Mng"), {}, false), AppError);
-  EXPECT_THROW(updateWhere(db(), QStringLiteral("Pref_Mng"), {setTo(QStringLiteral("aValue"), 2)}, {}, false), AppError);
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Pref_Mng WHERE akey='a' AND aValue='1'")).toInt(), 1);
-  EXPECT_EQ(deleteWhere(db(), QStringLiteral("Pref_Mng"), {eq(QStringLiteral("akey"), QStringLiteral("a"))}, true), 1);
-}
-
 // The user's own LIKE pattern: "%" and "_" are its wildcards, nothing else is
 // special; a backslash is a character like any other, also at the end.
 TEST_P(DatabaseTest, UserPatternMatchesABackslashAsItself) {

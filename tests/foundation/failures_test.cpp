@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -85,14 +86,15 @@ const FailureCase kFailureCases[] = {
      [](FreshDatabase& fresh) {
        deleteReadRowElsewhere(fresh);
        TestTransaction tx(fresh.db());
-       fresh.db().execOne(kUpdateOfDeletedRow);
+       fresh.db().execOne(planted, kUpdateOfDeletedRow);
      },
      QLatin1Char('w'), [](const std::exception&) { return dbtext::rowChangedByOthers(); }, true},
     {"ChangedByOthersOnTaggedWrite",
      [](FreshDatabase& fresh) {
        deleteReadRowElsewhere(fresh);
        TestTransaction tx(fresh.db());
-       execExactlyOne(fresh.db(), kUpdateOfDeletedRow, {}, QStringLiteral("UPDATE"));
+       tx.writer().update(QStringLiteral("Pref_Mng"), {setTo(QStringLiteral("aValue"), QStringLiteral("w"))},
+                          {eq(QStringLiteral("akey"), QStringLiteral("k"))}, NoRow::ChangedOrDeleted);
      },
      QLatin1Char('w'), [](const std::exception&) { return dbtext::rowChangedOrDeleted(); }, true},
     {"CancelledForOthers", writeRowAnotherComputerHolds, QLatin1Char('e'),

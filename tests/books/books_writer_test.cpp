@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "books/books_writer.h"
+#include "books/column_values.h"
+#include "books/fiscal_year.h"
+#include "books/postings.h"
+#include "books/schema/schema.h"
+#include "foundation/db/database.h"
+#include "support/test_db.h"
+#include "support/test_transactions.h"
+
+namespace {
+
+const QString kWriterRefusesSave = QStringLiteral("امکان ثبت وجود ندارد");
+const QString kWriterRefusesDelete = QStringLiteral("امکان حذف وجود ندارد");
+
+// The text of what `work` raised, empty when it raised nothing.
+template <typename Error>
+QString writerRefusalOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const Error& e) {
+    return e.text();
+  }
+  return QString();
+}
+
+}  // namespace
+
+// The closed year 1402 ends where the active 1403 starts, at 10:00 of its
+// first day. The cash book holds a row of each year.
+class BooksWriterTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    FiscalYearGuard::setClock([] { return QStringLiteral("1403/06/01"); }, [] { return QStringLiteral("12:00:00"); });
+    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
+    closedRow_ = plantCashRow(QStringLiteral("1402/12/20-09:00:00"), 50);
+    openRow_ = plantCashRow(QStringLiteral("1403/02/01-09:00:00"), 70);
+  }
+  void TearDown() override {
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+  qint64 plantCashRow(const QString& at, double amount) {
+    return db().insertReturningKey(planted,
+                                   QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,"
+                                                  "karkard,code_karbar,B_darsad_other) VALUES (0,?,'a','row',?,'n','k','u','')"),
+                                   {at, amount}, QStringLiteral("keylid"));
+  }
+  QStringList cashRows() { return tableRows(db(), QStringLiteral("sandoogh")); }
+
+  qint64 closedRow_ = 0;
+  qint64 openRow_ = 0;
+};
+
+// Nothing reaches a table of the books but through its door: every way the
+// connection runs a statement refuses a write, whatever its spelling, and
+// nothing is written; what only reads or makes tables passes.
+TEST_P(BooksWriterTest, ARawWriteOfTheBooksIsRefusedOnEveryRoad) {
+  const QStringList before = cashRows();
+  const QString writes[] = {
+      QStringLiteral("INSERT INTO sandoogh (amal) VALUES ('x')"),
+      QStringLiteral("insert   into\nSandoogh (amal) VALUES ('x')"),
+      QStringLiteral("UPDATE sandoogh SET sharh='x' WHERE keylid=1"),
+      QStringLiteral("update \"sandoogh\" set sharh='x'"),
+      QStringLiteral("DELETE FROM sandoogh WHERE keylid>0"),
+      QStringLiteral("/* a note */ DELETE FROM main.sandoogh"),
+      QStringLiteral("WITH k AS (SELECT 1) UPDATE sandoogh SET sharh='x'"),
+      QStringLiteral("INSERT INTO sandoogh (amal) SELECT amal FROM sandoogh"),
+  };
+  using Road = std::function<void(const QString&)>;
+  const QList<std::pair<const char*, Road>> roads = {
+      {"exec", [this](const QString& sql) { db().exec(sql); }},
+      {"execOne", [this](const QString& sql) { db().execOne(sql); }},
+      {"tryExec", [this](const QString& sql) { db().tryExec(sql); }},
+      {"query", [this](const QString& sql) { db().query(sql); }},
+      {"firstRow", [this](const QString& sql) { db().firstRow(sql); }},
+      {"execRaw", [this](const QString& sql) { db().execRaw(sql); }},
+      {"insertReturningKey", [this](const QString& sql) { db().insertReturningKey(sql, {}, QStringLiteral("keylid")); }},
+  };
+  for (const QString& sql : writes)
+    for (const auto& [name, road] : roads) {
+      SCOPED_TRACE(std::string(name) + ": " + sql.toStdString());
+      const QString refused = writerRefusalOf<AppError>([&] { road(sql); });
+      EXPECT_TRUE(refused.contains(QLatin1String("sandoogh"))) << refused.toStdString();
+    }
+  EXPECT_FALSE(writerRefusalOf<AppError>([this] { db().execRaw(QStringLiteral("TRUNCATE TABLE public.sandoogh")); }).isEmpty());
+  EXPECT_EQ(cashRows(), before);
+
+  // Reads and tables of no books pass.
+  EXPECT_NO_THROW(db().query(QStringLiteral("SELECT keylid FROM sandoogh WHERE sharh = 'DELETE FROM sandoogh'") +
+                             db().dialect().forUpdate()));
+  EXPECT_NO_THROW(db().execRaw(QStringLiteral("CREATE TEMP TABLE scratch (a INTEGER PRIMARY KEY, b INTEGER, FOREIGN KEY (b) "
+                                              "REFERENCES scratch (a) ON DELETE CASCADE ON UPDATE CASCADE)")));
+  EXPECT_EQ(db().exec(QStringLiteral("INSERT INTO scratch (a) SELECT keylid FROM sandoogh")), 2);
+  EXPECT_EQ(cashRows(), before);
+}
+
+// A write of the books runs in a transaction, which hands out its writer.
+TEST_P(BooksWriterTest, NoWriteOutsideATransaction) {
+  const QStringList before = cashRows();
+  EXPECT_FALSE(writerRefusalOf<AppError>([this] {
+                 insertCheckedRow(db(), QStringLiteral("sandoogh"), QStringLiteral("tarikh,amal,Bestankar_bdehkar"),
+                                  {QStringLiteral("1402/12/25-09:00:00"), QStringLiteral("a"), 100});
+               }).isEmpty());
+  EXPECT_EQ(cashRows(), before);
+}
+
+// A row of a closed year is not taken away, nor is a figure of it changed:
+// the refusal says which; what is no figure (a name, a description) may
+// still change, and the active year's rows go as ever.
+TEST_P(BooksWriterTest, AClosedYearsRowKeepsItsFigures) {
+  const QStringList before = cashRows();
+  const auto attempt = [this](const std::function<void(TableWriter&)>& write) {
+    return writerRefusalOf<ClosedYearRefusal>([&] {
+      BooksTransaction tx(db());
+      write(tx.writer());
+      tx.commit();
+    });
+  };
+  EXPECT_TRUE(attempt([this](TableWriter& w) {
+                w.remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), closedRow_)});
+              }).contains(kWriterRefusesDelete));
+  EXPECT_TRUE(attempt([](TableWriter& w) {
+                w.remove(QStringLiteral("sandoogh"), RowFilter{QStringLiteral("keylid > ?"), {0}});
+              }).contains(kWriterRefusesDelete));
+  EXPECT_TRUE(attempt([this](TableWriter& w) {
+                w.update(QStringLiteral("sandoogh"), {setTo(QStringLiteral("Bestankar_bdehkar"), 150)},
+                         {eq(QStringLiteral("keylid"), closedRow_)});
+              }).contains(kWriterRefusesSave));
+  EXPECT_TRUE(attempt([this](TableWriter& w) {
+                w.addToRow(QStringLiteral("sandoogh"), {{QStringLiteral("Bestankar_bdehkar"), 100}},
+                           {eq(QStringLiteral("keylid"), closedRow_)});
+              }).contains(kWriterRefusesSave));
+  EXPECT_EQ(cashRows(), before);
+
+  EXPECT_EQ(attempt([this](TableWriter& w) {
+              w.update(QStringLiteral("sandoogh"), {setTo(QStringLiteral("B_darsad_other"), QStringLiteral("bank"))},
+                       {eq(QStringLiteral("keylid"), closedRow_)});
+              w.remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), openRow_)});
+            }),
+            QString());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT B_darsad_other FROM sandoogh WHERE keylid = ?"), {closedRow_}).toString(),
+            QStringLiteral("bank"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")).toDouble(), 50);
+}
+
+// A row's moment is the one its own transaction checked: a text, or a
+// moment checked by a transaction that has ended (and a switch closed since),
+// is refused and nothing is written.
+TEST_P(BooksWriterTest, AMomentIsItsTransactionsOwn) {
+  const QStringList before = cashRows();
+  const QString columns = QStringLiteral("tarikh,amal,Bestankar_bdehkar");
+  EXPECT_FALSE(writerRefusalOf<AppError>([&] {
+                 BooksTransaction tx(db());
+                 tx.writer().insert(QStringLiteral("sandoogh"), columns,
+                                    {QStringLiteral("1403/05/01-09:00:00"), QStringLiteral("a"), 1});
+               }).isEmpty());
+
+  std::optional<PostingMoment> kept;
+  {
+    BooksTransaction tx(db());
+    kept = tx.check(QStringLiteral("1403/05/01-09:00:00"));
+    tx.commit();
+  }
+  // The year turns at 1403/04/01: the kept moment now lies in a closed year.
+  FiscalYearGuard::createYear(db(), QStringLiteral("1404"), QStringLiteral("1403/04/01-00:00:00"), QStringLiteral("0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1404' THEN 1 ELSE 0 END"));
+  EXPECT_FALSE(writerRefusalOf<AppError>([&] {
+                 BooksTransaction tx(db());
+                 tx.writer().insert(QStringLiteral("sandoogh"), columns, {momentValue(*kept), QStringLiteral("a"), 1});
+               }).isEmpty());
+  EXPECT_EQ(cashRows(), before);
+
+  // Its own moment it writes.
+  BooksTransaction tx(db());
+  const PostingMoment at = tx.check(QStringLiteral("1403/05/01-09:00:00"));
+  tx.writer().insert(QStringLiteral("sandoogh"), columns, {momentValue(at), QStringLiteral("a"), 1});
+  tx.commit();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE tarikh = ?"), {at.text()}).toInt(), 1);
+}
+
+// Every value is judged by its column before anything is written, alike on
+// both engines, and the refusal names the field, the value and the bound.
+TEST_P(BooksWriterTest, AValueItsColumnCannotHoldIsRefusedInPersian) {
+  const QStringList before = cashRows();
+  const auto refusal = [this](const QList<Assignment>& set) {
+    return writerRefusalOf<ValueBeyondColumn>([&] {
+      BooksTransaction tx(db());
+      tx.writer().update(QStringLiteral("sandoogh"), set, {eq(QStringLiteral("keylid"), openRow_)});
+      tx.commit();
+    });
+  };
+  const QString huge = refusal({setTo(QStringLiteral("moojodi"), 1e30)});
+  EXPECT_TRUE(huge.contains(QStringLiteral("مانده ردیف دفتر روزنامه"))) << huge.toStdString();
+  EXPECT_TRUE(huge.contains(QStringLiteral("1,000,000,000,000,000,000,000,000,000,000"))) << huge.toStdString();
+  EXPECT_FALSE(refusal({setTo(QStringLiteral("moojodi"), std::nan(""))}).isEmpty());
+  const QString wide = refusal({setTo(QStringLiteral("amal"), QString(11, QLatin1Char('x')))});
+  EXPECT_TRUE(wide.contains(QStringLiteral("11"))) << wide.toStdString();
+  EXPECT_FALSE(refusal({setTo(QStringLiteral("sharh"), QString(kLongestMemo + 1, QLatin1Char('x')))}).isEmpty());
+  EXPECT_FALSE(refusal({setTo(QStringLiteral("Bestankar_bdehkar"), QStringLiteral("abc"))}).isEmpty());
+  EXPECT_EQ(cashRows(), before);
+}
+
+// Neither a delete nor an update of a whole table is built by accident.
+TEST_P(BooksWriterTest, TheWritersConditionsAreNeverEmpty) {
+  const QStringList before = cashRows();
+  TestTransaction tx(db());
+  EXPECT_THROW(tx.writer().remove(QStringLiteral("sandoogh"), QList<Condition>{}), AppError);
+  EXPECT_THROW(tx.writer().update(QStringLiteral("sandoogh"), {setTo(QStringLiteral("sharh"), QStringLiteral("x"))},
+                                  QList<Condition>{}),
+               AppError);
+  EXPECT_EQ(cashRows(), before);
+  EXPECT_EQ(tx.writer().remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), openRow_)}, true), 1);
+  EXPECT_THROW(tx.writer().remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), openRow_)}, true), AppError);
+}
+
+INSTANTIATE_ENGINES(BooksWriterTest);
