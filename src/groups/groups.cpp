@@ -2,7 +2,6 @@
 
 #include <QSqlQuery>
 
-#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
@@ -16,7 +15,7 @@
 namespace {
 
 void insertGroup(Database& db, const QString& kind, const QString& name) {
-  TableWriter::of(db).insert(QStringLiteral("gooroh"), QStringLiteral("kind,esm"), {kind, name});
+  db.exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {kind, name});
 }
 
 QStringList memberTables(GroupKind kind) {

@@ -64,10 +64,14 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
 
   // Once the archive holds no journal row, the ten go together.
   CashRow archived{words::opAdd(), "x", 10, words::bookCash(), words::received(), daybook::user1(), QString()};
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 7, 0, testMoment("1401/01/01-10:00:00"), archived);
-  EXPECT_FALSE(removeCarryForwardRowsIfArchiveEmpty(db()));
+  {
+    TestTransaction tx(db());
+    insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 7, 0, testMoment("1401/01/01-10:00:00"), archived);
+    tx.commit();
+  }
+  whileHeldAlone(db(), [this](ExclusiveTransaction&) { EXPECT_FALSE(removeCarryForwardRowsIfArchiveEmpty(db())); });
   db().exec(planted, QStringLiteral("DELETE FROM bsandoogh"));
-  EXPECT_TRUE(removeCarryForwardRowsIfArchiveEmpty(db()));
+  whileHeldAlone(db(), [this](ExclusiveTransaction&) { EXPECT_TRUE(removeCarryForwardRowsIfArchiveEmpty(db())); });
   EXPECT_FALSE(carryForwardRowsExist(db()));
 }
 

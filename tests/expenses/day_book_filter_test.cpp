@@ -223,9 +223,13 @@ TEST_P(DayBookFilterTest, OrderClauseAndArchiveOption) {
   // Archived rows keep their keys; the option lists them with the live ones,
   // the archive window lists them alone.
   CashRow old{words::opAdd(), "قدیمی", 40, words::bookBank(), words::received(), daybook::user1(), daybook::bank1()};
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 90001, 0, testMoment("1401/05/01-10:00:00"), old);
-  old.nov = words::bookCash();
-  insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 90002, 0, testMoment("1401/06/01-10:00:00"), old);
+  {
+    TestTransaction tx(db());
+    insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 90001, 0, testMoment("1401/05/01-10:00:00"), old);
+    old.nov = words::bookCash();
+    insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 90002, 0, testMoment("1401/06/01-10:00:00"), old);
+    tx.commit();
+  }
   c = DayBookFilterChoices{};
   c.archive = true;
   c.books[bookIndex(words::bookBank())] = true;

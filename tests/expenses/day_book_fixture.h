@@ -29,7 +29,10 @@ class DayBookTest : public BooksTest {
   qint64 add(const QString& tarikh, const QString& book, double amount, const QString& sharh,
              const QString& amal = words::opAdd(), const QString& karkard = words::noDirection(),
              const QString& user = user1(), const QString& other = QString()) {
-    return insertCashRowGetId(db(), testMoment(tarikh), {amal, sharh, amount, book, karkard, user, other});
+    TestTransaction tx(db());
+    const qint64 key = insertCashRowGetId(db(), testMoment(tarikh), {amal, sharh, amount, book, karkard, user, other});
+    tx.commit();
+    return key;
   }
 
   // Eight rows from 1402/12/26 to 1403/01/06 (today is 1403/01/05).

@@ -74,8 +74,10 @@ class ExpenseEntryTest : public EngineTest {
     EngineTest::SetUp();
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     Session::instance().logIn(sessiontext::administrator(), fullRights());
+    TestTransaction tx(db());
     books::addPerson(db(), kPerson);
     books::addBank(db());
+    tx.commit();
   }
   void TearDown() override {
     Session::instance().reset();
@@ -113,7 +115,10 @@ class ExpenseEntryTest : public EngineTest {
     c.status = status;
     c.ashkhasTable = words::ledgerPersons();
     c.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), testMoment(books::dateTime()), c).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertChequeRecord(db(), testMoment(books::dateTime()), c).toLongLong();
+    tx.commit();
+    return code;
   }
   static formcheckh spent(qint64 code, double amount) {
     return formcheckh{QStringLiteral("1403/03/01"), QStringLiteral("صادرات"), QStringLiteral("7788"), QString(),
@@ -282,7 +287,11 @@ TEST_P(ExpenseEntryTest, SelectionWithACompactedRowRefusesOnlyThatRow) {
   compacted.naghd = 50;
   compacted.sharh = exptext::compactionName();
   compacted.pardar = words::paid();
-  insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/01/01-00:00:00")), compacted);
+  {
+    TestTransaction tx(db());
+    insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/01/01-00:00:00")), compacted);
+    tx.commit();
+  }
   rows.insert(1, *readExpense(db(), -900));
 
   ScriptedMessages m;

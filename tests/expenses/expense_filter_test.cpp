@@ -52,7 +52,9 @@ class ExpenseFilterTest : public EngineTest {
     r.naghd = amount;
     r.sharh = sharh;
     r.pardar = pardar;
+    TestTransaction tx(db());
     insertExpenseRow(db(), table, testMoment(tarikh), r);
+    tx.commit();
   }
   QList<qint64> codes(const ExpenseFilterChoices& c, ExpenseFilterTarget target = ExpenseFilterTarget::List) {
     const ExpenseQuery q = buildExpenseQuery(c, target);

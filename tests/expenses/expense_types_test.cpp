@@ -52,7 +52,9 @@ class ExpenseTypesTest : public EngineTest {
     r.naghd = 100;
     r.sharh = QStringLiteral("شرح");
     r.pardar = words::paid();
+    TestTransaction tx(db());
     insertExpenseRow(db(), table, testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
+    tx.commit();
   }
   void addLedger(const QString& table, const QString& kind, const QString& sharh) {
     LedgerRow r;
@@ -61,7 +63,9 @@ class ExpenseTypesTest : public EngineTest {
     r.esmcode = QStringLiteral("علی");
     r.sharh = sharh;
     r.amount = -10;
+    TestTransaction tx(db());
     insertLedgerRow(db(), table, testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
+    tx.commit();
   }
   QStringList ledgerTexts(const QString& table) {
     QStringList texts;
@@ -112,8 +116,12 @@ TEST_P(ExpenseTypesTest, RenameReachesLiveRowsAndTheOnAccountTextsOfItsOwnName) 
     addLedger(QLatin1String(table), QStringLiteral("z"), QStringLiteral("هزینه حمل بار-کرایه شیراز"));
     addLedger(QLatin1String(table), QStringLiteral("t"), QStringLiteral("هزینه حمل-تخفیف"));
   }
-  insertNoteRow(db(), NoteMoment(testMoment(QStringLiteral("1403/02/01-10:00:00"))), words::bookExpense(),
-                words::opAdd(), QStringLiteral("حمل-کرایه تهران"), kUser);
+  {
+    TestTransaction tx(db());
+    insertNoteRow(db(), NoteMoment(testMoment(QStringLiteral("1403/02/01-10:00:00"))), words::bookExpense(),
+                  words::opAdd(), QStringLiteral("حمل-کرایه تهران"), kUser);
+    tx.commit();
+  }
 
   ScriptedMessages m;
   m.expectInput(exptext::typeNamePrompt(), b);

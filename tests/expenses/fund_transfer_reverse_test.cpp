@@ -32,7 +32,9 @@ class ReverseTest : public DayBookTest {
   }
   PostingContext ctx() { return PostingContext{db(), daybook::user1(), QStringLiteral("1403/01/05")}; }
   qint64 addBank(const QString& name) {
+    TestTransaction tx(db());
     insertBank(db(), QStringLiteral("bank"), name, QStringLiteral("123"), 0, QString());
+    tx.commit();
     return db().scalar(QStringLiteral("SELECT code FROM bank WHERE esmbank=?"), {name}).toLongLong();
   }
   double bankBalance(qint64 code) {

@@ -152,7 +152,9 @@ class StatementDocumentsTest : public FirstYearTest {
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     qint64 code = 0;
-    inTransaction([&](BooksTransaction&) { code = insertChequeRecord(db(), testMoment(ctx().nowDateTime()), r).toLongLong(); });
+    TestTransaction tx(db());
+    code = insertChequeRecord(db(), testMoment(ctx().nowDateTime()), r).toLongLong();
+    tx.commit();
     return code;
   }
   QString chequeStatus(qint64 code) {

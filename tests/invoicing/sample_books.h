@@ -9,6 +9,7 @@
 #include "banking/cheque_writers.h"
 #include "banking/sample_banks.h"
 #include "books/books_fixture.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
@@ -139,7 +140,12 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.bankPart, at);
   // Row discounts and the installment.
   if (s.discounts() != 0) {
-    RowDiscountPosting p(at, at);
+    // The month's total and the day-book rows take their moments from the
+    // year's check: a savepoint of the books' kind inside the caller's
+    // transaction.
+    BooksTransaction month(db);
+    const PostingMoment checked = month.check(s.tarikh);
+    RowDiscountPosting p(checked, checked);
     p.pardar = words::paid();
     p.factor = 1;
     p.total = s.discounts();
@@ -148,9 +154,6 @@ inline void postSale(const PostingContext& ctx, Sale& s) {
     p.invoiceNumber = QString::number(s.faknum);
     p.person = s.person;
     p.personCode = QString::number(s.personCode);
-    // The month's total takes its moment from the year's check: a savepoint
-    // of the books' kind inside the caller's transaction.
-    BooksTransaction month(db);
     postRowDiscounts(ctx, month, p);
     month.commit();
   }
@@ -180,16 +183,16 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   const PostingMoment at = testMoment(reverseDate);
   checkInvoiceTaxState(DocChange, readInvoiceTaxState(db, QStringLiteral("faktor01"), s.fakcode), true);
   logDeletedRecord(db, QStringLiteral("faktor01"), QString::number(s.fakcode));
+  TableWriter& w = TableWriter::of(db);
   for (const Line& l : s.lines) updateStock(db, l.kala, warehouse(), l.qty);
-  deleteWhere(db, QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
-  deleteWhere(db, QStringLiteral("faktor01"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
+  w.remove(QStringLiteral("faktorl"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
+  w.remove(QStringLiteral("faktor01"), {eq(QStringLiteral("fakcode"), s.fakcode)}, true);
   const QString sharh = invoiceSharh(s);
   const QString del = words::opDelete();
   insertCashRow(db, at, {del, sharh, -s.total(), words::bookInvoice(), words::paid(), ctx.user, {}});
   // Ledger keys of other rows may equal the invoice key: the kind tells them apart.
   for (const QString& kind : {words::entryInvoice(), words::entryCash(), words::entryTransfer()})
-    deleteWhere(db, words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)},
-                true);
+    w.remove(words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)}, true);
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), at);
   addCashBalance(db, -s.cash);
   insertCashRow(db, at, {del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});
@@ -197,7 +200,8 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   moveBankBalance(db, eq(QStringLiteral("code"), s.bankCode), -s.bankPart);
   insertCashRow(db, at, {del, sharh, -s.bankPart, words::bookBank(), words::paid(), ctx.user, bankName()});
   if (s.discounts() != 0) {
-    RowDiscountPosting p(at, testMoment(s.tarikh));
+    BooksTransaction month(db);
+    RowDiscountPosting p(month.checkRemoval(reverseDate), testMoment(s.tarikh));
     p.pardar = words::paid();
     p.factor = -1;
     p.total = s.discounts();
@@ -208,11 +212,10 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
     p.personCode = QString::number(s.personCode);
     p.expenseSign = -1;
     p.invoiceSign = 1;
-    BooksTransaction month(db);
     postRowDiscounts(ctx, month, p);
     month.commit();
   }
-  deleteWhere(db, QStringLiteral("tghest"), {eq(QStringLiteral("fakid"), s.fakcode)}, true);
+  w.remove(QStringLiteral("tghest"), {eq(QStringLiteral("fakid"), s.fakcode)}, true);
 }
 
 }  // namespace books

@@ -28,9 +28,13 @@ TEST_P(WritersTest, VatInclusiveRowIsStoredNetAndListedGross) {
   r.vatPercent = 10;
   r.vatIncluded = 1;
   const PostingMoment at = testMoment(books::dateTime());
-  insertInvoiceRow(db(), QStringLiteral("faktorl"), at, r, true);
-  r.fakcode = 78;
-  insertInvoiceRow(db(), QStringLiteral("bfaktorl"), at, r, false);
+  {
+    TestTransaction tx(db());
+    insertInvoiceRow(db(), QStringLiteral("faktorl"), at, r, true);
+    r.fakcode = 78;
+    insertInvoiceRow(db(), QStringLiteral("bfaktorl"), at, r, false);
+    tx.commit();
+  }
 
   QSqlQuery q = db().query(QStringLiteral("SELECT ghymat_2,ghymat,VATVal FROM faktorl WHERE fakcode=77"));
   ASSERT_TRUE(q.next());
@@ -55,7 +59,9 @@ TEST_P(WritersTest, VatInclusiveRowIsStoredNetAndListedGross) {
 TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
   PostingContext c = ctx();
   auto post = [&](const QString& invoiceDate, const QString& when, double total, int factor, const QString& kind) {
-    RowDiscountPosting p(testMoment(when), testMoment(invoiceDate));
+    BooksTransaction tx(db());
+    // The day-book rows carry the moment the posting (or the delete) checked.
+    RowDiscountPosting p(factor > 0 ? tx.check(when) : tx.checkRemoval(when), testMoment(invoiceDate));
     p.pardar = words::paid();
     p.factor = factor;
     p.total = total;
@@ -64,7 +70,6 @@ TEST_P(WritersTest, RowDiscountsAddUpInTheMonthOfTheInvoice) {
     p.invoiceNumber = QStringLiteral("9");
     p.person = QStringLiteral("رضا");
     p.personCode = QStringLiteral("4");
-    BooksTransaction tx(db());
     postRowDiscounts(c, tx, p);
     tx.commit();
   };
@@ -95,7 +100,10 @@ TEST_P(WritersTest, RowDiscountsOfAYearBegunInTheMonthHaveTheYearsOwnRow) {
   PostingContext c = ctx();
   auto post = [&](const QString& invoiceDate, double total, int factor) {
     BooksTransaction tx(db());
-    RowDiscountPosting p(testMoment(invoiceDate), testMoment(invoiceDate));
+    // The day-book rows at a moment of the active year; the month's total
+    // asks the invoice's own.
+    const QString dayBookAt = QStringLiteral("1403/06/01-08:00:00");
+    RowDiscountPosting p(factor > 0 ? tx.check(dayBookAt) : tx.checkRemoval(dayBookAt), testMoment(invoiceDate));
     p.pardar = words::paid();
     p.factor = factor;
     p.total = total;
@@ -170,8 +178,12 @@ TEST_P(WritersTest, RememberedRowDiscountAndInstallmentState) {
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT res3float FROM NRowDiscount WHERE Kalacode=12")), 3000);
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT rpercent FROM NRowDiscount WHERE Kalacode=12")), 0);
 
-  insertInstallment(db(), 1, 2, QStringLiteral("1403/03/01"), 100, QStringLiteral("FALSE"), words::installmentReceive());
-  insertInstallment(db(), 1, 2, QStringLiteral("1403/04/01"), 100, QStringLiteral("True"), words::installmentReceive());
+  {
+    TestTransaction tx(db());
+    insertInstallment(db(), 1, 2, QStringLiteral("1403/03/01"), 100, QStringLiteral("FALSE"), words::installmentReceive());
+    insertInstallment(db(), 1, 2, QStringLiteral("1403/04/01"), 100, QStringLiteral("True"), words::installmentReceive());
+    tx.commit();
+  }
   EXPECT_EQ(count(QStringLiteral("tghest"), QStringLiteral("state=0")), 1);
   EXPECT_EQ(count(QStringLiteral("tghest"), QStringLiteral("state=1")), 1);
 

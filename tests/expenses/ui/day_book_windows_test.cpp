@@ -161,7 +161,11 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
 }
 
 TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
-  insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
+  {
+    TestTransaction tx(db());
+    insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
+    tx.commit();
+  }
   DayBookWindow* book = trigger("actkol");
   ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->pgkol->count(), kLedgerTabCount);
@@ -236,7 +240,11 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
 }
 
 TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
-  insertBank(db(), QStringLiteral("bank"), daybook::bank1(), QStringLiteral("1"), 0, QString());
+  {
+    TestTransaction tx(db());
+    insertBank(db(), QStringLiteral("bank"), daybook::bank1(), QStringLiteral("1"), 0, QString());
+    tx.commit();
+  }
   const qint64 code = db().scalar("SELECT code FROM bank WHERE Esmbank = ?", {daybook::bank1()}).toLongLong();
   FundTransfer t;
   t.direction = BankIn;
