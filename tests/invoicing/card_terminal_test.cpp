@@ -473,7 +473,7 @@ class CardQuickSettlementTest : public InvoicingTest {
     tea.salePrice = 1000;
     tea.buyPrice = 800;
     teaCode = books().addArticle(tea);
-    insertBank(db(), QStringLiteral("bank"), QStringLiteral("ملت"), QStringLiteral("1-2"), 0, QString());
+    books().addBank();
     WindowRegistry::provide(kInvoiceCardTransferDialog, [](const CardTransferRequest&) {
       formcheckh t;
       t.bank = QStringLiteral("ملت");

@@ -136,7 +136,7 @@ TEST_P(MissingRowTest, RaisesAndRollsTheWholeDocumentBack) {
   Books b(db());
   books::Sale s = b.sale();
   const QVariantList values = c.usesGoods ? QVariantList{b.goods[3].first} : QVariantList{b.person};
-  fresh_->openAnother()->exec(c.sql, c.sql.contains(QLatin1Char('?')) ? values : QVariantList{});
+  fresh_->openAnother()->exec(planted, c.sql, c.sql.contains(QLatin1Char('?')) ? values : QVariantList{});
   const auto before = books::snapshot(db());
   const QVariant numbers = db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums"));
 
@@ -205,11 +205,16 @@ TEST_P(NamesTest, NamesThatLookLikeSqlArePostedAndFoundExactly) {
   }
 
   // A rename touches its own rows only.
-  updateWhere(d, QStringLiteral("mashkhas"), {setTo(QStringLiteral("esm"), QStringLiteral("a%c"))},
-              {eq(QStringLiteral("esm"), QStringLiteral("a%b"))}, true);
-  EXPECT_EQ(updateWhere(d, QStringLiteral("ashkhas"), {setTo(QStringLiteral("esmcode"), QStringLiteral("a%c"))},
-                        {eq(QStringLiteral("esmcode"), QStringLiteral("a%b"))}, false),
-            1);
+  {
+    TestTransaction rename(d);
+    TableWriter& w = rename.writer();
+    w.update(QStringLiteral("mashkhas"), {setTo(QStringLiteral("esm"), QStringLiteral("a%c"))},
+             {eq(QStringLiteral("esm"), QStringLiteral("a%b"))}, NoRow::ChangedOrDeleted);
+    EXPECT_EQ(w.update(QStringLiteral("ashkhas"), {setTo(QStringLiteral("esmcode"), QStringLiteral("a%c"))},
+                       {eq(QStringLiteral("esmcode"), QStringLiteral("a%b"))}),
+              1);
+    rename.commit();
+  }
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm IN ('axb','ab','a_b','a%c')")).toInt(), 4);
 
   // A user's search for "a%" or "_" finds the names holding them, nothing else.
@@ -227,7 +232,12 @@ TEST_P(NamesTest, NamesThatLookLikeSqlArePostedAndFoundExactly) {
   EXPECT_EQ(found(QStringLiteral("كاوه")), QStringList{QStringLiteral("كاوه")});
 
   // A delete by name removes that person alone.
-  EXPECT_EQ(deleteWhere(d, QStringLiteral("mashkhas"), {eq(QStringLiteral("esm"), QStringLiteral("a_b"))}, true), 1);
+  {
+    TestTransaction removal(d);
+    EXPECT_EQ(removal.writer().remove(QStringLiteral("mashkhas"), {eq(QStringLiteral("esm"), QStringLiteral("a_b"))}, true),
+              1);
+    removal.commit();
+  }
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt(), names.size());  // with the default person
   books::expectBooksBalanced(d);
 }

@@ -110,7 +110,7 @@ std::unique_ptr<Database> settleChildDatabase() {
 // installments of 500 added as a test needs them.
 void addSettleBooks(InvoiceBooks& books) {
   books.addPerson(12, settlePerson());
-  insertBank(books.db(), QStringLiteral("bank"), QStringLiteral("ملت"), QStringLiteral("1-2"), 0, QString());
+  books.addBank();
 }
 
 qint64 addOpenInstallment(Database& db, bool received, double amount = 500) {

@@ -53,7 +53,9 @@ void addRow(Database& db, const QString& table, const RowSpec& s) {
   r.gooroh = s.group;
   r.rowDiscount = s.discount;
   r.rowDesc = QString::fromLatin1(s.tag);
+  TestTransaction tx(db);
   insertInvoiceRow(db, table, testMoment(s.date), r, false);
+  tx.commit();
 }
 
 const QString kScrew = QStringLiteral("پیچ");

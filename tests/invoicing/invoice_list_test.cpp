@@ -30,7 +30,9 @@ void addHeader(Database& db, const QString& table, qint64 fakcode, const QString
   h.total = total;
   h.mondeh = remainder;
   h.tozihat = description;
+  TestTransaction tx(db);
   insertInvoiceHeader(db, table, testMoment(dateTime), h);
+  tx.commit();
 }
 
 // Headers of every kind over a few days, the archive marker and one

@@ -36,6 +36,7 @@ class InvoiceParts : public EngineTest {
   // A sale of two rows to a new person, the second row carrying 3,240 of tax;
   // the total 59,240 is left on the person's account.
   qint64 saveSale(qint64 fakcode, const QString& person, QString* personCode = nullptr) {
+    TestTransaction tx(db());
     PersonRow p;
     p.esm = person;
     p.address = QStringLiteral("تهران، خیابان آزادی\r\n");
@@ -52,6 +53,7 @@ class InvoiceParts : public EngineTest {
     const PostingMoment at = testMoment(QStringLiteral("1403/02/11-10:20:30"));
     insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, h);
     insertSampleRows(db(), h, at, person, 3240);
+    tx.commit();
     return fakcode;
   }
 
@@ -108,6 +110,7 @@ TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
   const qint64 fakcode = saveSale(32, QStringLiteral("حسن کریمی"));
   // A cheque received on an earlier document and spent on this invoice, and
   // one spent on another invoice.
+  TestTransaction tx(db());
   for (qint64 spentOn : {fakcode, fakcode + 100}) {
     ChequeRow c;
     c.fakcode = 900;
@@ -130,6 +133,7 @@ TEST_P(InvoiceParts, SpentChequesAndVouchersAreSettlementLines) {
   v.percent = -10;
   v.finalAmount = 9000;
   insertVoucher(db(), QStringLiteral("bon"), testMoment(QStringLiteral("1403/02/11-10:20:30")), v);
+  tx.commit();
 
   const InvoicePrintData data = loadInvoicePrint(db(), fakcode, InvoicePrintOrigin::InvoiceList);
   const QString text = printToText(data, PrintSettings{});

@@ -45,6 +45,7 @@ class InvoicePrint : public EngineTest {
   // `kind` with two rows, paid partly in cash, the rest left on account.
   qint64 saveInvoice(const KindCase& c, double secondRowVat = 0) {
     const QString& kPerson = c.person;
+    TestTransaction tx(db());
     PersonRow p;
     p.esm = kPerson;
     p.address = QStringLiteral("تهران، خیابان آزادی");
@@ -80,6 +81,7 @@ class InvoicePrint : public EngineTest {
     own.amount = signedAmount;
     insertLedgerRow(db(), QStringLiteral("ashkhas"), at, own);
     updateBalance(db(), QStringLiteral("mashkhas"), kPerson, signedAmount, at);
+    tx.commit();
     return fakcode;
   }
 

@@ -513,7 +513,7 @@ TEST_P(InvoiceSaveTest, NoSaleIntoBooksWithoutAnActiveYear) {
     SCOPED_TRACE(name);
     TearDown();
     SetUp();
-    db().exec(QString::fromLatin1(sql));
+    db().exec(planted, QString::fromLatin1(sql));
     const QStringList tables = {QStringLiteral("faktor01"), QStringLiteral("faktorl"), QStringLiteral("sandoogh"),
                                 QStringLiteral("anbar"),    QStringLiteral("mashkhas"), QStringLiteral("ashkhas"),
                                 QStringLiteral("WFakNums"), QStringLiteral("asandooghs")};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "banking/cheque_writers.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "invoicing/invoice_article.h"
@@ -62,6 +63,12 @@ class InvoiceBooks {
   void addPerson(qint64 code, const QString& name, double balance = 0, double ceiling = 0) {
     db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code,esm,mondeh,saghf,gooroh) VALUES (?,?,?,?,'g')"),
               {code, name, balance, ceiling});
+  }
+  // A bank account of the books, through the banks' writer.
+  void addBank(const QString& name = QStringLiteral("ملت"), const QString& account = QStringLiteral("1-2")) {
+    TestTransaction tx(db());
+    insertBank(db(), QStringLiteral("bank"), name, account, 0, QString());
+    tx.commit();
   }
   void setNationalCode(qint64 code, const QString& nationalCode) {
     db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (personId,nationalCode) VALUES (?,?)"),

@@ -98,8 +98,8 @@ TEST_P(MarketerPercentsTest, SeveralComputersWritingTheDefaultAtOnceLeaveOneRow)
   EXPECT_EQ(rows(), 1);
   for (const QString& insert : {QStringLiteral("INSERT INTO M_Marketer_Percent (percent) VALUES (1)"),
                                 QStringLiteral("INSERT INTO M_Marketer_Percent (articleId, percent) VALUES (5, 1)")}) {
-    if (insert.contains(QLatin1String("articleId"))) db().exec(insert);
-    EXPECT_THROW(db().exec(insert), DbError) << insert.toStdString();
+    if (insert.contains(QLatin1String("articleId"))) db().exec(planted, insert);
+    EXPECT_THROW(db().exec(planted, insert), DbError) << insert.toStdString();
   }
 }
 

@@ -61,6 +61,7 @@ class MarketerReportsTest : public InvoicingTest {
   // wage, and the marketer's row with the stored commission.
   void writeInvoice(qint64 fakcode, const QString& kind, const QString& dateTime, double total, double rowWage,
                     double storedWage, qint64 marketer = kSellerCode) {
+    TestTransaction tx(db());
     InvoiceHeader h;
     h.fakcode = fakcode;
     h.kind = kind;
@@ -83,6 +84,7 @@ class MarketerReportsTest : public InvoicingTest {
     r.rowWage = rowWage;
     insertInvoiceRow(db(), QStringLiteral("faktorl"), testMoment(dateTime), r, false);
     saveInvoiceMarketer(db(), fakcode, marketer, 2, storedWage, 10);
+    tx.commit();
   }
   QList<qint64> invoicesOf(const MarketerInvoiceModel& m) {
     QList<qint64> keys;

@@ -120,9 +120,9 @@ TEST_P(InvoiceStoreTest, TypedNumberBecomesTheCounterOnlyWhenChanged) {
 
 TEST_P(InvoiceStoreTest, MenuNumbersFollowTheKindsInvoices) {
   const QString insert = "INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh) VALUES (?,?,?,'a','x',1)";
-  db().exec(insert, {1, words::invoiceSale(), 30});
-  db().exec(insert, {2, words::invoiceSale(), 12});
-  db().exec(insert, {3, words::invoicePurchase(), 99});
+  db().exec(planted, insert, {1, words::invoiceSale(), 30});
+  db().exec(planted, insert, {2, words::invoiceSale(), 12});
+  db().exec(planted, insert, {3, words::invoicePurchase(), 99});
   EXPECT_EQ(largestNumberPlusOne(db(), InvoiceKind::Sale), "31");
   EXPECT_EQ(lastNumberPlusOne(db(), InvoiceKind::Sale), "13");
   EXPECT_EQ(largestNumberPlusOne(db(), InvoiceKind::SalesReturn), "1");

@@ -146,7 +146,7 @@ class CardSettlementTest : public ::testing::Test {
     tea.buyPrice = 1000;
     teaCode = books.addArticle(tea);
     // The card goes into the remembered account without its dialog.
-    insertBank(books.db(), "bank", "ملت", "1-2", 0, QString());
+    books.addBank();
     setLastBankQuickTransfer(QStringLiteral("ملت"));
     setShowQuickTransfer(false);
   }

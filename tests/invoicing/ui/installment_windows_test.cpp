@@ -282,6 +282,7 @@ class InstallmentBookWindowTest : public InstallmentWindowsTest {
     books.addPerson(20, QStringLiteral("رضا"));
     Session::instance().setWorkingDate(QStringLiteral("1402/05/10"));
     today = todayShamsi();
+    TestTransaction tx(books.db());
     insertInstallment(books.db(), 1, 12, shamsiMinusDays(today, 10), 500, QStringLiteral("False"),
                       words::installmentReceive());
     insertInstallment(books.db(), 2, 20, today, 300, QStringLiteral("False"), words::installmentPay());
@@ -289,6 +290,7 @@ class InstallmentBookWindowTest : public InstallmentWindowsTest {
                       words::installmentReceive());
     insertInstallment(books.db(), 1, 12, shamsiMinusDays(today, 40), 500, QStringLiteral("True"),
                       words::installmentReceive());
+    tx.commit();
   }
   void TearDown() override {
     Session::instance().clearWorkingDate();

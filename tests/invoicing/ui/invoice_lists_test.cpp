@@ -72,7 +72,9 @@ void addHeader(Database& db, const QString& table, qint64 fakcode, const QString
   h.faknum = number;
   h.esmcode = person;
   h.total = total;
+  TestTransaction tx(db);
   insertInvoiceHeader(db, table, testMoment(dateTime), h);
+  tx.commit();
 }
 
 void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& kala, qint64 code, double tedad,
@@ -94,7 +96,9 @@ void addRow(Database& db, qint64 fakcode, const QString& kind, const QString& ka
   r.rowDiscount = discount;
   r.vatPercent = vatPercent;
   r.vatIncluded = vatIncluded;
+  TestTransaction tx(db);
   insertInvoiceRow(db, QStringLiteral("faktorl"), testMoment(date), r, false);
+  tx.commit();
 }
 
 class InvoiceListsTest : public ::testing::Test {

@@ -351,6 +351,7 @@ class MarketerReportWindowsTest : public MarketerWindowsTest {
     add(5, invoiceSale(), QStringLiteral("1402/05/02-09:00:00"), 40000, 4000, 8);
   }
   void add(qint64 fakcode, const QString& kind, const QString& dateTime, double total, double wage, qint64 marketer) {
+    TestTransaction tx(db());
     InvoiceHeader h;
     h.fakcode = fakcode;
     h.kind = kind;
@@ -377,6 +378,7 @@ class MarketerReportWindowsTest : public MarketerWindowsTest {
       insertInvoiceRow(db(), QStringLiteral("faktorl"), testMoment(dateTime), r, false);
     }
     saveInvoiceMarketer(db(), fakcode, marketer, 2, wage, 10);
+    tx.commit();
   }
   template <typename W>
   W* openReport(const char* action, const std::function<void(MarketerReportChoiceDialog*)>& choose) {

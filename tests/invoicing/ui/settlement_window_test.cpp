@@ -250,7 +250,7 @@ TEST_F(SettlementWindowTest, AWayToPayClickedInTheListIsEnteredAsEnterEntersIt) 
 
 TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs) {
   ScriptedMessages msgs;
-  insertBank(books.db(), "bank", "ملت", "1-2", 0, QString());
+  books.addBank();
   const QString due = todayShamsi();
   QString dueDigits = due;
   dueDigits.remove(QLatin1Char('/'));
@@ -442,7 +442,7 @@ TEST_F(SettlementWindowTest, QuickKeysSaveAtOnce) {
   EXPECT_DOUBLE_EQ(number("SELECT mondeh FROM mashkhas WHERE code=12"), 1000);
 
   // F10: the card's details from their dialog, into the bank.
-  insertBank(books.db(), "bank", "ملت", "1-2", 0, QString());
+  books.addBank();
   WindowRegistry::provide(kInvoiceCardTransferDialog, [](const CardTransferRequest& r) {
     formcheckh t;
     t.bank = QStringLiteral("ملت");
