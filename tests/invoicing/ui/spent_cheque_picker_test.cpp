@@ -62,7 +62,10 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(books->db(), testMoment(QStringLiteral("1402/05/01-09:00:00")), r).toLongLong();
+    TestTransaction tx(books->db());
+    const qint64 code = insertChequeRecord(books->db(), testMoment(QStringLiteral("1402/05/01-09:00:00")), r).toLongLong();
+    tx.commit();
+    return code;
   }
   // Chooses "خرج كردن چك" in the line-kind box and picks the rows of the
   // register that `pick` selects.
