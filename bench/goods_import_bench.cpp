@@ -84,12 +84,12 @@ void rawImport(Database& db, const ImportedTable& t) {
         {c[0], stock, price, c[1], c[5], c[3].toDouble(), c[6]}, QStringLiteral("cod"));
     const QString cash = QStringLiteral("INSERT INTO sandoogh (tarikh,amal,sharh,Bestankar_bdehkar,nov,karkard,"
                                         "code_karbar,B_darsad_other) VALUES (?,?,?,?,?,?,'bench','')");
-    db.exec(cash, {d, words::opAdd(), c[0], 0, words::bookGoods(), words::noDirection()});
+    db.exec(planted, cash, {d, words::opAdd(), c[0], 0, words::bookGoods(), words::noDirection()});
     db.exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, vahed, "
                            "kalacode, esm, gooroh, anbarnum, joz) VALUES (1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
             {words::invoicePurchase(), c[0], stock, price, price, d, c[1], cod, words::personOpeningStock(), c[5], c[6]});
     for (int j = 0; j < 4; ++j)
-      db.exec(cash, {d, words::opAdd(), c[0], stock * price, words::bookCash(), words::noDirection()});
+      db.exec(planted, cash, {d, words::opAdd(), c[0], stock * price, words::bookCash(), words::noDirection()});
     db.exec(planted, QStringLiteral("INSERT INTO ashkhas2 (fchcode, kind, esmcode, tarikh, sharh, mondehf, pid, pk, st) "
                            "VALUES (?, 'c', ?, ?, ?, ?, -1, 'o', ?)"),
             {cod, words::personCapital(), d, c[0], -stock * price, d.left(10)});

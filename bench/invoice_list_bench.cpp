@@ -70,8 +70,8 @@ void seed(Database& db) {
     h << i << kind << i << person << date << total << total / 2 << total / 2 << QStringLiteral("فاکتور %1").arg(i) << 0
       << 1 << 0;
     if (i % kBatch == 0) {
-      db.exec(headers, h);
-      db.exec(rows, r);
+      db.exec(planted, headers, h);
+      db.exec(planted, rows, r);
       h.clear();
       r.clear();
     }

@@ -80,11 +80,12 @@ void seed(Database& db) {
       ++marketerRows;
     }
     if (i % kBatch == 0) {
-      db.exec(headers, h);
-      db.exec(rows, r);
-      db.exec(multiRowInsert(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,"
-                                      "calcKind)"),
-                       5, marketerRows),
+      db.exec(planted, headers, h);
+      db.exec(planted, rows, r);
+      db.exec(planted,
+              multiRowInsert(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,"
+                                            "calcKind)"),
+                             5, marketerRows),
               marketers);
       h.clear();
       r.clear();
