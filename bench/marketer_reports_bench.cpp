@@ -82,11 +82,9 @@ void seed(Database& db) {
     if (i % kBatch == 0) {
       db.exec(planted, headers, h);
       db.exec(planted, rows, r);
-      db.exec(planted,
-              multiRowInsert(QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,"
-                                            "calcKind)"),
-                             5, marketerRows),
-              marketers);
+      const QString marketerInsert =
+          QStringLiteral("INSERT INTO M_Invoice_Marketer (invoiceId,marketerId,wageAmount,wagePercent,calcKind)");
+      db.exec(planted, multiRowInsert(marketerInsert, 5, marketerRows), marketers);
       h.clear();
       r.clear();
       marketers.clear();

@@ -191,7 +191,8 @@ bool renameExpenseType(const PostingContext& ctx, const QList<ExpenseType>& sele
     BooksTransaction tx(ctx.db);
     TableWriter& w = tx.writer();
     w.update(QStringLiteral("gooroh"), {setTo(QStringLiteral("esm"), name)},
-             {eq(QStringLiteral("kind"), words::groupExpense()), eq(QStringLiteral("esm"), old)}, NoRow::ChangedByOthers);
+             {eq(QStringLiteral("kind"), words::groupExpense()), eq(QStringLiteral("esm"), old)},
+             NoRow::ChangedByOthers);
     // Archived expense rows keep the name they were archived with.
     w.update(QStringLiteral("hazineh"), {setTo(QStringLiteral("kind"), name)}, {eq(QStringLiteral("kind"), old)});
     for (const char* ledger : kLedgers) renameInLedger(ctx.db, QLatin1String(ledger), old, name);
@@ -228,8 +229,8 @@ int deleteExpenseTypes(const PostingContext& ctx, const QList<ExpenseType>& sele
       }
       BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(t.code));
-      if (tx.writer().remove(QStringLiteral("gooroh"),
-                             {eq(QStringLiteral("code"), t.code), eq(QStringLiteral("kind"), words::groupExpense())}) != 1)
+      const QList<Condition> row{eq(QStringLiteral("code"), t.code), eq(QStringLiteral("kind"), words::groupExpense())};
+      if (tx.writer().remove(QStringLiteral("gooroh"), row) != 1)
         throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged, QStringLiteral("gooroh"));
       journal(ctx, tx, words::opDelete(), exptext::deleteJournal() + t.name);
       tx.commit();

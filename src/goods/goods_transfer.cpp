@@ -83,9 +83,9 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
       if (r.priceRule == QLatin1String("miyan")) {
         // The destination's row held, as the count is read; none, or more
         // than one, is a row another user changed.
-        QSqlQuery held = db.query(
-            QStringLiteral("SELECT tedad, ghymat FROM anbar WHERE kala = ? AND anbarnum = ?") + db.dialect().forUpdate(),
-            {r.kala, r.destination});
+        QSqlQuery held = db.query(QStringLiteral("SELECT tedad, ghymat FROM anbar WHERE kala = ? AND anbarnum = ?") +
+                                      db.dialect().forUpdate(),
+                                  {r.kala, r.destination});
         if (!held.next())
           throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, tag + QStringLiteral(": ") + r.kala);
         price = averageTransferPrice(held.value(0), held.value(1), q, r.sourcePrice);
@@ -179,7 +179,8 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
         marks << QStringLiteral("?");
         values << code;
       }
-      const QString rows = QStringLiteral(" WHERE cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      const QString codes = QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      const QString rows = QStringLiteral(" WHERE ") + codes;
       // A price its column cannot hold refuses the change, named by its article.
       const QString anbar = QStringLiteral("anbar");
       const QString fits = columnFitsCondition(db.dialect(), anbar, target, value);
@@ -189,9 +190,7 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
                                     values + QVariantList{*amount});
         if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
       }
-      changed += t.writer().updateComputed(anbar, {{target, value, {*amount}}},
-                                           {QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                            values.mid(1)});
+      changed += t.writer().updateComputed(anbar, {{target, value, {*amount}}}, {codes, values.mid(1)});
     }
     t.commit();
   } catch (const DataRuleRefusal& e) {

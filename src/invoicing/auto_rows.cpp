@@ -64,7 +64,8 @@ bool defineAutoRow(Database& db, InvoiceKind kind, const ArticleEntry& article, 
     TableWriter& w = tx.writer();
     w.remove(table, {eq(QStringLiteral("Kalakey"), article.code)});
     if (byPercent)
-      w.insert(table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"), {article.code, q, 0.0, p, kPercentClass});
+      w.insert(table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent,res1"),
+               {article.code, q, 0.0, p, kPercentClass});
     else
       w.insert(table, QStringLiteral("Kalakey,tedad,AutoPrice,AutoPercent"), {article.code, q, p, 0.0});
     tx.commit();

@@ -263,7 +263,8 @@ bool removeStoredInvoice(const PostingContext& ctx, BooksTransaction& tx, qint64
     w.remove(QStringLiteral("M_Invoice_Marketer"), {eq(QStringLiteral("aKey"), wage.key)}, true);
   }
   if (!wages.isEmpty())
-    w.remove(words::ledgerPersons(), {eq(QStringLiteral("kind"), QStringLiteral("d")), key(QStringLiteral("fchcode"), fakcode)});
+    w.remove(words::ledgerPersons(),
+             {eq(QStringLiteral("kind"), QStringLiteral("d")), key(QStringLiteral("fchcode"), fakcode)});
   if (expenses) w.remove(QStringLiteral("hazineh"), {key(QStringLiteral("fakcode"), fakcode)}, true);
   w.remove(QStringLiteral("tghest"), {key(QStringLiteral("fakid"), fakcode)});
   return true;

@@ -96,8 +96,9 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
   if (typed == onEntry) return true;
   try {
     writeBooks(db, [&](TableWriter& w) {
-      w.update(QStringLiteral("WFakNums"), {setTo(invoiceCounterColumn(kindInfo(kind).counter), invoiceNumberValue(typed))},
-               {eq(QStringLiteral("akey"), 1)}, NoRow::ChangedByOthers);
+      const QString counter = invoiceCounterColumn(kindInfo(kind).counter);
+      w.update(QStringLiteral("WFakNums"), {setTo(counter, invoiceNumberValue(typed))}, {eq(QStringLiteral("akey"), 1)},
+               NoRow::ChangedByOthers);
     });
   } catch (const std::exception& e) {
     failWith(kindInfo(kind).word, itext::processError(), e);

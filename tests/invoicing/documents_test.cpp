@@ -234,8 +234,8 @@ TEST_P(NamesTest, NamesThatLookLikeSqlArePostedAndFoundExactly) {
   // A delete by name removes that person alone.
   {
     TestTransaction removal(d);
-    EXPECT_EQ(removal.writer().remove(QStringLiteral("mashkhas"), {eq(QStringLiteral("esm"), QStringLiteral("a_b"))}, true),
-              1);
+    const QList<Condition> named{eq(QStringLiteral("esm"), QStringLiteral("a_b"))};
+    EXPECT_EQ(removal.writer().remove(QStringLiteral("mashkhas"), named, true), 1);
     removal.commit();
   }
   EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt(), names.size());  // with the default person

@@ -192,7 +192,8 @@ inline void reverseSale(const PostingContext& ctx, const Sale& s, const QString&
   insertCashRow(db, at, {del, sharh, -s.total(), words::bookInvoice(), words::paid(), ctx.user, {}});
   // Ledger keys of other rows may equal the invoice key: the kind tells them apart.
   for (const QString& kind : {words::entryInvoice(), words::entryCash(), words::entryTransfer()})
-    w.remove(words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)}, true);
+    w.remove(words::ledgerPersons(), {eq(QStringLiteral("fchcode"), s.fakcode), eq(QStringLiteral("kind"), kind)},
+             true);
   updateBalance(db, QStringLiteral("mashkhas"), s.person, -s.remainder(), at);
   addCashBalance(db, -s.cash);
   insertCashRow(db, at, {del, sharh, -s.cash, words::bookCash(), words::paid(), ctx.user, {}});

@@ -180,8 +180,9 @@ TEST_P(WritersTest, RememberedRowDiscountAndInstallmentState) {
 
   {
     TestTransaction tx(db());
-    insertInstallment(db(), 1, 2, QStringLiteral("1403/03/01"), 100, QStringLiteral("FALSE"), words::installmentReceive());
-    insertInstallment(db(), 1, 2, QStringLiteral("1403/04/01"), 100, QStringLiteral("True"), words::installmentReceive());
+    const QString receive = words::installmentReceive();
+    insertInstallment(db(), 1, 2, QStringLiteral("1403/03/01"), 100, QStringLiteral("FALSE"), receive);
+    insertInstallment(db(), 1, 2, QStringLiteral("1403/04/01"), 100, QStringLiteral("True"), receive);
     tx.commit();
   }
   EXPECT_EQ(count(QStringLiteral("tghest"), QStringLiteral("state=0")), 1);

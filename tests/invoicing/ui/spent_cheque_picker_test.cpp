@@ -63,7 +63,8 @@ class SpentChequePickerTest : public ::testing::TestWithParam<Engine> {
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     TestTransaction tx(books->db());
-    const qint64 code = insertChequeRecord(books->db(), testMoment(QStringLiteral("1402/05/01-09:00:00")), r).toLongLong();
+    const qint64 code =
+        insertChequeRecord(books->db(), testMoment(QStringLiteral("1402/05/01-09:00:00")), r).toLongLong();
     tx.commit();
     return code;
   }
