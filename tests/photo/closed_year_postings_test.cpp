@@ -73,7 +73,11 @@ class ClosedYearPostingsTest : public PostingsTest {
     other.vahed1 = QStringLiteral("عدد");
     other.anbarnum = kOtherWarehouse;
     other.gooroh = QStringLiteral("لوازم");
-    insertGoodsItem(db(), other);
+    {
+      TestTransaction tx(db());
+      insertGoodsItem(db(), other);
+      tx.commit();
+    }
     const QString entered = saveDay() + QStringLiteral("-09:00:00");
     for (qint64* code : {&receivedOpen, &receivedForDeposit, &receivedForPass, &receivedForHandOver,
                          &receivedCashPassed, &receivedToDelete})
