@@ -3,7 +3,10 @@
 // take a stock, or an opening stock whose value its column cannot hold is
 // refused in Persian before anything is written, and the books' own backup
 // then restores; a total or a stock as large as the columns hold saves, and
-// restores.
+// restores. The same for a land deal whose number its counter cannot hold, a
+// photo receipt's price per first unit beyond its column (a unit ratio below
+// 1) and a building unit's description beyond its memo; a photo purchase onto
+// a stock below zero averages its price as the invoice does.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <optional>
 
 #include "books/column_values.h"
+#include "books/column_values_texts.h"
 #include "books/fiscal_year.h"
 #include "books/rights.h"
 #include "books/schema/schema.h"
@@ -19,14 +23,19 @@
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "construction/building_units.h"
+#include "construction/deal_settlement.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
+#include "photo/photo_texts.h"
+#include "photo/service_receipt_save.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -194,5 +203,174 @@ TEST_P(ColumnBoundsTest, ValuesAsLargeAsTheColumnsHoldSaveAndRestore) {
 }
 
 INSTANTIATE_ENGINES(ColumnBoundsTest);
+
+// ---- the construction and photo studio saves
+
+class EditionBoundsTest : public ColumnBoundsTest {
+ protected:
+  // A project planted as the project dialog leaves it, with room for units.
+  qint64 project() {
+    return db().insertReturningKey(planted,
+                                   QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
+                                                  "VALUES ('A1', 'برج', ?, '', 5)"),
+                                   {kBoundsDay}, QStringLiteral("ProID"));
+  }
+
+  // An article through the goods writer, `ratio` first units per second unit.
+  qint64 ratioArticle(const QString& name, const QString& group, double ratio, double stock = 0,
+                      double buyPrice = 0) {
+    GoodsItem g;
+    g.kala = name;
+    g.tedad = stock;
+    g.ghymat = buyPrice;
+    g.vahed1 = QStringLiteral("عدد");
+    g.vahed2 = QStringLiteral("بسته");
+    g.joz = ratio;
+    g.anbarnum = QStringLiteral("1");
+    g.gooroh = group;
+    TestTransaction tx(db());
+    const qint64 code = insertGoodsItem(db(), g).toLongLong();
+    tx.commit();
+    return code;
+  }
+
+  // A service receipt of one line of `count` second units of `code` at
+  // `price` each, paid in cash, through the receipt save.
+  bool photoReceipt(const QString& kind, qint64 code, const QString& name, double ratio, double count, double price,
+                    StockPriceRule rule) {
+    PhotoReceiptToSave r;
+    PhotoReceiptHeader& h = r.receipt.header;
+    h.fnum = r.shownNumber = QStringLiteral("1");
+    h.tarikhv = kBoundsDay;
+    h.shakhs = QStringLiteral("مشتری");
+    h.khf = kind;
+    h.tarikht = h.tanjam = QStringLiteral("____/__/__");
+    h.saatt = h.sanjam = QStringLiteral("  :  ");
+    PhotoReceiptLine l;
+    l.kalaid = code;
+    l.kala = name;
+    l.tedad = count;
+    l.vahed = QStringLiteral("بسته");
+    l.joz = ratio;
+    l.ghymat = price;
+    l.bw = QStringLiteral("مات");
+    l.andazeh = QStringLiteral("3*4");
+    r.receipt.lines << l;
+    h.ghymatkol = h.naghd = r.receipt.linesTotal();
+    r.priceRule = rule;
+    return saveServiceReceipt(ctx(), r, QStringLiteral("قبض")).has_value();
+  }
+};
+
+TEST_P(EditionBoundsTest, ALandDealNumberTheCounterCannotHoldIsRefusedAndTheBooksRestore) {
+  LandDeal deal;
+  deal.pid = project();
+  deal.kind = words::invoicePurchase();
+  // The deal window's number box takes 15 digits; the counter of the last
+  // land deal's number, unos.czamin, is an INTEGER.
+  deal.faknum = 3'000'000'000;
+  deal.esmcode = QStringLiteral("فروشنده");
+  deal.tarikh = kBoundsDay;
+  deal.price = 1'000;
+  deal.vahed = QStringLiteral("متر");
+  deal.sizew = 1;
+  DealPayment cash;
+  cash.naghd = 1'000;
+  const QStringList before = rows();
+  ScriptedMessages m;
+  m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+  EXPECT_EQ(settleLandDeal(ctx(), LandDealSave{deal, cash, QStringLiteral("برج"), false}, QStringLiteral("زمین")).outcome,
+            DealSaveOutcome::Failed);
+  EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("unos"), QStringLiteral("czamin"), 3e9));
+  EXPECT_TRUE(m.last().contains(QStringLiteral("شماره سند زمین"))) << m.last().toStdString();
+  expectPersianOnly(m.last());
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), before);
+}
+
+// A ratio below 1 raises the price per first unit above the price typed for
+// a second unit: the service price list and the goods price a photo
+// purchase sets both refuse what their columns cannot hold.
+TEST_P(EditionBoundsTest, APricePerFirstUnitBeyondItsColumnIsRefusedOnBothPhotoRoadsAndTheBooksRestore) {
+  struct Case {
+    const char* name;
+    bool service;
+    double ratio;
+    double price;
+    double perFirstUnit;
+  };
+  const Case cases[] = {
+      {"a service at half a unit", true, 0.5, 999'999'999'999'999.0, 1'999'999'999'999'998.0},
+      {"a service at a thousandth", true, 0.001, 1e12, 1e15},
+      {"goods at half a unit", false, 0.5, 999'999'999'999'999.0, 1'999'999'999'999'998.0},
+      {"goods at a thousandth", false, 0.001, 1e12, 1e15},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QStringLiteral("کالای %1").arg(++n);
+    const qint64 code = ratioArticle(name, c.service ? words::goodsServices() : QStringLiteral("لوازم"), c.ratio);
+    const QStringList before = rows();
+    ScriptedMessages m;
+    // A service's sale sets its price list; a purchase of goods their buy price.
+    EXPECT_FALSE(photoReceipt(c.service ? photowords::photoSale() : photowords::photoPurchase(), code, name, c.ratio,
+                              1, c.price, StockPriceRule::Today));
+    if (c.service)
+      EXPECT_EQ(m.shown(), QStringList{beyondColumnText(QStringLiteral("ANovAn"), QStringLiteral("ghymat"),
+                                                        c.perFirstUnit, name)});
+    else
+      EXPECT_EQ(m.shown(), QStringList{beyondColumnText(QStringLiteral("anbar"), QStringLiteral("ghymat"),
+                                                        c.perFirstUnit, name)});
+    expectPersianOnly(m.last());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(backupAndRestore(), QString());
+    EXPECT_EQ(rows(), before);
+  }
+}
+
+TEST_P(EditionBoundsTest, APhotoPurchaseOntoAStockBelowZeroAveragesAsTheInvoiceDoesAndTheBooksRestore) {
+  const QString name = QStringLiteral("کاغذ");
+  const qint64 paper = ratioArticle(name, QStringLiteral("لوازم"), 1, -0.999, 10);
+  ScriptedMessages m;
+  // Weighed with the stock below zero, the average of one at 10^13 would be
+  // (10^13 - 0.999 x 10) / 0.001, about 10^16; a stock below zero weighs
+  // nothing, as in the invoice's average.
+  EXPECT_TRUE(photoReceipt(photowords::photoPurchase(), paper, name, 1, 1, 1e13, StockPriceRule::Average))
+      << shownText(m);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT ghymat FROM anbar WHERE cod = ?"), {paper}).toDouble(), 1e13);
+  EXPECT_DOUBLE_EQ(stockOf(paper), 0.001);
+  const QStringList saved = rows();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), saved);
+}
+
+TEST_P(EditionBoundsTest, ABuildingUnitsDescriptionBeyondItsMemoIsRefusedAndTheBooksRestore) {
+  BuildingUnit unit;
+  unit.pid = project();
+  unit.vname = QStringLiteral("واحد ۱");
+  unit.vsize = 100;
+  unit.vtozihat = QString(kLongestMemo + 1, QChar(0x628));
+  const QStringList before = rows();
+  ScriptedMessages m;
+  EXPECT_FALSE(saveUnit(ctx(), unit, QStringLiteral("واحد")).vid);
+  EXPECT_EQ(m.shown(), QStringList{valuetext::textTooLong(
+                           columnFieldText(QStringLiteral("uvaheds"), QStringLiteral("VTozihat"), unit.vname),
+                           kLongestMemo + 1, kLongestMemo)});
+  EXPECT_TRUE(m.last().contains(QStringLiteral("توضیحات واحد ساختمانی"))) << m.last().left(200).toStdString();
+  expectPersianOnly(m.last());
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), before);
+  // As long as the column holds, it saves and restores.
+  unit.vtozihat.chop(1);
+  m.clear();
+  EXPECT_TRUE(saveUnit(ctx(), unit, QStringLiteral("واحد")).vid) << shownText(m);
+  const QStringList saved = rows();
+  EXPECT_EQ(backupAndRestore(), QString());
+  EXPECT_EQ(rows(), saved);
+}
+
+INSTANTIATE_ENGINES(EditionBoundsTest);
 
 }  // namespace
