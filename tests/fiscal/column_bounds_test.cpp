@@ -279,8 +279,8 @@ TEST_P(EditionBoundsTest, ALandDealNumberTheCounterCannotHoldIsRefusedAndTheBook
   const QStringList before = rows();
   ScriptedMessages m;
   m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
-  EXPECT_EQ(settleLandDeal(ctx(), LandDealSave{deal, cash, QStringLiteral("برج"), false}, QStringLiteral("زمین")).outcome,
-            DealSaveOutcome::Failed);
+  const LandDealSave save{deal, cash, QStringLiteral("برج"), false};
+  EXPECT_EQ(settleLandDeal(ctx(), save, QStringLiteral("زمین")).outcome, DealSaveOutcome::Failed);
   EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("unos"), QStringLiteral("czamin"), 3e9));
   EXPECT_TRUE(m.last().contains(QStringLiteral("شماره سند زمین"))) << m.last().toStdString();
   expectPersianOnly(m.last());
