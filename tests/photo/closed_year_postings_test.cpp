@@ -112,7 +112,10 @@ class ClosedYearPostingsTest : public PostingsTest {
     e.sharh = QStringLiteral("شرح");
     e.account = QStringLiteral("1-1");
     e.amount = 1000;
-    return postChequeEntry(ctx(), e, words::opAdd(), testMoment(entered), testMoment(entered));
+    TestTransaction tx(db());
+    const qint64 code = postChequeEntry(ctx(), e, words::opAdd(), testMoment(entered), testMoment(entered));
+    tx.commit();
+    return code;
   }
   KitchenEntry kitchenEntry(KitchenBook book, double quantity, int direction) {
     KitchenEntry e;
