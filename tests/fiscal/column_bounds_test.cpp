@@ -3,15 +3,16 @@
 // take a stock, or an opening stock whose value its column cannot hold is
 // refused in Persian before anything is written, and the books' own backup
 // then restores; a total or a stock as large as the columns hold saves, and
-// restores. The same for a land deal whose number its counter cannot hold, a
-// photo receipt's price per first unit beyond its column (a unit ratio below
-// 1) and a building unit's description beyond its memo; a photo purchase onto
-// a stock below zero averages its price as the invoice does.
+// restores. The same for a construction deal whose number its counter cannot
+// hold, a photo receipt's price per first unit beyond its column (a unit
+// ratio below 1) and a building unit's description beyond its memo; a photo
+// purchase onto a stock below zero averages its price as the invoice does.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 #include <optional>
 
 #include "books/column_values.h"
@@ -25,6 +26,9 @@
 #include "books/stored_words.h"
 #include "construction/building_units.h"
 #include "construction/deal_settlement.h"
+#include "construction/materials_deals.h"
+#include "construction/project_expenses.h"
+#include "construction/unit_invoices.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
@@ -262,31 +266,85 @@ class EditionBoundsTest : public ColumnBoundsTest {
   }
 };
 
-TEST_P(EditionBoundsTest, ALandDealNumberTheCounterCannotHoldIsRefusedAndTheBooksRestore) {
-  LandDeal deal;
-  deal.pid = project();
-  deal.kind = words::invoicePurchase();
-  // The deal window's number box takes 15 digits; the counter of the last
-  // land deal's number, unos.czamin, is an INTEGER.
-  deal.faknum = 3'000'000'000;
-  deal.esmcode = QStringLiteral("فروشنده");
-  deal.tarikh = kBoundsDay;
-  deal.price = 1'000;
-  deal.vahed = QStringLiteral("متر");
-  deal.sizew = 1;
+// The deal windows' number boxes take 15 digits; the counters of the last
+// number of each kind of deal (`unos`) are INTEGERs.
+TEST_P(EditionBoundsTest, ADealNumberItsCounterCannotHoldIsRefusedAndTheBooksRestore) {
+  const qint64 pid = project();
+  const QString projectName = QStringLiteral("برج");
+  const qint64 unit = db().insertReturningKey(planted,
+                                              QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vmo, Vsize, "
+                                                             "V_Vahed, VTozihat, Price, kprice) "
+                                                             "VALUES (0, 0, ?, 'الف', '', 100, 'متر', '', 0, 0)"),
+                                              {pid}, QStringLiteral("VID"));
+  constexpr double kNumber = 3'000'000'000;
   DealPayment cash;
   cash.naghd = 1'000;
-  const QStringList before = rows();
-  ScriptedMessages m;
-  m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
-  const LandDealSave save{deal, cash, QStringLiteral("برج"), false};
-  EXPECT_EQ(settleLandDeal(ctx(), save, QStringLiteral("زمین")).outcome, DealSaveOutcome::Failed);
-  EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("unos"), QStringLiteral("czamin"), 3e9));
-  EXPECT_TRUE(m.last().contains(QStringLiteral("شماره سند زمین"))) << m.last().toStdString();
-  expectPersianOnly(m.last());
-  EXPECT_EQ(rows(), before);
-  EXPECT_EQ(backupAndRestore(), QString());
-  EXPECT_EQ(rows(), before);
+  struct Case {
+    const char* counter;
+    std::function<DealSaveResult()> save;
+  };
+  const Case cases[] = {
+      {"czamin",
+       [&] {
+         LandDeal d;
+         d.pid = pid;
+         d.kind = words::invoicePurchase();
+         d.faknum = static_cast<qint64>(kNumber);
+         d.esmcode = QStringLiteral("فروشنده");
+         d.tarikh = kBoundsDay;
+         d.price = 1'000;
+         d.vahed = QStringLiteral("متر");
+         d.sizew = 1;
+         return settleLandDeal(ctx(), LandDealSave{d, cash, projectName, false}, QStringLiteral("زمین"));
+       }},
+      {"cmasaleh",
+       [&] {
+         MaterialsDeal d;
+         d.pid = pid;
+         d.kind = words::invoicePurchase();
+         d.faknum = kNumber;
+         d.esm = QStringLiteral("فروشنده");
+         d.tarikh = kBoundsDay;
+         d.lines = {MaterialsLine{QStringLiteral("سیمان"), 1, 1'000, QStringLiteral("کیسه")}};
+         return settleMaterialsDeal(ctx(), MaterialsDealSave{d, cash, projectName, false}, QStringLiteral("مصالح"));
+       }},
+      {"chazineh",
+       [&] {
+         ProjectExpense e;
+         e.pid = pid;
+         e.name = QStringLiteral("دستمزد");
+         e.pardar = words::paid();
+         e.esm = QStringLiteral("بنا");
+         e.tarikh = kBoundsDay;
+         e.num = kNumber;
+         e.price = 1'000;
+         return settleProjectExpense(ctx(), ProjectExpenseSave{e, cash, projectName, false}, QStringLiteral("هزینه"));
+       }},
+      {"cvahed",
+       [&] {
+         UnitInvoice i;
+         i.pid = pid;
+         i.kind = words::invoiceSale();
+         i.esm = QStringLiteral("خریدار");
+         i.fnum = kNumber;
+         i.tarikh = kBoundsDay;
+         UnitInvoiceDraft units(true);
+         EXPECT_FALSE(units.pick(*readUnit(db(), unit), 10, 0));
+         return settleUnitInvoice(ctx(), UnitInvoiceSave{i, units, cash, projectName, false}, QStringLiteral("واحد"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    const QStringList before = rows();
+    ScriptedMessages m;
+    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
+    EXPECT_EQ(c.save().outcome, DealSaveOutcome::Failed);
+    EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("unos"), QString::fromLatin1(c.counter), kNumber));
+    expectPersianOnly(m.last());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(backupAndRestore(), QString());
+    EXPECT_EQ(rows(), before);
+  }
 }
 
 // A ratio below 1 raises the price per first unit above the price typed for
