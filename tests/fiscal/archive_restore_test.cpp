@@ -208,6 +208,7 @@ TEST_P(ArchiveRestoreTest, ChequesComeBackWholeAndTheSuccessFollowsTheCommit) {
 }
 
 TEST_P(ArchiveRestoreTest, ExpensesArchivedByTheListComeBackToTheThousandth) {
+  TestTransaction tx(db());
   for (qint64 code : {-1, -2, -3}) {
     ExpenseRow e;
     e.code = code;
@@ -218,6 +219,7 @@ TEST_P(ArchiveRestoreTest, ExpensesArchivedByTheListComeBackToTheThousandth) {
     e.pardar = words::paid();
     insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/02/01-10:00:00")), e);
   }
+  tx.commit();
   {
     QList<ExpenseRecord> rows;
     for (qint64 code : {-1, -2, -3}) rows << *readExpense(db(), code);
@@ -407,9 +409,9 @@ TEST_P(ArchiveRestoreTest, RowsTheStatementAndTheRegisterArchivedComeBackAsTheyW
   // A person's ledger rows, two of them archived from the statement.
   const QString ledger = QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                                         "VALUES (?,?,?,'1403/01/05-10:11:12',?,?,-1,'o','1403/01/05')");
-  db().exec(ledger, {61, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 1000.125});
-  db().exec(ledger, {62, QStringLiteral("c"), kRestorePerson, QStringLiteral("چك"), -250.5});
-  db().exec(ledger, {63, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 40});
+  db().exec(planted, ledger, {61, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 1000.125});
+  db().exec(planted, ledger, {62, QStringLiteral("c"), kRestorePerson, QStringLiteral("چك"), -250.5});
+  db().exec(planted, ledger, {63, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 40});
   const QList<QStringList> ledgerBefore = rowsOf(QStringLiteral("ashkhas"), QStringLiteral("fchcode"));
   StatementBook book;
   book.person = kRestorePerson;
