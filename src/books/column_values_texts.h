@@ -55,12 +55,6 @@ inline const QHash<QString, QString>& fieldNames() {
       {QStringLiteral("tghest.mablagh"), QStringLiteral("مبلغ قسط")},
       {QStringLiteral("m_invoice_marketer.wageamount"), QStringLiteral("پورسانت بازاریاب")},
       {QStringLiteral("m_invoice_marketer.wagepercent"), QStringLiteral("درصد پورسانت بازاریاب")},
-      {QStringLiteral("afish.ghymatkol"), QStringLiteral("جمع کل قبض")},
-      {QStringLiteral("afish.pish"), QStringLiteral("پیش پرداخت قبض")},
-      {QStringLiteral("afish.naghd"), QStringLiteral("مبلغ نقدی قبض")},
-      {QStringLiteral("afish.gn"), QStringLiteral("مبلغ غیر نقدی قبض")},
-      {QStringLiteral("afish.c_heck"), QStringLiteral("مبلغ چک یا کارت قبض")},
-      {QStringLiteral("afish.takhfif"), QStringLiteral("تخفیف قبض")},
       {QStringLiteral("nyinvenval.thecount"), QStringLiteral("موجودی کالا در سال مالی")},
       {QStringLiteral("nycashholders.amount"), QStringLiteral("موجودی صندوق در سال مالی")},
       {QStringLiteral("nybanks.amount"), QStringLiteral("موجودی بانک در سال مالی")},
@@ -88,6 +82,12 @@ inline const QHash<QString, QString>& fieldNames() {
       {QStringLiteral("nyoldtotals.retbuy_khadamat"), QStringLiteral("جمع برگشت از خرید خدمات سال مالی")},
       {QStringLiteral("nyoldtotals.discount_give"), QStringLiteral("جمع تخفیف های داده شده سال مالی")},
       {QStringLiteral("nyoldtotals.discount_get"), QStringLiteral("جمع تخفیف های گرفته شده سال مالی")},
+      {QStringLiteral("afish.ghymatkol"), QStringLiteral("جمع کل قبض")},
+      {QStringLiteral("afish.pish"), QStringLiteral("پیش پرداخت قبض")},
+      {QStringLiteral("afish.naghd"), QStringLiteral("مبلغ نقدی قبض")},
+      {QStringLiteral("afish.gn"), QStringLiteral("مبلغ غیر نقدی قبض")},
+      {QStringLiteral("afish.c_heck"), QStringLiteral("مبلغ چک یا کارت قبض")},
+      {QStringLiteral("afish.takhfif"), QStringLiteral("تخفیف قبض")},
   };
   return names;
 }

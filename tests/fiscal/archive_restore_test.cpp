@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/column_values.h"
+#include "books/column_values_texts.h"
 #include "books/postings.h"
 #include "banking/cheques.h"
 #include "books/stored_words.h"
@@ -313,18 +315,30 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
     const char* name;
     std::function<void()> spoil;
     QString message;
+    bool toldAlone;  // a refusal, told without the head
   };
-  const QList<Case> cases = {
+  QList<Case> cases = {
       {"row gone from the archive",
-       [&] { db().exec(planted, QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText()},
+       [&] { db().exec(planted, QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText(), true},
       {"key already live",
        [&] {
          db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (32, ?)"), {kRestorePerson});
        },
-       dbtext::duplicateData()},
+       dbtext::duplicateData(), false},
       {"marker missing", [&] { db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode=-1")); },
-       deletedFirstText()},
+       deletedFirstText(), true},
   };
+  // A value its live column cannot hold, which only an SQLite file written
+  // by hand holds (the server's column refuses it): never copied back.
+  if (GetParam() == Engine::SQLite)
+    cases << Case{"a description longer than its column",
+                  [&] {
+                    db().exec(planted, QStringLiteral("UPDATE bfaktor01 SET tozihat = ? WHERE fakcode=32"),
+                              {QString(201, QLatin1Char('x'))});
+                  },
+                  valuetext::textTooLong(columnFieldText(QStringLiteral("faktor01"), QStringLiteral("tozihat")), 201,
+                                         200),
+                  true};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().exec(planted, QStringLiteral("DELETE FROM faktor01"));
@@ -337,7 +351,7 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
     const int archived = count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01"));
     const QString shown = restore(keyed(ArchiveKind::Invoices, {31, 32}), false);
     // A row gone is a refusal, told alone; any other fault after the head.
-    if (c.message == deletedFirstText()) {
+    if (c.toldAlone) {
       EXPECT_EQ(shown, c.message);
     } else {
       EXPECT_TRUE(shown.startsWith(archivetext::restoreError())) << shown.toStdString();
