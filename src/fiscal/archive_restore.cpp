@@ -64,9 +64,9 @@ int moveArchivedRows(Database& db, const QString& live, const QString& where, co
     throw DbError(dbtext::duplicateData(), DbError::Kind::UniqueViolation);
   const QString columns = columnListOf(live);
   TableWriter& w = TableWriter::of(db);
-  const int copied = w.insertSelected(
-      live, columns, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + twin + QStringLiteral(" WHERE ") + where,
-      values);
+  const QString select =
+      QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + twin + QStringLiteral(" WHERE ") + where;
+  const int copied = w.insertSelected(live, columns, select, values);
   const int deleted = w.remove(twin, RowFilter{where, values});
   if (copied != archived || deleted != archived) throw DbError(deletedFirstText(), DbError::Kind::RowChanged);
   if (!autoKey.isEmpty()) {

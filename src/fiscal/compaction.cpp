@@ -282,13 +282,15 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
   stages.rows(w.remove(QStringLiteral("checkk"),
                        RowFilter{QStringLiteral("tarikhvoorod <= ? AND status = ?"), {end, QStringLiteral("h")}}));
   stages.next(fiscaltext::stageCheques());
-  stages.rows(w.remove(QStringLiteral("checkk"), RowFilter{QStringLiteral("tarikhvoorod <= ? AND status <> ? AND tarikh <= ?"),
-                                                         {end, QStringLiteral("h"), dates.chequeDueLimit}}));
+  stages.rows(w.remove(QStringLiteral("checkk"),
+                       RowFilter{QStringLiteral("tarikhvoorod <= ? AND status <> ? AND tarikh <= ?"),
+                                 {end, QStringLiteral("h"), dates.chequeDueLimit}}));
   stages.next(fiscaltext::stageCheques());
   stages.rows(w.remove(QStringLiteral("bcheckk"), RowFilter{QStringLiteral("tarikh <= ?"), {end}}));
 
   stages.next(fiscaltext::stageInstallments());
-  stages.rows(w.remove(QStringLiteral("tghest"), RowFilter{QStringLiteral("tarikh <= ?"), {dates.installmentDueLimit}}));
+  stages.rows(
+      w.remove(QStringLiteral("tghest"), RowFilter{QStringLiteral("tarikh <= ?"), {dates.installmentDueLimit}}));
 
   stages.next(fiscaltext::stageDayBookSums());
   writeDayBookSums(tx, books, false, user, stages);

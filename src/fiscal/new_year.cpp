@@ -152,7 +152,8 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   reportStep(step, 4);
   w.insertSelected(QStringLiteral("NYInvenVal"), QStringLiteral("yearId,kalaId,theCount,avgBuyPrice"),
                    QStringLiteral("SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
-                                  "UNION ALL SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
+                                  "UNION ALL "
+                                  "SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
                    {y, words::personOpeningStock(), y, words::personOpeningStock()});
   reportStep(step, 5);
   for (const QString& table : {QStringLiteral("faktorl"), QStringLiteral("bfaktorl")})
@@ -169,16 +170,19 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   // while the year was open: a year without rows (the first) opened with
   // what each was opened with, a year opened by a switch with its own rows,
   // to which a box or bank opened during the year adds nothing.
+  const QString cashOpening =
+      hasOpeningRows(db, "NYCashHolders", y) ? QStringLiteral("0") : QStringLiteral("initBalance");
   w.insertSelected(QStringLiteral("NYCashHolders"), QStringLiteral("yearId,holderId,amount"),
                    QStringLiteral("SELECT CAST(? AS INTEGER), akey, %1 FROM asandooghs WHERE NOT EXISTS "
                                   "(SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? AND n.holderId = asandooghs.akey)")
-                       .arg(hasOpeningRows(db, "NYCashHolders", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
+                       .arg(cashOpening),
                    {y, y});
   reportStep(step, 8);
+  const QString bankOpening = hasOpeningRows(db, "NYBanks", y) ? QStringLiteral("0") : QStringLiteral("initBalance");
   w.insertSelected(QStringLiteral("NYBanks"), QStringLiteral("yearId,bankId,amount"),
-                   QStringLiteral("SELECT CAST(? AS INTEGER), code, %1 FROM bank "
-                                  "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)")
-                       .arg(hasOpeningRows(db, "NYBanks", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), code, %1 FROM bank WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)")
+                       .arg(bankOpening),
                    {y, y});
   reportStep(step, 9);
   writeClosingTotals(w, closing);
@@ -196,7 +200,8 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   const qint64 n = yearKeyOf(created);
   const YearEndStockRows stock = yearEndStockRows();
   w.insertSelected(QStringLiteral("NYInvenVal"), QStringLiteral("yearId,kalaId,theCount,avgBuyPrice"),
-                   QStringLiteral("SELECT CAST(? AS INTEGER), cod, tedad, price FROM (%1) year_end_stock").arg(stock.select),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), cod, tedad, price FROM (%1) year_end_stock")
+                       .arg(stock.select),
                    QVariantList{n} + stock.values);
   reportStep(step, 14);
   w.insertSelected(QStringLiteral("NYCashHolders"), QStringLiteral("yearId,holderId,amount"),

@@ -96,7 +96,8 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
       for (const TableDef& t : tables)
         for (const ColumnDef& c : t.columns)
           if (c.type == ColType::AutoNumber)
-            db.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"), {t.name.toLower(), c.name.toLower()});
+            db.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"),
+                      {t.name.toLower(), c.name.toLower()});
     } else {
       db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
     }

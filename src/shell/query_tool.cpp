@@ -327,7 +327,8 @@ bool runOfferedStatement(Database& db, const QString& text) {
   if (form == offeredStatementForm(personDatesStatement()) ||
       form == offeredStatementForm(QStringLiteral("update ashkhas set st = left(tarikh,10)"))) {
     writeBooks(db, [&db](TableWriter& w) {
-      w.updateComputed(QStringLiteral("ashkhas"), {{QStringLiteral("st"), db.dialect().left(QStringLiteral("tarikh"), 10)}},
+      w.updateComputed(QStringLiteral("ashkhas"),
+                       {{QStringLiteral("st"), db.dialect().left(QStringLiteral("tarikh"), 10)}},
                        RowFilter{QStringLiteral("1=1")});
     });
     return true;

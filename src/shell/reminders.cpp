@@ -66,7 +66,8 @@ void add(Database& db, const QString& date, const QString& time, const QString& 
 void change(Database& db, qint64 key, const QString& date, const QString& time, const QString& message) {
   writeBooks(db, [&](TableWriter& w) {
     w.update(QStringLiteral("mes"),
-             {setTo(QStringLiteral("tarikh"), moment(date, time)), setTo(QStringLiteral("message"), fittedMessage(message)),
+             {setTo(QStringLiteral("tarikh"), moment(date, time)),
+              setTo(QStringLiteral("message"), fittedMessage(message)),
               setTo(QStringLiteral("su"), QStringLiteral("u"))},
              {eq(QStringLiteral("key"), key)}, NoRow::ChangedOrDeleted);
   });

@@ -101,11 +101,13 @@ std::optional<qint64> saveSmsList(Database& db, SmsList list) {
                                cutToColumn(QStringLiteral("SList"), QStringLiteral("descr"), list.descr)};
   return writeBooks(db, [&](TableWriter& w) -> qint64 {
     if (list.aKey > 0) {
-      w.update(QStringLiteral("SList"), {setTo(QStringLiteral("theName"), values.at(0)), setTo(QStringLiteral("descr"), values.at(1))},
+      w.update(QStringLiteral("SList"),
+               {setTo(QStringLiteral("theName"), values.at(0)), setTo(QStringLiteral("descr"), values.at(1))},
                {eq(QStringLiteral("aKey"), list.aKey)}, NoRow::ChangedByOthers);
       return list.aKey;
     }
-    return w.insertReturningKey(QStringLiteral("SList"), QStringLiteral("theName,descr"), values, QStringLiteral("aKey"));
+    return w.insertReturningKey(QStringLiteral("SList"), QStringLiteral("theName,descr"), values,
+                                QStringLiteral("aKey"));
   });
 }
 

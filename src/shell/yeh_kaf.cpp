@@ -112,7 +112,8 @@ void mergePersons(TableWriter& w, const QString& table) {
                {.noRow = NoRow::ChangedByOthers});
     if (table == QLatin1String("mashkhas")) {
       // Rows that name the person by number follow it to the kept account.
-      w.update(QStringLiteral("tghest"), {setTo(QStringLiteral("shid"), p.kept)}, {eq(QStringLiteral("shid"), p.removed)});
+      w.update(QStringLiteral("tghest"), {setTo(QStringLiteral("shid"), p.kept)},
+               {eq(QStringLiteral("shid"), p.removed)});
       w.update(QStringLiteral("NPerAccounts"), {setTo(QStringLiteral("pkey"), p.kept)},
                {eq(QStringLiteral("pkey"), p.removed)});
       // A partner once per project: where both were partners of one project,
@@ -128,11 +129,13 @@ void mergePersons(TableWriter& w, const QString& table) {
       w.remove(QStringLiteral("ushoraka"),
                RowFilter{QStringLiteral("shid = ? AND prjid IN (SELECT prjid FROM ushoraka WHERE shid = ?)"),
                          {p.removed, p.kept}});
-      w.update(QStringLiteral("ushoraka"), {setTo(QStringLiteral("shid"), p.kept)}, {eq(QStringLiteral("shid"), p.removed)});
+      w.update(QStringLiteral("ushoraka"), {setTo(QStringLiteral("shid"), p.kept)},
+               {eq(QStringLiteral("shid"), p.removed)});
       w.update(QStringLiteral("M_Invoice_Marketer"), {setTo(QStringLiteral("marketerId"), p.kept)},
                {eq(QStringLiteral("marketerId"), p.removed)});
       w.update(QStringLiteral("PersonExtraInfo"), {setTo(QStringLiteral("personId"), p.kept)},
-               RowFilter{QStringLiteral("personId = ? AND NOT EXISTS (SELECT 1 FROM PersonExtraInfo k WHERE k.personId = ?)"),
+               RowFilter{QStringLiteral("personId = ? AND NOT EXISTS "
+                                        "(SELECT 1 FROM PersonExtraInfo k WHERE k.personId = ?)"),
                          {p.removed, p.kept}});
     }
     w.removeOne(table, {eq(QStringLiteral("code"), p.removed)});
@@ -390,9 +393,9 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
         const RowFilter rows{plainName(col) + QStringLiteral(" LIKE ?") + notLeft, QVariantList{withYeh()} + keep};
         if (!def) {
           // A table of no layout of the program's (the user's own) is none of the books.
-          result.rowsChanged +=
-              db.exec(QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE ").arg(plainName(table), col) + rows.sql,
-                      QVariantList{arabicYeh(), persianYehLetter()} + rows.values);
+          const QString update =
+              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE ").arg(plainName(table), plainName(col));
+          result.rowsChanged += db.exec(update + rows.sql, QVariantList{arabicYeh(), persianYehLetter()} + rows.values);
           continue;
         }
         if (!convertedColumn(*def, col)) continue;

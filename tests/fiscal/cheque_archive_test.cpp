@@ -61,7 +61,8 @@ class ChequeArchiveTest : public EngineTest {
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
     TestTransaction tx(db());
-    const qint64 code = insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
+    const qint64 code =
+        insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
     tx.commit();
     return code;
   }
