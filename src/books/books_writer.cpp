@@ -512,34 +512,39 @@ int TableWriter::insertSelected(const QString& table, const QString& columns, co
   const Plan& p = plan(table, columns);
   const Dialect& d = db_.dialect();
   // Every value of the select judged by the column it goes into, before
-  // any row is written.
-  QStringList names, guards;
+  // any row is written: one reading of the select finds the first row with
+  // a value beyond its column, and which one it is.
+  QStringList names, selected, cases, beyond;
   for (qsizetype k = 0; k < p.columns.size(); ++k) {
     const ColumnDef& c = p.facts->def->columns.at(p.columns.at(k));
     const ColumnBounds& b = p.facts->bounds.at(p.columns.at(k));
     const QString v = QStringLiteral("s.c%1").arg(k);
     names << QStringLiteral("c%1").arg(k);
+    selected << v;
+    QString refused;
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      guards << QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
+      refused = QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
     else if (b.kind == ColumnBounds::Text && b.width > 0)
-      guards << QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
-    else
-      guards << QString();
+      refused = QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
+    if (refused.isEmpty()) continue;
+    cases << QStringLiteral("WHEN %1 THEN %2").arg(refused).arg(k);
+    beyond << QLatin1Char('(') + refused + QLatin1Char(')');
   }
-  for (qsizetype k = 0; k < guards.size(); ++k) {
-    if (guards.at(k).isEmpty()) continue;
+  if (!beyond.isEmpty()) {
     const QVariantList bad =
-        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT s.c%3 FROM s WHERE %4")
-                         .arg(names.join(QLatin1Char(',')), select)
-                         .arg(k)
-                         .arg(guards.at(k)),
+        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT CASE %3 END, %4 FROM s WHERE %5")
+                         .arg(names.join(QLatin1Char(',')), select, cases.join(QLatin1Char(' ')),
+                              selected.join(QLatin1Char(',')), beyond.join(QStringLiteral(" OR "))),
                      values);
-    if (bad.isEmpty()) continue;
-    const int i = p.columns.at(k);
-    const ColumnBounds& b = p.facts->bounds.at(i);
-    if (b.kind == ColumnBounds::Text)
-      refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, bad.first().toString(), QString());
-    throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, bad.first().toDouble()));
+    if (!bad.isEmpty()) {
+      const int k = bad.first().toInt();
+      const QVariant value = bad.at(1 + k);
+      const int i = p.columns.at(k);
+      const ColumnBounds& b = p.facts->bounds.at(i);
+      if (b.kind == ColumnBounds::Text)
+        refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, value.toString(), QString());
+      throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, value.toDouble()));
+    }
   }
   QStringList target;
   for (int i : p.columns) target << p.facts->def->columns.at(i).name;

@@ -156,9 +156,11 @@ std::optional<PhotoReceiptHeader> readPhotoReceiptHeader(Database& db, qint64 fi
 // The price list's last price of a service by type and size, per first unit,
 // stored by one statement: the sale side (`ghymat`) for sale and sales return,
 // the purchase side (`ghk`) for purchase and purchase return. A new row gets 0
-// for the other side. Runs inside the caller's transaction.
+// for the other side. Runs inside the caller's transaction; a price its
+// column cannot hold is refused (ValueBeyondColumn) naming `service`.
 void storeServicePrice(Database& db, qint64 kalaid, const QString& nov, const QString& andazeh, double unitPrice,
-                       PhotoKind kind);
+                       PhotoKind kind, const QString& service = QString());
 // A customer name offered by the receipts' name boxes, stored once whatever
-// another computer stored at the same moment.
+// another computer stored at the same moment (in a transaction of its own
+// outside one).
 void storeCustomerName(Database& db, const QString& name);

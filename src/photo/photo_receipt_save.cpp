@@ -2,9 +2,11 @@
 
 #include <QMap>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "banking/cheque_writers.h"
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
@@ -102,6 +104,11 @@ void movePhotoStock(Database& db, qint64 cod, const QString& name, double moved)
     raiseGoodsGone(cod, name);
 }
 
+// The price per first unit the service price list keeps of a line.
+double servicePricePerFirstUnit(const PhotoReceiptLine& l) {
+  return roundHalfEven(l.joz == 0 ? l.ghymat : l.ghymat / l.joz);
+}
+
 // The first and second price of a line by kind: the cost and the typed price
 // for sale and purchase return, the other way round for purchase and sales
 // return.
@@ -140,8 +147,11 @@ QStringList photoReceiptSaveTables() {
 double photoGoodsUnitPrice(double price, double joz) { return roundTo(joz == 0 ? price : price / joz, 3); }
 
 double photoAveragePrice(double storedPrice, double stock, double unitPrice, double quantity) {
-  if (stock + quantity == 0) return storedPrice;
-  return roundTo((unitPrice * quantity + storedPrice * stock) / (stock + quantity), 3);
+  // A stock below zero weighs nothing, as the invoice's average takes it: it
+  // would otherwise multiply the price by the quantity over what is left.
+  const double held = std::max(stock, 0.0);
+  if (held + quantity == 0) return storedPrice;
+  return roundTo((unitPrice * quantity + storedPrice * held) / (held + quantity), 3);
 }
 
 bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave& r, const QString& caption) {
@@ -244,16 +254,18 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     insertCashRow(db, dt, {words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
   };
 
-  const qint64 fid = insertCheckedRowReturningKey(
-      db, QStringLiteral("AFish"),
+  TableWriter& w = tx.writer();
+  const qint64 fid = w.insertReturningKey(
+      QStringLiteral("AFish"),
       QStringLiteral("FNum,billType,taxStatus,invIden,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,"
                      "c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no"),
-      {h.fnum, h.billType, *h.taxStatus, QVariant(), h.tarikhv, h.saatv, h.shakhs, h.khf, h.tarikht, h.saatt,
-       h.ghymatkol, h.pish, h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother, h.tanjam,
-       h.sanjam, h.telMob, h.archiveNo},
+      {h.fnum, h.billType, *h.taxStatus, QVariant(), momentValue(dt), momentValue(dt), h.shakhs, h.khf, h.tarikht,
+       h.saatt, h.ghymatkol, h.pish, h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother,
+       h.tanjam, h.sanjam, h.telMob, h.archiveNo},
       QStringLiteral("FID"));
   journal(texts.receiptRowLead + number, signs.receiptSign * h.ghymatkol, words::bookReceipt(), signs.opposite);
-  db.execOne(QStringLiteral("UPDATE AFish SET invIden = ? WHERE FID = ?"), {keptIdentity.value_or(fid), fid});
+  w.update(QStringLiteral("AFish"), {setTo(QStringLiteral("invIden"), keptIdentity.value_or(fid))},
+           {eq(QStringLiteral("FID"), fid)}, NoRow::ChangedByOthers);
 
   // The lines: goods move their stock (and on a new sale or purchase set
   // their price), services record their price per first unit.
@@ -269,7 +281,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     if (!texts.lineStock || isNonStockGroup(goods->gooroh)) {
       priceListLines.append(&l);
       if (family == PhotoFamily::Service)
-        storeServicePrice(db, l.kalaid, l.bw, l.andazeh, roundHalfEven(l.joz == 0 ? l.ghymat : l.ghymat / l.joz), kind);
+        storeServicePrice(db, l.kalaid, l.bw, l.andazeh, servicePricePerFirstUnit(l), kind, l.kala);
     } else {
       double storedPrice = 0, before = 0;
       if (setsGoodsPrice) {
@@ -288,18 +300,20 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
         const double price = r.priceRule == StockPriceRule::Average
                                  ? photoAveragePrice(storedPrice, before, unit, l.tedad * l.joz)
                                  : unit;
-        updateWhere(db, QStringLiteral("anbar"), {setTo(goodsPriceColumn, price)}, {eq(QStringLiteral("cod"), l.kalaid)},
-                    true);
+        // Computed here as the invoice computes it; the writer judges it by
+        // its column (a ratio below 1 raises the price per first unit).
+        w.update(QStringLiteral("anbar"), {setTo(goodsPriceColumn, price)}, {eq(QStringLiteral("cod"), l.kalaid)},
+                 NoRow::ChangedOrDeleted, l.kala);
       }
     }
     const auto [first, second] = linePrices(kind, l);
     const IncludedVatSplit split = splitIncludedVat(l.vatIncluded, static_cast<int>(kind), first, second, l.tedad,
                                                     l.vatPercent, l.vatVal);
-    insertCheckedRow(db, QStringLiteral("AFishDet"),
-                     QStringLiteral("FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,"
-                                    "VATVal"),
-                     {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh,
-                      l.vatPercent, l.vatIncluded, split.vat});
+    w.insert(QStringLiteral("AFishDet"),
+             QStringLiteral("FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,VATVal"),
+             {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh, l.vatPercent,
+              l.vatIncluded, split.vat},
+             l.kala);
   }
 
   // Gifts and consumables: taken from stock (put back by a purchase), their
@@ -310,10 +324,9 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     if (!isNonStockGroup(goods->gooroh)) movePhotoStock(db, g.kalaid, g.kala, g.tedad * signs.stockSign * g.joz);
     // A gift's stock moves on its own date, at the receipt's time.
     const PostingMoment moved = g.tarikh.isEmpty() ? dt : tx.check(g.tarikh + QLatin1Char('-') + h.saatv);
-    db.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
-                           "VALUES (?,?,?,?,?,?,?,?,?)"),
-            {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh,
-             fid});
+    w.insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID"),
+             {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh, fid},
+             g.kala);
   }
 
   const QString lead = texts.lead + number;
@@ -350,8 +363,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
   // The personnel receipt records its service's price after its payments.
   if (family == PhotoFamily::Personnel)
     for (const PhotoReceiptLine* l : priceListLines)
-      storeServicePrice(db, l->kalaid, l->bw, l->andazeh, roundHalfEven(l->joz == 0 ? l->ghymat : l->ghymat / l->joz),
-                        kind);
+      storeServicePrice(db, l->kalaid, l->bw, l->andazeh, servicePricePerFirstUnit(*l), kind, l->kala);
 
   const double remainder = h.remainder();
   if (remainder != 0)

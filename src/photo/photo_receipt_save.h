@@ -53,7 +53,8 @@ QString photoCounterOf(PhotoFamily family);
 
 // The price per first unit a line or gift sets for its goods on a new sale
 // or purchase, kept to three decimals; the average weighs it with the stock
-// before the receipt (the stored price when nothing is left).
+// before the receipt, a stock below zero counting as none (the stored price
+// when nothing is left).
 double photoGoodsUnitPrice(double price, double joz);
 double photoAveragePrice(double storedPrice, double stock, double unitPrice, double quantity);
 

@@ -77,7 +77,11 @@ class ReceiptListWindowTest : public EngineTest {
     print.vahed1 = QStringLiteral("عدد");
     print.anbarnum = QStringLiteral("0");
     print.gooroh = words::goodsServices();
-    service = insertGoodsItem(db(), print).toLongLong();
+    {
+      TestTransaction tx(db());
+      service = insertGoodsItem(db(), print).toLongLong();
+      tx.commit();
+    }
     // Two sales coming up, a purchase and a personnel receipt of today.
     first = save(PhotoFamily::Service, photowords::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری اول"),
                  300, 200, QStringLiteral("1403/06/20"));

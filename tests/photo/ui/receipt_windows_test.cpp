@@ -84,7 +84,11 @@ class PhotoReceiptWindowTest : public EngineTest {
     print.joz = 3;
     print.anbarnum = QStringLiteral("0");
     print.gooroh = words::goodsServices();
-    service = insertGoodsItem(db(), print).toLongLong();
+    {
+      TestTransaction tx(db());
+      service = insertGoodsItem(db(), print).toLongLong();
+      tx.commit();
+    }
     db().exec(planted, QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, 50000, 40000)"),
               {service, QStringLiteral("مات"), QStringLiteral("3*4")});
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
