@@ -19,6 +19,15 @@
 
 namespace {
 
+// The marker row of the invoices an older version archived: no moment of its
+// own, planted as that version left it.
+void addArchiveMarker(Database& db, const QString& description = QString()) {
+  db.exec(planted,
+          QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,"
+                         "gn,taxStatus,billType) VALUES (-1,?,0,?,'',0,0,0,?,0,1,0)"),
+          {QStringLiteral("بایگانی"), QStringLiteral("ـــ"), description});
+}
+
 void addHeader(Database& db, const QString& table, qint64 fakcode, const QString& kind, qint64 number,
                const QString& dateTime, double total, const QString& person = QStringLiteral("علی"),
                const QString& description = QString(), double remainder = 0) {
@@ -42,8 +51,7 @@ class InvoiceListTest : public InvoicingTest {
   void SetUp() override {
     InvoicingTest::SetUp();
     using namespace words;
-    addHeader(db(), QStringLiteral("faktor01"), -1, QStringLiteral("بایگانی"), 0, QString(), 0, QStringLiteral("ـــ"),
-              QStringLiteral("فاكتورهای بایگانی شده"));
+    addArchiveMarker(db(), QStringLiteral("فاكتورهای بایگانی شده"));
     addHeader(db(), QStringLiteral("faktor01"), 1, invoicePurchase(), 10, QStringLiteral("1402/05/01-09:00:00"), 1000,
               QStringLiteral("علی"), QStringLiteral("abc"), 200);
     addHeader(db(), QStringLiteral("faktor01"), 2, invoiceSale(), 11, QStringLiteral("1402/05/05-10:00:00"), 3000,

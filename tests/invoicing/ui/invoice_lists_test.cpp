@@ -64,6 +64,15 @@ namespace {
 
 const QString kToday = QStringLiteral("1402/05/10");
 
+// The marker row of the invoices an older version archived: no moment of its
+// own, planted as that version left it.
+void addArchiveMarker(Database& db, const QString& description = QString()) {
+  db.exec(planted,
+          QStringLiteral("INSERT INTO faktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,tozihat,"
+                         "gn,taxStatus,billType) VALUES (-1,?,0,?,'',0,0,0,?,0,1,0)"),
+          {QStringLiteral("بایگانی"), QStringLiteral("ـــ"), description});
+}
+
 void addHeader(Database& db, const QString& table, qint64 fakcode, const QString& kind, qint64 number,
                const QString& dateTime, double total, const QString& person = QStringLiteral("علی")) {
   InvoiceHeader h;
@@ -109,7 +118,7 @@ class InvoiceListsTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(openInvoicingHost(host, books.db(), prefs.get()));
     using namespace words;
     Database& db = books.db();
-    addHeader(db, QStringLiteral("faktor01"), -1, QStringLiteral("بایگانی"), 0, QString(), 0, QStringLiteral("ـــ"));
+    addArchiveMarker(db);
     addHeader(db, QStringLiteral("faktor01"), 1, invoicePurchase(), 10, QStringLiteral("1402/05/01-09:00:00"), 1000);
     addHeader(db, QStringLiteral("faktor01"), 2, invoiceSale(), 11, QStringLiteral("1402/05/05-10:00:00"), 4300);
     addHeader(db, QStringLiteral("faktor01"), 3, invoicePurchaseReturn(), 12, QStringLiteral("1402/05/07-08:00:00"),
