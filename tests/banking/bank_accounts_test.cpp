@@ -114,9 +114,11 @@ void BankAccountsTest::seedAccountRows(const QString& name, qint64 archivedCode)
   row.amount = 10;
   row.fchcode = paidCheque;
   row.sharh = QStringLiteral("پرداخت چك ") + name + QStringLiteral("1403/05/01-777");
+  TestTransaction tx(d);
   insertLedgerRow(d, QStringLiteral("ashkhas"), testMoment(books::dateTime()), row);
   row.fchcode = archivedCode;
   insertLedgerRow(d, QStringLiteral("bashkhas2"), testMoment(books::dateTime()), row);
+  tx.commit();
 }
 
 // The rows that carry the name, as keys and the columns a rename touches.
