@@ -297,6 +297,33 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
             1);
 }
 
+// A longer name keeps a pair's description within its column: cut at its
+// end, as the posting cut it, on both engines (SQLite kept it longer than the
+// column, which a backup then refused; PostgreSQL refused the rename).
+TEST_P(PersonEntryTest, ALongerNameKeepsAPairsDescriptionWithinItsColumn) {
+  const QString code = newPerson("علی");
+  newPerson("r");
+  const QString lead = QStringLiteral("به حساب علی-");
+  const QString typed(255 - lead.size(), QChar(0x0628));
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (500, 's', 'r', ?, 1)",
+            {lead + typed});
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (500, 's', ?, ?, -1)",
+            {QStringLiteral("علی"), typed + QStringLiteral("-به حساب r")});
+  const QString longer(60, QChar(0x062D));
+  PersonEntry e;
+  e.change = true;
+  e.code = code;
+  e.oldName = "علی";
+  e.name = longer;
+  e.group = words::groupAll();
+  e.address = "a long address";
+  saveChangedPerson(ctx(), PersonBook::persons(), e, loadTaxIdentity(db(), code, "x"));
+  EXPECT_EQ(db().scalar("SELECT sharh FROM ashkhas WHERE fchcode = 500 AND esmcode = 'r'").toString(),
+            (QStringLiteral("به حساب ") + longer + QLatin1Char('-') + typed).left(255));
+  EXPECT_EQ(db().scalar("SELECT sharh FROM ashkhas WHERE fchcode = 500 AND esmcode = ?", {longer}).toString(),
+            typed + QStringLiteral("-به حساب r"));
+}
+
 TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
   const QString code = newPerson("p1");
   db().exec(planted, "INSERT INTO faktor01 (fakcode, kind, esmcode) VALUES (1, 'فروش', 'p1')");
