@@ -44,7 +44,7 @@ bool nameTaken(Database& db, const QString& name, const QString& ownCode, bool c
   return false;
 }
 
-PersonRow personRow(const PersonEntry& e, const QString& tarikh) {
+PersonRow personRow(const PersonEntry& e, const QVariant& tarikh) {
   PersonRow p;
   p.esm = e.name.trimmed();
   p.phone = e.phone;
@@ -183,7 +183,7 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   // The person's rows in the books (its opening balance, or rows of nothing)
   // carry the moment of the save.
   const PostingMoment at = tx.check(d);
-  const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
+  const QString code = insertPerson(db, book.masterTable(), personRow(e, momentValue(at)));
   journalPersonChange(ctx, book, words::opAdd(),
                       persontext::personCreatedJournal() + name + persontext::codeTag() + code, NoteMoment(at));
   postPersonOpeningBalance(ctx, at, name, amount, e.balanceKind != 0, book.ledgerTable);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "books/fiscal_year.h"
 #include "books/opening_balances.h"
+#include "books/postings.h"
 #include "foundation/db/database.h"
 #include "persons/account_entry.h"
 #include "persons/person_entry.h"
@@ -322,6 +324,33 @@ TEST_P(PersonEntryTest, ALongerNameKeepsAPairsDescriptionWithinItsColumn) {
             (QStringLiteral("به حساب ") + longer + QLatin1Char('-') + typed).left(255));
   EXPECT_EQ(db().scalar("SELECT sharh FROM ashkhas WHERE fchcode = 500 AND esmcode = ?", {longer}).toString(),
             typed + QStringLiteral("-به حساب r"));
+}
+
+// A person's stamp (the moment of the last posting on the account, of the
+// save for a new one) is a moment its own transaction checked: a text, or a
+// moment kept from a transaction that has ended, is refused before anything
+// is written.
+TEST_P(PersonEntryTest, APersonsStampTakesOnlyAMomentItsOwnTransactionChecked) {
+  newPerson("علی");
+  const QString now = ctx().nowDateTime();
+  const PostingMoment kept = [&] {
+    BooksTransaction tx(db());
+    const PostingMoment at = tx.check(now);
+    updateBalance(db(), "mashkhas", "علی", 5, at);
+    tx.commit();
+    return at;
+  }();
+  EXPECT_EQ(db().scalar("SELECT tarikh FROM mashkhas WHERE esm = ?", {QStringLiteral("علی")}).toString(), now);
+  {
+    BooksTransaction tx(db());
+    EXPECT_THROW(updateBalance(db(), "mashkhas", "علی", 5, kept), AppError);
+    PersonRow p;
+    p.esm = "رضا";
+    p.tarikh = now;
+    EXPECT_THROW(insertPerson(db(), "mashkhas", p), AppError);
+  }
+  EXPECT_DOUBLE_EQ(balance("علی"), 5);
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = ?", {QStringLiteral("رضا")}), 0);
 }
 
 TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {
