@@ -503,6 +503,8 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
     close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (ExpenseEntryWindow::instance() != w) break;  // closed without the question
+    // Enter gives the safe answer: back to the work, nothing saved.
+    EXPECT_EQ(messages.lastDefaultButton(), MB_CANCEL);
     ++asked;
   }
   ASSERT_EQ(asked, 4);

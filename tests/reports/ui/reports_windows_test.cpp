@@ -532,6 +532,26 @@ TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {
   EXPECT_TRUE(shown);
 }
 
+// Every text of the hub shows whole: the cheques' note is not cut at an edge.
+TEST_P(ReportsWindowsTest, TheHubShowsItsNoteWhole) {
+  host->action("actReportsHub")->trigger();
+  auto* hub = host->findChild<ReportsHub*>();
+  ASSERT_NE(hub, nullptr);
+  TRY_ASSERT_TRUE(hub->isVisible());
+  const QList<QLabel*> labels = hub->findChildren<QLabel*>();
+  const auto note = std::find_if(labels.begin(), labels.end(),
+                                 [](const QLabel* l) { return l->text() == reptext::hubChequesNote(); });
+  ASSERT_NE(note, labels.end());
+  const QRect room = (*note)->contentsRect();
+  const int needed = (*note)->wordWrap() ? (*note)->heightForWidth(room.width()) : (*note)->sizeHint().height();
+  EXPECT_LE(needed, room.height());
+  if (!(*note)->wordWrap()) EXPECT_LE((*note)->fontMetrics().horizontalAdvance((*note)->text()), room.width());
+  // Inside the hub.
+  const QRect inHub((*note)->mapTo(hub, QPoint(0, 0)), (*note)->size());
+  EXPECT_TRUE(hub->rect().contains(inHub));
+  hub->close();
+}
+
 TEST_P(ReportsWindowsTest, HubButtonsCloseItAndOpenTheirWindows) {
   QStringList ran;
   for (const char* name : {hubactions::invoices(), hubactions::expenses(), hubactions::incomes(), hubactions::monthly()}) {
