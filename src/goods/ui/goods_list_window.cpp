@@ -74,6 +74,9 @@ GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent
   table->installEventFilter(this);
   setCurrentColumn(kColName);
   left->addWidget(table, 1);
+  // A width of 0 keeps a column out of sight (the values, the second
+  // prices): the style's least width of a section would show it.
+  table->horizontalHeader()->setMinimumSectionSize(0);
   defaultColumnWidths();
 
   auto* totals = new QHBoxLayout;
@@ -361,8 +364,6 @@ void GoodsListWindow::defaultColumnWidths() {
 
 void GoodsListWindow::fitColumnTitles() {
   QHeaderView* header = view()->horizontalHeader();
-  // The style's least section width can exceed a narrow column's title.
-  header->setMinimumSectionSize(std::min(header->minimumSectionSize(), header->fontMetrics().height()));
   for (int c = 0; c < header->count(); ++c) {
     const int width = view()->columnWidth(c);
     if (width > 1) view()->setColumnWidth(c, std::max(width, header->sectionSizeHint(c)));

@@ -53,7 +53,7 @@ class GoodsListWindow : public ListWindow {
   void saveColumnWidths();
   void defaultColumnWidths();
   // Every shown column at least as wide as its title (the stored and default
-  // widths come from a smaller font), and no wider than that needs to be.
+  // widths come from a smaller font).
   void fitColumnTitles();
 
   QComboBox* cmbsearch = nullptr;

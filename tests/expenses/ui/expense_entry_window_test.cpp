@@ -53,6 +53,7 @@
 #include "support/ui/modal_watcher.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ class ExpenseEntryWindowTest : public ExpenseWindowTest {
   void SetUp() override {
     ExpenseWindowTest::SetUp();
     if (HasFatalFailure()) return;
+    TestTransaction tx(db());
     books::addPerson(db(), kPerson);
+    tx.commit();
   }
 
   ExpenseEntryWindow* openNew(const char* action) {

@@ -82,7 +82,6 @@ class PhotoReceiptWindowTest : public EngineTest {
     decimalsBefore = startupSettings().decimalsAllowed;
     startupSettings().photoStudioMode = true;
     startupSettings().decimalsAllowed = false;
-    ensurePhotoStudioDefaults(db());
     GoodsItem print;
     print.kala = QStringLiteral("چاپ آتلیه");
     print.vahed1 = QStringLiteral("عدد");
@@ -91,6 +90,7 @@ class PhotoReceiptWindowTest : public EngineTest {
     print.anbarnum = QStringLiteral("0");
     print.gooroh = words::goodsServices();
     TestTransaction tx(db());
+    ensurePhotoStudioDefaults(db());
     service = insertGoodsItem(db(), print).toLongLong();
     tx.commit();
     db().exec(planted, QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, 50000, 40000)"),
