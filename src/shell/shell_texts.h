@@ -20,7 +20,7 @@ using sessiontext::userNameWrong;
 // The start waiting while another computer holds the books.
 inline QString heldBooksWait() {
   return QStringLiteral("کامپیوتر دیگری در شبکه در حال ثبت اطلاعات است.\r\n"
-                        "برنامه به محض آزاد شدن اطلاعات، خودبه خود ادامه می یابد؛ لطفا منتظر بمانید.");
+                        "برنامه به محض آزاد شدن اطلاعات، خود به خود ادامه می یابد؛ لطفا منتظر بمانید.");
 }
 inline QString heldBooksWaited(int seconds) { return QStringLiteral("%1 ثانیه").arg(seconds); }
 inline QString incompleteUpdate() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nعملیات بروزرسانی را کامل انجام نداده اید"); }

@@ -39,6 +39,8 @@ void HeldBooksWait::waited(int ms) {
     w->show();
     w->raise();
   }
+  // Closed by its frame's button, it comes back: the start still waits.
+  if (!window_->isVisible()) window_->show();
   seconds_->setText(shelltext::heldBooksWaited(ms / 1000));
   // The window draws while the start waits for the next slice.
   QApplication::processEvents();

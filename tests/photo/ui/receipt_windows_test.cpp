@@ -682,6 +682,19 @@ TEST_P(PhotoReceiptWindowTest, EscapeOnAReceiptWithItsWorkAsksFirst) {
   pressKey(Qt::Key_Escape);
   TRY_EXPECT_EQ(w->isVisible(), false);
   EXPECT_EQ(db().scalar("SELECT ghymatkol FROM AFish").toDouble(), 165000);
+
+  // The personnel receipt asks too once its count is typed.
+  PersonnelReceiptWindow* p = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(p, nullptr);
+  focusOn(p->edttedad);
+  typeText(QStringLiteral("4"));
+  msgs.expect(receipttext::saveOnClose(), MR_CANCEL);
+  pressKey(Qt::Key_Escape);
+  EXPECT_TRUE(p->isVisible());
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_EQ(p->isVisible(), false);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
 }
 
 // A receipt of the year just closed is handed over in the new one: its
