@@ -62,7 +62,8 @@ void seedPhoto(Database& db) {
   int lines = 0;
   auto flushLines = [&] {
     if (lines == 0) return;
-    db.exec(multiRowInsert(QStringLiteral("INSERT INTO AFishDet (FID, KalaID, tedad, vahed, joz, ghymat, Ghymat2, BW, "
+    db.exec(planted,
+            multiRowInsert(QStringLiteral("INSERT INTO AFishDet (FID, KalaID, tedad, vahed, joz, ghymat, Ghymat2, BW, "
                                           "Andazeh, VATPercentL, VATIncludedL, VATVal)"),
                            12, lines),
             l);
@@ -92,12 +93,12 @@ void seedPhoto(Database& db) {
       << (i % 3 == 0 ? receiptPersonnel() : QStringLiteral("قبض")) << action << QStringLiteral("11:00") << QString()
       << QString() << i << 0;
     if (i % kBatch == 0) {
-      db.exec(headers, h);
+      db.exec(planted, headers, h);
       h.clear();
       flushLines();
     }
   }
-  if (!h.isEmpty()) db.exec(multiRowInsert(headerHead, 24, static_cast<int>(h.size() / 24)), h);
+  if (!h.isEmpty()) db.exec(planted, multiRowInsert(headerHead, 24, static_cast<int>(h.size() / 24)), h);
   flushLines();
   tx.commit();
   // The receipts' keys were given: the sequence of the server goes on after them.

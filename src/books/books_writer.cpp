@@ -6,6 +6,7 @@
 
 #include "books/column_values_texts.h"
 #include "books/fiscal_year.h"
+#include "books/open_on_connection.h"
 #include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "foundation/db/db_texts.h"
@@ -69,25 +70,6 @@ int columnOf(const TableFacts& t, const QString& column) {
   return i;
 }
 
-bool isNumberValue(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
-}
-
 const PostingMoment* postingMomentIn(const QVariant& v) {
   return v.metaType() == QMetaType::fromType<PostingMoment>() ? static_cast<const PostingMoment*>(v.constData())
                                                                : nullptr;
@@ -115,8 +97,8 @@ const NoteMoment* noteMomentIn(const QVariant& v) {
   }
 }
 
-// The writers open on each connection of this thread, the innermost first.
-thread_local QHash<const Database*, TableWriter*> gInnermostWriter;
+// The writers open on each connection of this thread.
+using OpenWriters = OpenOnConnection<TableWriter>;
 
 QString joinedMarks(qsizetype n) {
   QStringList marks;
@@ -144,29 +126,13 @@ struct TableWriter::Plan {
 
 TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
     : db_(tx.database()), tx_(tx), kind_(kind), books_(books) {
-  before_ = gInnermostWriter.value(&db_, nullptr);
-  gInnermostWriter.insert(&db_, this);
+  before_ = OpenWriters::open(&db_, this);
 }
 
-TableWriter::~TableWriter() {
-  const auto it = gInnermostWriter.find(&db_);
-  if (it == gInnermostWriter.end()) return;
-  if (*it == this) {
-    if (before_)
-      *it = before_;
-    else
-      gInnermostWriter.erase(it);
-    return;
-  }
-  for (TableWriter* w = *it; w; w = w->before_)
-    if (w->before_ == this) {
-      w->before_ = before_;
-      return;
-    }
-}
+TableWriter::~TableWriter() { OpenWriters::close(&db_, this, &TableWriter::before_); }
 
 TableWriter* openWriterOf(Database& db) {
-  for (TableWriter* w = gInnermostWriter.value(&db, nullptr); w; w = w->before_)
+  for (TableWriter* w = OpenWriters::innermost(&db); w; w = w->before_)
     if (w->tx_.active()) return w;
   return nullptr;
 }
@@ -224,8 +190,8 @@ QVariant TableWriter::judgedValue(const QString& table, int column, const QVaria
                        .arg(table, c.name));
   }
   if (v.isNull() && v.typeId() != QMetaType::QString) return v;
+  if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;  // flag columns are small integers
   if (isNumberValue(v)) {
-    if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real)
       requireColumnFits(table, c.name, v.toDouble(), subject);
     else if (b.kind == ColumnBounds::Identity)
@@ -543,34 +509,39 @@ int TableWriter::insertSelected(const QString& table, const QString& columns, co
   const Plan& p = plan(table, columns);
   const Dialect& d = db_.dialect();
   // Every value of the select judged by the column it goes into, before
-  // any row is written.
-  QStringList names, guards;
+  // any row is written: one reading of the select finds the first row with
+  // a value beyond its column, and which one it is.
+  QStringList names, selected, cases, beyond;
   for (qsizetype k = 0; k < p.columns.size(); ++k) {
     const ColumnDef& c = p.facts->def->columns.at(p.columns.at(k));
     const ColumnBounds& b = p.facts->bounds.at(p.columns.at(k));
     const QString v = QStringLiteral("s.c%1").arg(k);
     names << QStringLiteral("c%1").arg(k);
+    selected << v;
+    QString refused;
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      guards << QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
+      refused = QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
     else if (b.kind == ColumnBounds::Text && b.width > 0)
-      guards << QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
-    else
-      guards << QString();
+      refused = QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
+    if (refused.isEmpty()) continue;
+    cases << QStringLiteral("WHEN %1 THEN %2").arg(refused).arg(k);
+    beyond << QLatin1Char('(') + refused + QLatin1Char(')');
   }
-  for (qsizetype k = 0; k < guards.size(); ++k) {
-    if (guards.at(k).isEmpty()) continue;
+  if (!beyond.isEmpty()) {
     const QVariantList bad =
-        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT s.c%3 FROM s WHERE %4")
-                         .arg(names.join(QLatin1Char(',')), select)
-                         .arg(k)
-                         .arg(guards.at(k)),
+        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT CASE %3 END, %4 FROM s WHERE %5")
+                         .arg(names.join(QLatin1Char(',')), select, cases.join(QLatin1Char(' ')),
+                              selected.join(QLatin1Char(',')), beyond.join(QStringLiteral(" OR "))),
                      values);
-    if (bad.isEmpty()) continue;
-    const int i = p.columns.at(k);
-    const ColumnBounds& b = p.facts->bounds.at(i);
-    if (b.kind == ColumnBounds::Text)
-      refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, bad.first().toString(), QString());
-    throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, bad.first().toDouble()));
+    if (!bad.isEmpty()) {
+      const int k = bad.first().toInt();
+      const QVariant value = bad.at(1 + k);
+      const int i = p.columns.at(k);
+      const ColumnBounds& b = p.facts->bounds.at(i);
+      if (b.kind == ColumnBounds::Text)
+        refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, value.toString(), QString());
+      throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, value.toDouble()));
+    }
   }
   QStringList target;
   for (int i : p.columns) target << p.facts->def->columns.at(i).name;

@@ -23,7 +23,7 @@ QString columnFieldText(const QString& table, const QString& column, const QStri
   QString field = names.value(table.toLower() + key);
   if (field.isEmpty() && table.startsWith(QLatin1Char('b'), Qt::CaseInsensitive))
     field = names.value(table.mid(1).toLower() + key);
-  if (field.isEmpty()) field = valuetext::columnField(ltrIsolate(column), ltrIsolate(table));
+  if (field.isEmpty()) field = valuetext::columnField(ltrIsolate(table), ltrIsolate(column));
   return subject.isEmpty() ? field : field + QStringLiteral(" «") + subject + QStringLiteral("»");
 }
 
@@ -52,7 +52,18 @@ QString shownNumber(double value) {
   return ltrIsolate(text);
 }
 
-bool isNumber(const QVariant& value) {
+
+// A column's bounds; a column the schema does not declare is no column of the
+// program's books.
+ColumnBounds boundsOf(const QString& table, const QString& column) {
+  const std::optional<ColumnBounds> b = columnBounds(table, column);
+  if (!b) throw AppError(QStringLiteral("no such column: ") + table + QLatin1Char('.') + column);
+  return *b;
+}
+
+}  // namespace
+
+bool isNumberValue(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -69,16 +80,6 @@ bool isNumber(const QVariant& value) {
       return false;
   }
 }
-
-// A column's bounds; a column the schema does not declare is no column of the
-// program's books.
-ColumnBounds boundsOf(const QString& table, const QString& column) {
-  const std::optional<ColumnBounds> b = columnBounds(table, column);
-  if (!b) throw AppError(QStringLiteral("no such column: ") + table + QLatin1Char('.') + column);
-  return *b;
-}
-
-}  // namespace
 
 QString beyondColumnText(const QString& table, const QString& column, double value, const QString& subject) {
   const QString field = columnFieldText(table, column, subject);
@@ -101,7 +102,7 @@ void requireColumnFits(const QString& table, const QString& column, double value
 }
 
 void requireValueFits(const QString& table, const QString& column, const QVariant& value, const QString& subject) {
-  if (isNumber(value)) requireColumnFits(table, column, value.toDouble(), subject);
+  if (isNumberValue(value)) requireColumnFits(table, column, value.toDouble(), subject);
 }
 
 int insertCheckedRow(Database& db, const QString& table, const QString& columns, const QVariantList& values,

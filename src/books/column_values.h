@@ -36,6 +36,9 @@ QString columnFieldText(const QString& table, const QString& column, const QStri
 // article, a person, a bank), the value and the column's bound.
 QString beyondColumnText(const QString& table, const QString& column, double value, const QString& subject = QString());
 
+// Whether a bound value is a number (of any of the number types; not null).
+bool isNumberValue(const QVariant& value);
+
 // Raises ValueBeyondColumn unless `value` is a number table.column holds.
 void requireColumnFits(const QString& table, const QString& column, double value, const QString& subject = QString());
 // The same for a bound value: a number is checked, a text or a null is not

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "books/main_database.h"
+#include "books/open_on_connection.h"
 #include "books/postings.h"
 #include "books/stock.h"
 #include "books/stored_words.h"
@@ -205,9 +206,8 @@ std::atomic<quint64> gYearsHeldAlone{0};
 
 quint64 yearsHeldAlone() { return gYearsHeldAlone.load(); }
 
-// The BooksTransactions open on each connection of this thread, the innermost
-// first (each knows the one begun before it).
-thread_local QHash<const Database*, BooksTransaction*> gInnermostBooks;
+// The BooksTransactions open on each connection of this thread.
+using OpenBooks = OpenOnConnection<BooksTransaction>;
 
 // The active year and the start of the next, in one statement.
 ActiveYearReading readActiveYear(Database& db) {
@@ -283,32 +283,15 @@ BooksTransaction::BooksTransaction(Database& db)
     year_ = std::make_shared<ActiveYearReading>();
     chain_ = ++gBooksChains;
   }
-  before_ = gInnermostBooks.value(&db, nullptr);
-  gInnermostBooks.insert(&db, this);
+  before_ = OpenBooks::open(&db, this);
 }
 
-BooksTransaction::~BooksTransaction() {
-  // Off the connection's list, wherever it stands in it.
-  const auto it = gInnermostBooks.find(&database());
-  if (it == gInnermostBooks.end()) return;
-  if (*it == this) {
-    if (before_)
-      *it = before_;
-    else
-      gInnermostBooks.erase(it);
-    return;
-  }
-  for (BooksTransaction* t = *it; t; t = t->before_)
-    if (t->before_ == this) {
-      t->before_ = before_;
-      return;
-    }
-}
+BooksTransaction::~BooksTransaction() { OpenBooks::close(&database(), this, &BooksTransaction::before_); }
 
 BooksTransaction* BooksTransaction::innermostOpen(const Database& db) {
   // An earlier transaction of the connection that has ended is no hold: a
   // transaction begun after it is a new one.
-  for (BooksTransaction* t = gInnermostBooks.value(&db, nullptr); t; t = t->before_)
+  for (BooksTransaction* t = OpenBooks::innermost(&db); t; t = t->before_)
     if (t->active()) return t;
   return nullptr;
 }

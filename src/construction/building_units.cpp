@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -99,10 +100,10 @@ UnitSaveResult saveUnit(const PostingContext& ctx, const BuildingUnit& unit, con
                     {unit.pid})
               .toLongLong();
       if (planned <= currentUnitCount(db, unit.pid)) throw AppError(ct::unitsAboveLimit());
-      result.vid = db.insertReturningKey(
-          QStringLiteral("INSERT INTO uvaheds (FID, KID, PID, Vname, Vmo, Vsize, V_Vahed, VTozihat, Price, kprice) "
-                         "VALUES (0, 0, ?, ?, ?, ?, ?, ?, 0, 0)"),
-          {unit.pid, unit.vname, unit.vmo, unit.vsize, unit.vVahed, unit.vtozihat}, QStringLiteral("VID"));
+      result.vid = tx.writer().insertReturningKey(
+          QStringLiteral("uvaheds"), QStringLiteral("FID,KID,PID,Vname,Vmo,Vsize,V_Vahed,VTozihat,Price,kprice"),
+          {0, 0, unit.pid, unit.vname, unit.vmo, unit.vsize, unit.vVahed, unit.vtozihat, 0, 0}, QStringLiteral("VID"),
+          unit.vname);
     }
     tx.commit();
   } catch (const AppError& e) {
@@ -118,9 +119,12 @@ void writeUnitChange(Database& db, const BuildingUnit& unit) {
   // delete since is refused rather than overwritten.
   lockRowAsRead(db, QStringLiteral("SELECT ") + QLatin1String(kUnitColumns) + QStringLiteral(" FROM uvaheds WHERE VID = ?"),
                 {unit.vid}, unit.asRead);
-  db.execOne(QStringLiteral("UPDATE uvaheds SET Vname = ?, Vmo = ?, Vsize = ?, V_Vahed = ?, VTozihat = ? "
-                            "WHERE VID = ? AND PID = ?"),
-             {unit.vname, unit.vmo, unit.vsize, unit.vVahed, unit.vtozihat, unit.vid, unit.pid});
+  TableWriter::of(db).update(QStringLiteral("uvaheds"),
+                             {setTo(QStringLiteral("Vname"), unit.vname), setTo(QStringLiteral("Vmo"), unit.vmo),
+                              setTo(QStringLiteral("Vsize"), unit.vsize), setTo(QStringLiteral("V_Vahed"), unit.vVahed),
+                              setTo(QStringLiteral("VTozihat"), unit.vtozihat)},
+                             {eq(QStringLiteral("VID"), unit.vid), eq(QStringLiteral("PID"), unit.pid)},
+                             NoRow::ChangedByOthers, unit.vname);
 }
 
 bool deleteUnit(const PostingContext& ctx, qint64 vid, const QString& caption) {
@@ -146,7 +150,9 @@ bool deleteUnit(const PostingContext& ctx, qint64 vid, const QString& caption) {
   try {
     BooksTransaction tx(db);
     // Only while still unlinked: an invoice may have taken it meanwhile.
-    if (db.exec(QStringLiteral("DELETE FROM uvaheds WHERE VID = ? AND FID = 0 AND KID = 0"), {vid}) != 1)
+    const QList<Condition> unlinked{eq(QStringLiteral("VID"), vid), eq(QStringLiteral("FID"), 0),
+                                    eq(QStringLiteral("KID"), 0)};
+    if (tx.writer().remove(QStringLiteral("uvaheds"), unlinked) != 1)
       throw ChangedByOthers(dbtext::rowChangedOrDeleted());
     tx.commit();
   } catch (const AppError& e) {
@@ -166,7 +172,8 @@ bool setPlannedUnitCount(const PostingContext& ctx, qint64 projectId, qint64 cou
   try {
     BooksTransaction tx(db);
     if (count < currentUnitCount(db, projectId)) throw AppError(ct::unitCountBelowCurrent());
-    db.execOne(QStringLiteral("UPDATE uprj SET vaheds = ? WHERE ProID = ?"), {count, projectId});
+    tx.writer().update(QStringLiteral("uprj"), {setTo(QStringLiteral("vaheds"), count)},
+                       {eq(QStringLiteral("ProID"), projectId)}, NoRow::ChangedByOthers);
     tx.commit();
   } catch (const AppError& e) {
     inform(caption, e.text());

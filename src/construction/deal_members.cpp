@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "books/column_values.h"
+#include "books/books_writer.h"
 #include "construction/construction_texts.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -128,21 +128,14 @@ QString dealRecordColumns(const QString& codeColumn) {
   return QStringLiteral("pid, ") + codeColumn + QStringLiteral(", tarikh, tarikhv, naghd, gn, takhfif, mondeh");
 }
 
-void writeDealRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values,
+void writeDealRow(TableWriter& w, const QString& table, const QStringList& columns, const QVariantList& values,
                   bool change) {
-  for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i)
-    requireValueFits(table, columns.at(i), values.at(i));
   if (change) {
-    QStringList sets;
-    for (qsizetype i = 0; i + 1 < columns.size(); ++i) sets << columns.at(i) + QStringLiteral(" = ?");
-    db.execOne(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                   QStringLiteral(" WHERE ") + columns.last() + QStringLiteral(" = ?"),
-               values);
+    QList<Assignment> sets;
+    for (qsizetype i = 0; i + 1 < columns.size(); ++i) sets << setTo(columns.at(i), values.at(i));
+    w.update(table, sets, {eq(columns.last(), values.last())}, NoRow::ChangedByOthers);
   } else {
-    db.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                QLatin1Char(')'),
-            values);
+    w.insert(table, columns.join(QLatin1Char(',')), values);
   }
 }
 

@@ -36,6 +36,7 @@ const DealMemberTraits& dealMemberTraits(DealMember member);
 
 class Database;
 class QSqlQuery;
+class TableWriter;
 
 // What every member's record stores alike: the project, the person's code,
 // the dates and the settled amounts.
@@ -56,9 +57,10 @@ void readDealRecord(const QSqlQuery& q, int first, DealRecord& record);
 // The record's columns for a select, the person's code named `codeColumn`.
 QString dealRecordColumns(const QString& codeColumn = QStringLiteral("code"));
 
-// Writes a member's row of `table`: inserted when new, updated by its key on
-// a change (exactly one row). `columns` and `values` pair up, the key last.
-void writeDealRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values,
+// Writes a member's row of `table` through the save's writer: inserted when
+// new, updated by its key on a change (exactly one row). `columns` and
+// `values` pair up, the key last.
+void writeDealRow(TableWriter& w, const QString& table, const QStringList& columns, const QVariantList& values,
                   bool change);
 
 // What every deal row holds, as the postings read it.

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -33,6 +34,7 @@ void reverseStoredDeal(const PostingContext& ctx, BooksTransaction& tx, const De
   Database& db = ctx.db;
   const DealMemberTraits& member = d.traits();
   const bool expense = d.member == DealMember::Expense;
+  TableWriter& w = tx.writer();
   // What the reversal takes away was posted at the deal's entry moment, and
   // every row it writes carries this one: neither may lie in a closed year.
   tx.checkRemoval(d.tarikhv);
@@ -86,8 +88,8 @@ void reverseStoredDeal(const PostingContext& ctx, BooksTransaction& tx, const De
   const QString prefix = dealReversalPrefix(d);
   if (d.code != -1) {
     updateBalance(db, QStringLiteral("mashkhas"), d.party, undo * d.mondeh, at);
-    const int removed = db.exec(QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ? AND kind = ?"),
-                                {d.key, QString(member.letter)});
+    const int removed = w.remove(QStringLiteral("ashkhas"), {eq(QStringLiteral("fchcode"), d.key),
+                                                             eq(QStringLiteral("kind"), QString(member.letter))});
     if (removed == 0) throw AppError(expense ? ct::expenseLedgerArchived() : ct::ledgerArchived());
   }
   if (d.mondeh != 0) journal(prefix, undo * d.mondeh, words::bookPersons(), words::noDirection());
@@ -98,15 +100,15 @@ void reverseStoredDeal(const PostingContext& ctx, BooksTransaction& tx, const De
   if (d.gn != 0) journal(prefix, undo * d.gn, words::bookNonCash(), other);
   if (d.takhfif != 0) {
     journal(ct::discountLead() + prefix, undo * d.takhfif, words::bookExpense(), words::noDirection());
-    const int removed = db.exec(QStringLiteral("DELETE FROM hazineh WHERE fakcode = ? AND kind = ?"),
-                                {d.key, words::expenseDiscount()});
+    const int removed = w.remove(QStringLiteral("hazineh"), {eq(QStringLiteral("fakcode"), d.key),
+                                                             eq(QStringLiteral("kind"), words::expenseDiscount())});
     if (removed == 0) throw AppError(expense ? ct::expenseDiscountArchived() : ct::discountArchived());
   }
   // The lines of a materials deal go whatever the flag: a change writes them again.
-  if (d.member == DealMember::Materials) db.exec(QStringLiteral("DELETE FROM UMsList WHERE fcode = ?"), {d.key});
+  if (d.member == DealMember::Materials) w.remove(QStringLiteral("UMsList"), {eq(QStringLiteral("fcode"), d.key)});
   if (deleteDeal) {
     logDeletedRecord(db, member.table, QString::number(d.key));
-    deleteWhere(db, member.table, {eq(member.keyColumn, d.key)}, true);
+    w.remove(member.table, {eq(member.keyColumn, d.key)}, true);
   }
 }
 
@@ -137,9 +139,7 @@ void reverseUnitInvoice(const PostingContext& ctx, BooksTransaction& tx, const Q
   reverseStoredDeal(ctx, tx, found, projectName, deleteDeal);
   if (deleteDeal) {
     const QString link = found.kind == words::invoiceSale() ? QStringLiteral("FID") : QStringLiteral("KID");
-    ctx.db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
-                    QStringLiteral(" = ?"),
-                {fid});
+    tx.writer().update(QStringLiteral("uvaheds"), {setTo(link, 0)}, {eq(link, fid)});
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "banking/cheque_writers.h"
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -45,11 +46,11 @@ DealSave landDealSave(const LandDealSave& request) {
   save.payment = request.payment;
   save.projectName = request.projectName;
   save.change = request.change;
-  save.writeRow = [deal, change = request.change](Database& db, const DealHeader& h) {
+  save.writeRow = [deal, change = request.change](TableWriter& w, const DealHeader& h, const PostingMoment& at) {
     LandDeal row = deal;
     static_cast<DealRecord&>(row) = h;
     row.fakcode = h.key;
-    writeLandRow(db, row, change);
+    writeLandRow(w, row, at, change);
   };
   save.tables = {QStringLiteral("uzamin")};
   return save;
@@ -273,9 +274,10 @@ qint64 writeDealSave(const PostingContext& ctx, BooksTransaction& tx, const Deal
     plan.toAccountKind = QString(member.toAccountLetter);
     plan.toAccountText = [deal, project](const QString& other) { return dealToAccountText(deal, project, other); };
   }
-  if (request.afterLines) plan.afterLines = [&db, &request, &deal] { request.afterLines(db, deal); };
+  TableWriter& w = tx.writer();
+  if (request.afterLines) plan.afterLines = [&w, &request, &deal, &at] { request.afterLines(w, deal, at); };
   writeDealPostings(ctx, plan, pay);
-  request.writeRow(db, deal);
+  request.writeRow(w, deal, at);
   if (!request.change) saveDocNumber(db, member.counter, deal.numberText());
   return deal.key;
 }

@@ -18,6 +18,7 @@
 
 class BooksTransaction;
 class Database;
+class TableWriter;
 
 // An amount put on another person's account (materials and expenses).
 struct ToAccountPart {
@@ -70,11 +71,12 @@ struct DealSave {
   QString projectName;
   bool change = false;
   // Writes the deal row from the header (inserted when new, updated on a
-  // change); the header then holds the key, entry date-time, the party's code
-  // and the settled amounts.
-  std::function<void(Database&, const DealHeader&)> writeRow;
+  // change) through the save's writer; the header then holds the key, entry
+  // date-time, the party's code and the settled amounts, and `at` is its
+  // entry moment as the save checked it, which the row's moment column takes.
+  std::function<void(TableWriter&, const DealHeader&, const PostingMoment& at)> writeRow;
   // The member's rows after the payment lines (the lines of a materials deal).
-  std::function<void(Database&, const DealHeader&)> afterLines;
+  std::function<void(TableWriter&, const DealHeader&, const PostingMoment& at)> afterLines;
   // The member's own tables, announced after the save.
   QStringList tables;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "foundation/db/database.h"
 #include "foundation/text/values.h"
 
@@ -38,8 +39,10 @@ void saveDocNumber(Database& db, DocCounter counter, const QString& number) {
     return;
   }
   if (value != std::floor(value) || value < 0) return;
+  // Judged by the counter's column like every value: a number it cannot
+  // hold refuses the save rather than leave a counter no backup restores.
   const QString column = docCounterColumn(counter);
-  db.exec(QStringLiteral("UPDATE unos SET ") + column + QStringLiteral(" = ? WHERE kno = 1 AND ") + column +
-              QStringLiteral(" < ?"),
-          {qint64(value), qint64(value)});
+  const QVariant stored = value < 9e18 ? QVariant(qint64(value)) : QVariant(value);
+  TableWriter::of(db).update(QStringLiteral("unos"), {setTo(column, stored)},
+                             RowFilter{QStringLiteral("kno = 1 AND ") + column + QStringLiteral(" < ?"), {stored}});
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "foundation/db/database.h"
 
 DealHeader LandDeal::header() const {
@@ -42,15 +43,15 @@ std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode) {
   return d;
 }
 
-void writeLandRow(Database& db, const LandDeal& d, bool change) {
-  writeDealRow(db, QStringLiteral("uzamin"),
+void writeLandRow(TableWriter& w, const LandDeal& d, const PostingMoment& at, bool change) {
+  writeDealRow(w, QStringLiteral("uzamin"),
                {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("faknum"), QStringLiteral("esmcode"),
                 QStringLiteral("code"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"), QStringLiteral("naghd"),
                 QStringLiteral("gn"), QStringLiteral("takhfif"), QStringLiteral("mondeh"), QStringLiteral("price"),
                 QStringLiteral("vahed"), QStringLiteral("sizew"), QStringLiteral("sizel"), QStringLiteral("tozihat"),
                 QStringLiteral("fakcode")},
-               {d.pid, d.kind, d.faknum, d.esmcode, d.code, d.tarikh, d.tarikhv, d.naghd, d.gn, d.takhfif, d.mondeh,
-                d.price, d.vahed, d.sizew, d.sizel, d.tozihat, d.fakcode},
+               {d.pid, d.kind, d.faknum, d.esmcode, d.code, d.tarikh, momentValue(at), d.naghd, d.gn, d.takhfif,
+                d.mondeh, d.price, d.vahed, d.sizew, d.sizel, d.tozihat, d.fakcode},
                change);
 }
 

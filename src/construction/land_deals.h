@@ -11,6 +11,8 @@
 #include "construction/deal_members.h"
 
 class Database;
+class PostingMoment;
+class TableWriter;
 
 struct LandDeal : DealRecord {
   qint64 fakcode = 0;  // 0 while new
@@ -30,8 +32,9 @@ struct LandDeal : DealRecord {
 };
 
 std::optional<LandDeal> readLandDeal(Database& db, qint64 fakcode);
-// Writes the deal's row, inserted when new, updated on a change.
-void writeLandRow(Database& db, const LandDeal& deal, bool change);
+// Writes the deal's row through the save's writer, inserted when new,
+// updated on a change; its entry moment is `at`, as the save checked it.
+void writeLandRow(TableWriter& w, const LandDeal& deal, const PostingMoment& at, bool change);
 
 // The persons a deal window offers, by name, with their balances and codes.
 struct DealPersonChoice {

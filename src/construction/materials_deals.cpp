@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 
@@ -77,21 +78,22 @@ DealSave materialsDealSave(const MaterialsDealSave& request) {
   save.payment = request.payment;
   save.projectName = request.projectName;
   save.change = request.change;
-  save.afterLines = [lines = deal.lines, pid = deal.pid, kind = deal.kind](Database& db, const DealHeader& h) {
+  save.afterLines = [lines = deal.lines, pid = deal.pid, kind = deal.kind](TableWriter& w, const DealHeader& h,
+                                                                           const PostingMoment& at) {
     for (const MaterialsLine& l : lines)
-      db.exec(QStringLiteral("INSERT INTO UMsList (fcode, pid, faknun, kind, mname, s_ize, price, tarikhv, tarikh, "
-                             "vahed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {h.key, pid, h.number, kind, l.mname, l.s_ize, l.price, h.tarikhv, h.tarikh, l.vahed});
+      w.insert(QStringLiteral("UMsList"),
+               QStringLiteral("fcode,pid,faknun,kind,mname,s_ize,price,tarikhv,tarikh,vahed"),
+               {h.key, pid, h.number, kind, l.mname, l.s_ize, l.price, momentValue(at), h.tarikh, l.vahed}, l.mname);
   };
-  save.writeRow = [deal, change = request.change](Database& db, const DealHeader& h) {
-    writeDealRow(db, QStringLiteral("umasaleh"),
+  save.writeRow = [deal, change = request.change](TableWriter& w, const DealHeader& h, const PostingMoment& at) {
+    writeDealRow(w, QStringLiteral("umasaleh"),
                  {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("faknum"), QStringLiteral("esm"),
                   QStringLiteral("code"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"),
                   QStringLiteral("ghymatkoly"), QStringLiteral("naghd"), QStringLiteral("gn"), QStringLiteral("takhfif"),
                   QStringLiteral("mondeh"), QStringLiteral("tozihat"), QStringLiteral("bakhsh"),
                   QStringLiteral("fakcode")},
-                 {h.pid, h.kind, h.number, h.party, h.code, h.tarikh, h.tarikhv, h.total, h.naghd, h.gn, h.takhfif,
-                  h.mondeh, deal.tozihat, deal.bakhsh, h.key},
+                 {h.pid, h.kind, h.number, h.party, h.code, h.tarikh, momentValue(at), h.total, h.naghd, h.gn,
+                  h.takhfif, h.mondeh, deal.tozihat, deal.bakhsh, h.key},
                  change);
   };
   save.tables = {QStringLiteral("umasaleh"), QStringLiteral("UMsList")};

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "construction/construction_texts.h"
@@ -23,16 +24,20 @@ qint64 saveMaterialsTransfer(Database& db, const MaterialsTransfer& t) {
   // stored as typed. Its rows are no rows of the books and carry the dates
   // as they stand.
   BooksTransaction tx(db);
-  const QString insert = QStringLiteral(
-      "INSERT INTO utrans (fPID, topid, toname, kind, mname, tsize, tvahed, tprice, tarikh, tarikhv, rid, bakhsh, "
-      "pairid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  const qint64 first = db.insertReturningKey(insert,
-                                             {t.fpid, t.topid, t.toname, t.kind, t.mname, t.tsize, t.tvahed, t.tprice,
-                                              t.tarikh, t.tarikhv, 1, t.bakhsh, QVariant()},
-                                             QStringLiteral("TID"));
-  db.execOne(QStringLiteral("UPDATE utrans SET pairid = ? WHERE TID = ?"), {first, first});
-  db.exec(insert, {t.topid, t.fpid, t.projectName, mirrorTransferKind(t.kind), t.mname, t.tsize, t.tvahed, t.tprice,
-                   t.tarikh, t.tarikhv, -1, t.bakhsh, first});
+  TableWriter& w = tx.writer();
+  const QString table = QStringLiteral("utrans");
+  const QString columns =
+      QStringLiteral("fPID,topid,toname,kind,mname,tsize,tvahed,tprice,tarikh,tarikhv,rid,bakhsh,pairid");
+  const qint64 first = w.insertReturningKey(table, columns,
+                                            {t.fpid, t.topid, t.toname, t.kind, t.mname, t.tsize, t.tvahed, t.tprice,
+                                             t.tarikh, t.tarikhv, 1, t.bakhsh, QVariant()},
+                                            QStringLiteral("TID"), t.mname);
+  w.update(table, {setTo(QStringLiteral("pairid"), first)}, {eq(QStringLiteral("TID"), first)},
+           NoRow::ChangedByOthers);
+  w.insert(table, columns,
+           {t.topid, t.fpid, t.projectName, mirrorTransferKind(t.kind), t.mname, t.tsize, t.tvahed, t.tprice, t.tarikh,
+            t.tarikhv, -1, t.bakhsh, first},
+           t.mname);
   tx.commit();
   return first;
 }
@@ -51,7 +56,7 @@ void deleteTransferPair(BooksTransaction& tx, qint64 tid) {
     QList<qint64> keys;
     QSqlQuery rows = db.query(QStringLiteral("SELECT TID FROM utrans WHERE pairid = ? ORDER BY TID"), {pair});
     while (rows.next()) keys << rows.value(0).toLongLong();
-    db.exec(QStringLiteral("DELETE FROM utrans WHERE pairid = ?"), {pair});
+    tx.writer().remove(QStringLiteral("utrans"), {eq(QStringLiteral("pairid"), pair)});
     for (const qint64 key : keys) logDeletedRecord(db, QStringLiteral("utrans"), QString::number(key));
     return;
   }
@@ -66,7 +71,7 @@ void deleteTransferPair(BooksTransaction& tx, qint64 tid) {
   if (!m.next()) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   const qint64 partner = m.value(0).toLongLong();
   for (const qint64 key : {tid, partner}) {
-    db.execOne(QStringLiteral("DELETE FROM utrans WHERE TID = ?"), {key});
+    tx.writer().removeOne(QStringLiteral("utrans"), {eq(QStringLiteral("TID"), key)});
     logDeletedRecord(db, QStringLiteral("utrans"), QString::number(key));
   }
 }

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
@@ -27,8 +28,9 @@ namespace {
 double shareRoundedToHundredths(double v) { return std::nearbyint(v * 100) / 100; }
 
 void writePartnerShare(Database& db, qint64 projectId, qint64 personCode, double share) {
-  db.execOne(QStringLiteral("UPDATE ushoraka SET darsad = ? WHERE prjid = ? AND shid = ?"),
-             {share, projectId, personCode});
+  TableWriter::of(db).update(QStringLiteral("ushoraka"), {setTo(QStringLiteral("darsad"), share)},
+                             {eq(QStringLiteral("prjid"), projectId), eq(QStringLiteral("shid"), personCode)},
+                             NoRow::ChangedByOthers);
 }
 
 }  // namespace
@@ -141,7 +143,8 @@ bool removePartner(const PostingContext& ctx, qint64 projectId, qint64 personCod
                   {projectId, name, words::sourcePartnership(), projectId, name, words::sourcePartnership()})
             .toLongLong();
     if (rows > 0) throw AppError(ct::partnerHasRows());
-    db.exec(QStringLiteral("DELETE FROM ushoraka WHERE prjid = ? AND shid = ?"), {projectId, personCode});
+    tx.writer().remove(QStringLiteral("ushoraka"),
+                       {eq(QStringLiteral("prjid"), projectId), eq(QStringLiteral("shid"), personCode)});
     tx.commit();
   } catch (const AppError& e) {
     inform(caption, e.text());

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "foundation/db/database.h"
 
 DealHeader ProjectExpense::header() const {
@@ -54,15 +55,15 @@ DealSave projectExpenseSave(const ProjectExpenseSave& request) {
   save.payment = request.payment;
   save.projectName = request.projectName;
   save.change = request.change;
-  save.writeRow = [e, change = request.change](Database& db, const DealHeader& h) {
-    writeDealRow(db, QStringLiteral("uhazineh"),
+  save.writeRow = [e, change = request.change](TableWriter& w, const DealHeader& h, const PostingMoment& at) {
+    writeDealRow(w, QStringLiteral("uhazineh"),
                  {QStringLiteral("pid"), QStringLiteral("name"), QStringLiteral("pardar"), QStringLiteral("esm"),
                   QStringLiteral("code"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"), QStringLiteral("num"),
                   QStringLiteral("vahed"), QStringLiteral("price"), QStringLiteral("s_ize"), QStringLiteral("naghd"),
                   QStringLiteral("gn"), QStringLiteral("takhfif"), QStringLiteral("mondeh"), QStringLiteral("tozihat"),
                   QStringLiteral("bakhsh"), QStringLiteral("scode")},
-                 {h.pid, e.name, e.pardar, h.party, h.code, h.tarikh, h.tarikhv, h.number, e.vahed, e.price, e.s_ize,
-                  h.naghd, h.gn, h.takhfif, h.mondeh, e.tozihat, e.bakhsh, h.key},
+                 {h.pid, e.name, e.pardar, h.party, h.code, h.tarikh, momentValue(at), h.number, e.vahed, e.price,
+                  e.s_ize, h.naghd, h.gn, h.takhfif, h.mondeh, e.tozihat, e.bakhsh, h.key},
                  change);
   };
   save.tables = {QStringLiteral("uhazineh")};

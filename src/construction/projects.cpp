@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/session.h"
@@ -54,9 +55,10 @@ void rewriteProjectTexts(Database& db, const QString& table, const QString& colu
   for (const QString& text : texts) {
     const QString changed = cutToColumn(table, column, replaceProjectName(text, oldName, newName));
     if (changed == text) continue;
-    db.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = ? WHERE (") +
-                where + QStringLiteral(") AND ") + column + QStringLiteral(" = ?"),
-            QVariantList{changed} + values + QVariantList{text});
+    TableWriter::of(db).update(table, {setTo(column, changed)},
+                               RowFilter{QLatin1Char('(') + where + QStringLiteral(") AND ") + column +
+                                             QStringLiteral(" = ?"),
+                                         values + QVariantList{text}});
   }
 }
 
@@ -85,10 +87,10 @@ void renameProjectInRows(Database& db, qint64 id, const QString& oldName, const 
   for (const char* expenses : {"hazineh", "bhazineh"})
     rewriteProjectTexts(db, QLatin1String(expenses), QStringLiteral("sharh"),
                         QStringLiteral("fakcode IN (") + dealKeys + QLatin1Char(')'), dealValues, oldName, newName);
-  db.exec(QStringLiteral("UPDATE utrans SET toname = ? WHERE topid = ?"), {cutToColumn(QStringLiteral("utrans"),
-                                                                                         QStringLiteral("toname"),
-                                                                                         newName),
-                                                                             id});
+  TableWriter::of(db).update(
+      QStringLiteral("utrans"),
+      {setTo(QStringLiteral("toname"), cutToColumn(QStringLiteral("utrans"), QStringLiteral("toname"), newName))},
+      {eq(QStringLiteral("topid"), id)});
 }
 
 // The refusal that stands in the way of deleting the project, if any.
@@ -190,9 +192,9 @@ ProjectSaveResult saveProject(const PostingContext& ctx, const ProjectRecord& pr
     if (change) {
       writeProjectChange(ctx, at, project);
     } else {
-      id = db.insertReturningKey(
-          QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) VALUES (?, ?, ?, ?, ?)"),
-          {project.prMo, project.pname, ctx.today(), project.tozihat, 0}, QStringLiteral("ProID"));
+      id = tx.writer().insertReturningKey(QStringLiteral("uprj"), QStringLiteral("PrMo,Pname,tarikh,tozihat,vaheds"),
+                                          {project.prMo, project.pname, ctx.today(), project.tozihat, 0},
+                                          QStringLiteral("ProID"), project.pname);
       insertNoteRow(db, at, words::bookProject(), words::opAdd(),
                     projectNoteText(ct::projectCreated(), project.pname, id), ctx.user);
     }
@@ -220,8 +222,11 @@ void writeProjectChange(const PostingContext& ctx, const NoteMoment& at, const P
   const auto stored = readProject(db, id);
   if (!stored) throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   if (stored->pname != project.pname) renameProjectInRows(db, id, stored->pname, project.pname);
-  db.execOne(QStringLiteral("UPDATE uprj SET PrMo = ?, Pname = ?, tozihat = ? WHERE ProID = ?"),
-             {project.prMo, project.pname, project.tozihat, id});
+  TableWriter::of(db).update(QStringLiteral("uprj"),
+                             {setTo(QStringLiteral("PrMo"), project.prMo),
+                              setTo(QStringLiteral("Pname"), project.pname),
+                              setTo(QStringLiteral("tozihat"), project.tozihat)},
+                             {eq(QStringLiteral("ProID"), id)}, NoRow::ChangedByOthers, project.pname);
   insertNoteRow(db, at, words::bookProject(), words::opChange(),
                 ct::projectChanged() + stored->pname + ct::projectTo() + projectNoteText(QString(), project.pname, id),
                 ctx.user);
@@ -251,7 +256,7 @@ bool deleteProject(const PostingContext& ctx, qint64 proId, const QString& capti
     // Another computer may have posted on the project meanwhile: the same
     // checks, refused without a further message.
     if (projectDeleteRefusal(db, proId)) return false;
-    db.execOne(QStringLiteral("DELETE FROM uprj WHERE ProID = ?"), {proId});
+    tx.writer().removeOne(QStringLiteral("uprj"), {eq(QStringLiteral("ProID"), proId)});
     insertNoteRow(db, tx.noteMoment(ctx), words::bookProject(), words::opDelete(),
                   projectNoteText(ct::projectDeleted(), stored->pname, proId), ctx.user);
     tx.commit();

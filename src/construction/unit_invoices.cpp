@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
@@ -125,30 +126,29 @@ DealSave unitInvoiceSave(const UnitInvoiceSave& request) {
   save.payment = request.payment;
   save.projectName = request.projectName;
   save.change = request.change;
-  save.writeRow = [inv, units = request.units, change = request.change](Database& db, const DealHeader& h) {
+  save.writeRow = [inv, units = request.units, change = request.change](TableWriter& w, const DealHeader& h,
+                                                                         const PostingMoment& at) {
     const bool sale = inv.sale();
     const QString link = unitLinkColumn(sale), priceColumn = unitPriceColumn(sale);
+    const QString unitRows = QStringLiteral("uvaheds");
     // The units are linked again below: those removed from the list are free.
-    if (change)
-      db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = 0 WHERE ") + link +
-                  QStringLiteral(" = ?"),
-              {h.key});
+    if (change) w.update(unitRows, {setTo(link, 0)}, {eq(link, h.key)});
     // Each unit is taken only while no other invoice holds it in the column in use.
     for (const UnitInvoiceLine& l : units.lines()) {
-      const int taken = db.exec(QStringLiteral("UPDATE uvaheds SET ") + link + QStringLiteral(" = ?, ") + priceColumn +
-                                    QStringLiteral(" = ? WHERE VID = ? AND PID = ? AND ") + link +
-                                    QStringLiteral(" = 0"),
-                                {h.key, l.price, l.unit.vid, h.pid});
+      const int taken = w.update(unitRows, {setTo(link, h.key), setTo(priceColumn, l.price)},
+                                 {eq(QStringLiteral("VID"), l.unit.vid), eq(QStringLiteral("PID"), h.pid), eq(link, 0)},
+                                 NoRow::Quiet, l.unit.vname);
       if (taken != 1) throw AppError(sale ? ct::unitAlreadySold() : ct::unitAlreadyBought());
     }
     for (auto it = units.descriptions().cbegin(); it != units.descriptions().cend(); ++it)
-      db.exec(QStringLiteral("UPDATE uvaheds SET VTozihat = ? WHERE VID = ? AND PID = ?"), {it.value(), it.key(), h.pid});
-    writeDealRow(db, QStringLiteral("uvhfak"),
+      w.update(unitRows, {setTo(QStringLiteral("VTozihat"), it.value())},
+               {eq(QStringLiteral("VID"), it.key()), eq(QStringLiteral("PID"), h.pid)});
+    writeDealRow(w, QStringLiteral("uvhfak"),
                  {QStringLiteral("pid"), QStringLiteral("kind"), QStringLiteral("esm"), QStringLiteral("ecode"),
                   QStringLiteral("fnum"), QStringLiteral("tarikh"), QStringLiteral("tarikhv"),
                   QStringLiteral("ghymatkoly"), QStringLiteral("naghd"), QStringLiteral("mondeh"),
                   QStringLiteral("tozihat"), QStringLiteral("gn"), QStringLiteral("takhfif"), QStringLiteral("fid")},
-                 {h.pid, h.kind, h.party, h.code, h.number, h.tarikh, h.tarikhv, h.total, h.naghd, h.mondeh,
+                 {h.pid, h.kind, h.party, h.code, h.number, h.tarikh, momentValue(at), h.total, h.naghd, h.mondeh,
                   inv.tozihat, h.gn, h.takhfif, h.key},
                  change);
   };

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <array>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
@@ -62,11 +63,11 @@ int moveArchivedRows(Database& db, const QString& live, const QString& where, co
   if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + live + QStringLiteral(" WHERE ") + where, values).toInt() > 0)
     throw DbError(dbtext::duplicateData(), DbError::Kind::UniqueViolation);
   const QString columns = columnListOf(live);
-  const int copied = db.exec(QStringLiteral("INSERT INTO ") + live + QStringLiteral(" (") + columns +
-                                 QStringLiteral(") SELECT ") + columns + QStringLiteral(" FROM ") + twin +
-                                 QStringLiteral(" WHERE ") + where,
-                             values);
-  const int deleted = db.exec(QStringLiteral("DELETE FROM ") + twin + QStringLiteral(" WHERE ") + where, values);
+  TableWriter& w = TableWriter::of(db);
+  const QString select =
+      QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + twin + QStringLiteral(" WHERE ") + where;
+  const int copied = w.insertSelected(live, columns, select, values);
+  const int deleted = w.remove(twin, RowFilter{where, values});
   if (copied != archived || deleted != archived) throw DbError(deletedFirstText(), DbError::Kind::RowChanged);
   if (!autoKey.isEmpty()) {
     const QString after = db.dialect().afterExplicitKey(live, autoKey);
@@ -83,7 +84,7 @@ int countOf(Database& db, const QString& table, const QString& where = QString()
 
 // Deletes the marker rows; none raises the deleted text.
 void removeMarker(Database& db, const QString& table, const QString& where, const QVariantList& values = {}) {
-  if (db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where, values) == 0)
+  if (TableWriter::of(db).remove(table, RowFilter{where, values}) == 0)
     throw DbError(deletedFirstText(), DbError::Kind::RowChanged);
 }
 
@@ -150,7 +151,7 @@ int restoreKeyedRows(Database& db, const ArchiveRestoreRequest& r, const std::fu
   const bool left = countOf(db, twin) > 0;
   switch (r.kind) {
     case ArchiveKind::Cheques:
-      if (!left) db.exec(QStringLiteral("DELETE FROM checkk WHERE code=-1"));
+      if (!left) TableWriter::of(db).remove(QStringLiteral("checkk"), {eq(QStringLiteral("code"), -1)});
       break;
     case ArchiveKind::Expenses:
       if (!left) removeMarker(db, QStringLiteral("hazineh"), QStringLiteral("code=0"));

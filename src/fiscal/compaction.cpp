@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/invoice_writers.h"
 #include "books/keys.h"
@@ -63,7 +64,7 @@ struct PersonSum {
 
 // One summary row per person of `master`: the sum of the ledger rows up to
 // the end of the day, then those rows go.
-void compactLedger(const ExclusiveTransaction& tx, const QString& master, const QString& ledger,
+void compactLedger(ExclusiveTransaction& tx, const QString& master, const QString& ledger,
                    const CompactionDates& dates, const QString& end, const Stages& stages) {
   Database& db = tx.database();
   std::vector<PersonSum> sums;
@@ -73,9 +74,8 @@ void compactLedger(const ExclusiveTransaction& tx, const QString& master, const 
                          {end});
   while (q.next()) sums.push_back({q.value(0).toString(), q.value(1).toDouble()});
   q.finish();
-  stages.rows(db.exec(QStringLiteral("DELETE FROM %1 WHERE tarikh <= ? AND esmcode IN (SELECT esm FROM %2)")
-                          .arg(ledger, master),
-                      {end}));
+  stages.rows(tx.writer().remove(
+      ledger, RowFilter{QStringLiteral("tarikh <= ? AND esmcode IN (SELECT esm FROM %1)").arg(master), {end}}));
   int written = 0;
   for (const PersonSum& s : sums) {
     LedgerRow row;
@@ -142,7 +142,7 @@ qint64 belowSummaryKeys(Database& db, const QString& table) {
   return db.scalar(QStringLiteral("SELECT MIN(fakcode) FROM %1 WHERE fakcode <= 0").arg(table)).toLongLong() - 2;
 }
 
-void writeDayBookSums(const ExclusiveTransaction& tx, const std::vector<BookSum>& sums, bool banks,
+void writeDayBookSums(ExclusiveTransaction& tx, const std::vector<BookSum>& sums, bool banks,
                       const QString& user, const Stages& stages) {
   Database& db = tx.database();
   for (const BookSum& s : sums) {
@@ -230,9 +230,10 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
                              q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
   }
 
-  auto removeAll = [&](const QString& table) { stages.rows(db.exec(QStringLiteral("DELETE FROM ") + table)); };
+  TableWriter& w = tx.writer();
+  auto removeAll = [&](const QString& table) { stages.rows(w.removeAll(table)); };
   auto removeUpTo = [&](const QString& table) {
-    stages.rows(db.exec(QStringLiteral("DELETE FROM %1 WHERE tarikh <= ?").arg(table), {end}));
+    stages.rows(w.remove(table, RowFilter{QStringLiteral("tarikh <= ?"), {end}}));
   };
 
   stages.next(fiscaltext::stagePersons());
@@ -259,7 +260,7 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
 
   // The bank names kept for each person; the list every person is offered stays.
   stages.next(fiscaltext::stageBankNames());
-  stages.rows(db.exec(QStringLiteral("DELETE FROM obank WHERE esm <> ?"), {QStringLiteral("0")}));
+  stages.rows(w.remove(QStringLiteral("obank"), RowFilter{QStringLiteral("esm <> ?"), {QStringLiteral("0")}}));
 
   stages.next(fiscaltext::stageDayBook());
   removeUpTo(QStringLiteral("sandoogh"));
@@ -272,22 +273,24 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
     stages.next(fiscaltext::stageKeys());
     const QVariant newest = db.scalar(QStringLiteral("SELECT MAX(AKey) FROM ") + table);
     if (!newest.isNull())
-      stages.rows(db.exec(QStringLiteral("DELETE FROM %1 WHERE AKey <> ?").arg(table), {newest.toLongLong()}));
+      stages.rows(w.remove(table, RowFilter{QStringLiteral("AKey <> ?"), {newest.toLongLong()}}));
   }
 
   // Transfers by their entry; cheques by their entry and their due date;
   // archived cheques by their due date.
   stages.next(fiscaltext::stageTransfers());
-  stages.rows(db.exec(QStringLiteral("DELETE FROM checkk WHERE tarikhvoorod <= ? AND status = ?"),
-                      {end, QStringLiteral("h")}));
+  stages.rows(w.remove(QStringLiteral("checkk"),
+                       RowFilter{QStringLiteral("tarikhvoorod <= ? AND status = ?"), {end, QStringLiteral("h")}}));
   stages.next(fiscaltext::stageCheques());
-  stages.rows(db.exec(QStringLiteral("DELETE FROM checkk WHERE tarikhvoorod <= ? AND status <> ? AND tarikh <= ?"),
-                      {end, QStringLiteral("h"), dates.chequeDueLimit}));
+  stages.rows(w.remove(QStringLiteral("checkk"),
+                       RowFilter{QStringLiteral("tarikhvoorod <= ? AND status <> ? AND tarikh <= ?"),
+                                 {end, QStringLiteral("h"), dates.chequeDueLimit}}));
   stages.next(fiscaltext::stageCheques());
-  stages.rows(db.exec(QStringLiteral("DELETE FROM bcheckk WHERE tarikh <= ?"), {end}));
+  stages.rows(w.remove(QStringLiteral("bcheckk"), RowFilter{QStringLiteral("tarikh <= ?"), {end}}));
 
   stages.next(fiscaltext::stageInstallments());
-  stages.rows(db.exec(QStringLiteral("DELETE FROM tghest WHERE tarikh <= ?"), {dates.installmentDueLimit}));
+  stages.rows(
+      w.remove(QStringLiteral("tghest"), RowFilter{QStringLiteral("tarikh <= ?"), {dates.installmentDueLimit}}));
 
   stages.next(fiscaltext::stageDayBookSums());
   writeDayBookSums(tx, books, false, user, stages);

@@ -1,5 +1,6 @@
 #include "fiscal/expense_archive.h"
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "expenses/expense_texts.h"
@@ -45,7 +46,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       row.gn = stored->gn;
       row.pardar = stored->pardar;
       insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh), row);
-      deleteWhere(ctx.db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
+      tx.writer().remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
       if (step && !step(++done)) return false;
     }
     if (ctx.db.scalar(QStringLiteral("SELECT count(*) FROM hazineh WHERE code = 0")).toInt() == 0) {

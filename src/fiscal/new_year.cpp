@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
@@ -50,22 +51,25 @@ bool hasOpeningRows(Database& db, const char* table, qint64 year) {
 }
 
 // The row of `NYOldTotals` of the year, made when it has none.
-qint64 oldTotalsRow(Database& db, qint64 year) {
+qint64 oldTotalsRow(TableWriter& w, qint64 year) {
+  Database& db = w.database();
   const QVariant key = db.scalar(QStringLiteral("SELECT min(aKey) FROM NYOldTotals WHERE yearId = ?"), {year});
   if (key.isValid() && !key.isNull()) return key.toLongLong();
-  return db.insertReturningKey(QStringLiteral("INSERT INTO NYOldTotals (yearId) VALUES (?)"), {year},
-                               QStringLiteral("aKey"));
+  return w.insertReturningKey(QStringLiteral("NYOldTotals"), QStringLiteral("yearId"), {year}, QStringLiteral("aKey"));
+}
+
+// Sets the totals of the year's row. A year's totals are sums of many
+// documents: the writer refuses one its column cannot hold before it writes.
+void setTotals(TableWriter& w, qint64 row, const QList<std::pair<QString, double>>& totals) {
+  QList<Assignment> sets;
+  for (const auto& [column, value] : totals) sets << setTo(column, value);
+  w.update(QStringLiteral("NYOldTotals"), sets, {eq(QStringLiteral("aKey"), row)}, NoRow::ChangedOrDeleted);
 }
 
 // The closing year's totals: its profit figures and the cheques and balances
 // it started with.
-// A year's totals are sums of many documents: each must be one its column
-// holds, or the switch is refused before it writes.
-void requireTotalsFit(const QList<std::pair<QString, double>>& totals) {
-  for (const auto& [column, value] : totals) requireColumnFits(QStringLiteral("NYOldTotals"), column, value);
-}
-
-void writeClosingTotals(Database& db, const QString& yearId) {
+void writeClosingTotals(TableWriter& w, const QString& yearId) {
+  Database& db = w.database();
   ProfitCalculator calc(db, FiscalYearGuard::getStartDate(db, yearId), FiscalYearGuard::getEndDate(db, yearId), yearId);
   calc.calculate();
   const ProfitFigures& f = calc.figures();
@@ -73,8 +77,8 @@ void writeClosingTotals(Database& db, const QString& yearId) {
   const double checkOut = YearTotals::checkOutInit(db, yearId);
   const double debit = YearTotals::debitInit(db, yearId);
   const double credit = YearTotals::creditInit(db, yearId);
-  const qint64 row = oldTotalsRow(db, yearKeyOf(yearId));
-  requireTotalsFit({{QStringLiteral("sell"), f.totalSell}, {QStringLiteral("retSell"), f.totalSellReturn},
+  const qint64 row = oldTotalsRow(w, yearKeyOf(yearId));
+  setTotals(w, row, {{QStringLiteral("sell"), f.totalSell}, {QStringLiteral("retSell"), f.totalSellReturn},
                     {QStringLiteral("buy"), f.totalBuy}, {QStringLiteral("retBuy"), f.totalBuyReturn},
                     {QStringLiteral("expense"), f.totalExpenses}, {QStringLiteral("income"), f.totalIncomes},
                     {QStringLiteral("checkIn_init"), checkIn}, {QStringLiteral("checkOut_init"), checkOut},
@@ -87,31 +91,20 @@ void writeClosingTotals(Database& db, const QString& yearId) {
                     {QStringLiteral("retBuy_khadamat"), f.buyReturnServices},
                     {QStringLiteral("discount_give"), f.totalDiscountGive},
                     {QStringLiteral("discount_get"), f.totalDiscountGet}});
-  db.execOne(QStringLiteral("UPDATE NYOldTotals SET sell = ?, retSell = ?, buy = ?, retBuy = ?, expense = ?, "
-                            "income = ?, checkIn_init = ?, checkOut_init = ?, debit_init = ?, credit_init = ?, "
-                            "give_vat = ?, give_muni = ?, get_vat = ?, get_muni = ?, sell_khadamat = ?, "
-                            "retSell_khadamat = ?, buy_khadamat = ?, retBuy_khadamat = ?, discount_give = ?, "
-                            "discount_get = ? WHERE aKey = ?"),
-             {f.totalSell, f.totalSellReturn, f.totalBuy, f.totalBuyReturn, f.totalExpenses, f.totalIncomes, checkIn,
-              checkOut, debit, credit, f.vatGive, f.muniGive, f.vatGet, f.muniGet, f.sellServices,
-              f.sellReturnServices, f.buyServices, f.buyReturnServices, f.totalDiscountGive, f.totalDiscountGet,
-              row});
 }
 
 // The new year's opening totals: the open cheques and the balances the year
 // just closed ends with.
-void writeOpeningTotals(Database& db, const QString& newYearId) {
+void writeOpeningTotals(TableWriter& w, const QString& newYearId) {
+  Database& db = w.database();
   const QString previous = FiscalYearGuard::preYearId(db, newYearId);
   const double checkIn = YearTotals::checkInEnd(db, previous);
   const double checkOut = YearTotals::checkOutEnd(db, previous);
   const double debit = YearTotals::debitEnd(db, previous);
   const double credit = YearTotals::creditEnd(db, previous);
-  const qint64 row = oldTotalsRow(db, yearKeyOf(newYearId));
-  requireTotalsFit({{QStringLiteral("checkIn_init"), checkIn}, {QStringLiteral("checkOut_init"), checkOut},
-                    {QStringLiteral("debit_init"), debit}, {QStringLiteral("credit_init"), credit}});
-  db.execOne(QStringLiteral("UPDATE NYOldTotals SET checkIn_init = ?, checkOut_init = ?, debit_init = ?, "
-                            "credit_init = ? WHERE aKey = ?"),
-             {checkIn, checkOut, debit, credit, row});
+  const qint64 row = oldTotalsRow(w, yearKeyOf(newYearId));
+  setTotals(w, row, {{QStringLiteral("checkIn_init"), checkIn}, {QStringLiteral("checkOut_init"), checkOut},
+                     {QStringLiteral("debit_init"), debit}, {QStringLiteral("credit_init"), credit}});
 }
 
 // Busy until the next message; the guard ends it on every way out.
@@ -154,19 +147,21 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   // The closing year's stock from the opening-stock invoice rows (found only
   // at the first closing), then their party renamed so that no later year
   // counts them as its opening stock.
+  TableWriter& w = tx.writer();
   reportStep(step, 3);
   reportStep(step, 4);
-  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
-                         "SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
-                         "UNION ALL SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
-          {y, words::personOpeningStock(), y, words::personOpeningStock()});
+  w.insertSelected(QStringLiteral("NYInvenVal"), QStringLiteral("yearId,kalaId,theCount,avgBuyPrice"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM faktorl WHERE esm = ? "
+                                  "UNION ALL "
+                                  "SELECT CAST(? AS INTEGER), kalacode, tedad, ghymat FROM bfaktorl WHERE esm = ?"),
+                   {y, words::personOpeningStock(), y, words::personOpeningStock()});
   reportStep(step, 5);
-  for (const char* table : {"faktorl", "bfaktorl"})
-    db.exec(QStringLiteral("UPDATE %1 SET esm = ? WHERE esm = ?").arg(QLatin1String(table)),
-            {words::personNewFiscalYear(), words::personOpeningStock()});
-  for (const char* table : {"faktor01", "bfaktor01"})
-    db.exec(QStringLiteral("UPDATE %1 SET esmcode = ? WHERE esmcode = ?").arg(QLatin1String(table)),
-            {words::personNewFiscalYear(), words::personOpeningStock()});
+  for (const QString& table : {QStringLiteral("faktorl"), QStringLiteral("bfaktorl")})
+    w.update(table, {setTo(QStringLiteral("esm"), words::personNewFiscalYear())},
+             {eq(QStringLiteral("esm"), words::personOpeningStock())});
+  for (const QString& table : {QStringLiteral("faktor01"), QStringLiteral("bfaktor01")})
+    w.update(table, {setTo(QStringLiteral("esmcode"), words::personNewFiscalYear())},
+             {eq(QStringLiteral("esmcode"), words::personOpeningStock())});
   reportStep(step, 6);
   reportStep(step, 7);
   // Cash boxes and banks that have no opening row for the closing year get
@@ -175,22 +170,26 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   // while the year was open: a year without rows (the first) opened with
   // what each was opened with, a year opened by a switch with its own rows,
   // to which a box or bank opened during the year adds nothing.
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, %1 "
-                         "FROM asandooghs WHERE NOT EXISTS (SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? "
-                         "AND n.holderId = asandooghs.akey)")
-              .arg(hasOpeningRows(db, "NYCashHolders", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
-          {y, y});
+  const QString cashOpening =
+      hasOpeningRows(db, "NYCashHolders", y) ? QStringLiteral("0") : QStringLiteral("initBalance");
+  w.insertSelected(QStringLiteral("NYCashHolders"), QStringLiteral("yearId,holderId,amount"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), akey, %1 FROM asandooghs WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM NYCashHolders n WHERE n.yearId = ? AND n.holderId = asandooghs.akey)")
+                       .arg(cashOpening),
+                   {y, y});
   reportStep(step, 8);
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, %1 FROM bank "
-                         "WHERE NOT EXISTS (SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)")
-              .arg(hasOpeningRows(db, "NYBanks", y) ? QStringLiteral("0") : QStringLiteral("initBalance")),
-          {y, y});
+  const QString bankOpening = hasOpeningRows(db, "NYBanks", y) ? QStringLiteral("0") : QStringLiteral("initBalance");
+  w.insertSelected(QStringLiteral("NYBanks"), QStringLiteral("yearId,bankId,amount"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), code, %1 FROM bank WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM NYBanks n WHERE n.yearId = ? AND n.bankId = bank.code)")
+                       .arg(bankOpening),
+                   {y, y});
   reportStep(step, 9);
-  writeClosingTotals(db, closing);
+  writeClosingTotals(w, closing);
   reportStep(step, 10);
 
   reportStep(step, 11);
-  db.exec(QStringLiteral("UPDATE NYYearInfo SET isActive = 0 WHERE isActive = 1"));
+  w.update(QStringLiteral("NYYearInfo"), {setTo(QStringLiteral("isActive"), 0)}, {eq(QStringLiteral("isActive"), 1)});
   reportStep(step, 12);
 
   // The new year and what it starts with. Its stock is the stock the closed
@@ -200,17 +199,18 @@ QString switchFiscalYear(Database& db, const QString& yearName, const QString& s
   const QString created = FiscalYearGuard::createYear(db, yearName, startDateTime, QStringLiteral("1"));
   const qint64 n = yearKeyOf(created);
   const YearEndStockRows stock = yearEndStockRows();
-  db.exec(QStringLiteral("INSERT INTO NYInvenVal (yearId, kalaId, theCount, avgBuyPrice) "
-                         "SELECT CAST(? AS INTEGER), cod, tedad, price FROM (%1) year_end_stock")
-              .arg(stock.select),
-          QVariantList{n} + stock.values);
+  w.insertSelected(QStringLiteral("NYInvenVal"), QStringLiteral("yearId,kalaId,theCount,avgBuyPrice"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), cod, tedad, price FROM (%1) year_end_stock")
+                       .arg(stock.select),
+                   QVariantList{n} + stock.values);
   reportStep(step, 14);
-  db.exec(QStringLiteral("INSERT INTO NYCashHolders (yearId, holderId, amount) SELECT CAST(? AS INTEGER), akey, sanMj FROM asandooghs"),
-          {n});
+  w.insertSelected(QStringLiteral("NYCashHolders"), QStringLiteral("yearId,holderId,amount"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), akey, sanMj FROM asandooghs"), {n});
   reportStep(step, 15);
-  db.exec(QStringLiteral("INSERT INTO NYBanks (yearId, bankId, amount) SELECT CAST(? AS INTEGER), code, moojodi FROM bank"), {n});
+  w.insertSelected(QStringLiteral("NYBanks"), QStringLiteral("yearId,bankId,amount"),
+                   QStringLiteral("SELECT CAST(? AS INTEGER), code, moojodi FROM bank"), {n});
   reportStep(step, 16);
-  writeOpeningTotals(db, created);
+  writeOpeningTotals(w, created);
   reportStep(step, 17);
   reportStep(step, 18);
   tx.commit();

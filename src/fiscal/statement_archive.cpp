@@ -1,5 +1,6 @@
 #include "fiscal/statement_archive.h"
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -24,7 +25,7 @@ bool isConstructionDealRow(const QString& kind) {
 
 // Moves one row (its copies, should the key repeat) into the archive; gives
 // the amount moved.
-double moveLedgerRowToArchive(const ExclusiveTransaction& tx, const StatementBook& book, const StatementRow& shown) {
+double moveLedgerRowToArchive(ExclusiveTransaction& tx, const StatementBook& book, const StatementRow& shown) {
   Database& db = tx.database();
   const QList<Condition> key = {eq(QStringLiteral("kind"), shown.kind), eq(QStringLiteral("fchcode"), shown.fchcode),
                                 eq(QStringLiteral("esmcode"), book.person)};
@@ -52,7 +53,7 @@ double moveLedgerRowToArchive(const ExclusiveTransaction& tx, const StatementBoo
     insertLedgerRow(db, book.archiveTable(), tx.storedMoment(r.tarikh), row);
     moved += r.amount;
   }
-  deleteWhere(db, book.ledgerTable, key, true);
+  tx.writer().remove(book.ledgerTable, key, true);
   return moved;
 }
 
@@ -100,8 +101,8 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
     const bool hasSummary =
         ctx.db.scalar(QStringLiteral("SELECT count(*) FROM ") + checkedIdentifier(table) + where, values).toInt() > 0;
     if (hasSummary) {
-      addToRow(ctx.db, table, {{QStringLiteral("mondehf"), total}}, summary,
-               {.subject = book.person, .noRow = NoRow::ChangedOrDeleted});
+      tx.writer().addToRow(table, {{QStringLiteral("mondehf"), total}}, summary,
+                           {.subject = book.person, .noRow = NoRow::ChangedOrDeleted});
     } else {
       LedgerRow row;
       row.fchcode = nextAshkhasKey(ctx.db).toLongLong();

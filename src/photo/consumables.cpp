@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
@@ -88,10 +89,11 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     BooksTransaction t(ctx.db);
     const PostingMoment dated = t.check(move.date + QLatin1Char('-') + now.mid(11));
     const PostingMoment noted = t.check(now);
-    ctx.db.exec(QStringLiteral("INSERT INTO amasraf (Tarikh, Saat, KalaID, tedad, Vahed, joz, ghymat, sharh, FID) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                {dated.date(), dated.time(), move.cod, take ? move.quantity : -move.quantity, move.unit, move.factor,
-                 price, cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description)});
+    const QString sharh = cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description);
+    t.writer().insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID"),
+                      {dated.date(), dated.time(), move.cod, take ? move.quantity : -move.quantity, move.unit,
+                       move.factor, price, sharh, 0},
+                      article.kala);
     insertNoteRow(ctx.db, NoteMoment(noted), words::bookGoods(), words::opAdd(),
                   consumableJournalText(move.direction, mainUnits, article.kala), ctx.user);
     if (keepsStock && moveStockOf(ctx.db, move.cod, take ? -mainUnits : mainUnits, article.kala) != 1)

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
@@ -102,7 +103,7 @@ ConsumableDelete deleteConsumableRow(const PostingContext& ctx, qint64 mid) {
     const QString gooroh = articleThere ? a.value(1).toString() : QString();
     a.finish();
     logDeletedRecord(db, QStringLiteral("amasraf"), QString::number(mid));
-    deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("MID"), mid)}, true);
+    tx.writer().remove(QStringLiteral("AMasraf"), {eq(QStringLiteral("MID"), mid)}, true);
     const double mainUnits = roundTo(tedad * joz, 3);
     insertNoteRow(db, noted, words::bookGoods(), words::opDelete(),
                   consumableKindWord(tedad) + phototext::journalMiddle() + shortestDecimal(mainUnits) +

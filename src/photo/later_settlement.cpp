@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
@@ -145,10 +146,9 @@ void writeRemainderSettlement(const PostingContext& ctx, BooksTransaction& tx, c
       owed.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString() < yearStart});
     q.finish();
     if (!owed.isEmpty())
-      updateWhere(db, words::ledgerPersons(), {setTo(QStringLiteral("mondehf"), 0.0)},
-                  {eq(QStringLiteral("kind"), words::entryPhotoReceipt()), eq(QStringLiteral("fchcode"), h.fid),
-                   ofThisYear},
-                  false);
+      tx.writer().update(words::ledgerPersons(), {setTo(QStringLiteral("mondehf"), 0.0)},
+                         {eq(QStringLiteral("kind"), words::entryPhotoReceipt()), eq(QStringLiteral("fchcode"), h.fid),
+                          ofThisYear});
     for (const Owed& o : owed) {
       if (o.amount == 0) continue;
       updateBalance(db, QStringLiteral("mashkhas"), o.person, -o.amount, dt);
@@ -226,8 +226,10 @@ bool storeReceiptPictures(const PostingContext& ctx, const PhotoReceiptHeader& a
   try {
     BooksTransaction tx(ctx.db);
     const PhotoReceiptHeader h = lockReceiptAsRead(ctx.db, asRead);
-    ctx.db.execOne(QStringLiteral("UPDATE AFish SET pic = ?, makan = ? WHERE FID = ?"),
-                   {pic, cutToColumn(QStringLiteral("AFish"), QStringLiteral("makan"), makan), h.fid});
+    const QString folder = cutToColumn(QStringLiteral("AFish"), QStringLiteral("makan"), makan);
+    tx.writer().update(QStringLiteral("AFish"),
+                       {setTo(QStringLiteral("pic"), pic), setTo(QStringLiteral("makan"), folder)},
+                       {eq(QStringLiteral("FID"), h.fid)}, NoRow::ChangedByOthers);
     tx.commit();
   } catch (const std::exception& e) {
     tellReceiptChangeFailure(caption, e);

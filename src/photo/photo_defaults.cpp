@@ -1,5 +1,6 @@
 #include "photo/photo_defaults.h"
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -19,18 +20,18 @@ bool articleExists(Database& db, const QString& name) {
 }
 
 // An article of the group "خدمات" in warehouse "0", prices and stock 0.
-void insertArticle(Database& db, const Article& a, bool withCodeOne) {
-  const QVariantList values = {a.name, phototext::unitCount(), a.unit2, a.joz, words::goodsServices()};
+void insertArticle(TableWriter& w, const Article& a, bool withCodeOne) {
+  const QString columns =
+      QStringLiteral("kala,tedad,ghymat,vahed1,vahed2,joz,kharab,saghf,gooroh,ghymatf,anbarnum,barcode,p2,p3,p4");
+  const QVariantList values = {a.name, 0, 0, phototext::unitCount(), a.unit2, a.joz, 0, 0, words::goodsServices(),
+                               0, QStringLiteral("0"), QString(), 0, 0, 0};
   if (withCodeOne) {
-    db.exec(QStringLiteral("INSERT INTO anbar (cod, kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
-                           "ghymatf, anbarnum, barcode, p2, p3, p4) VALUES (1, ?, 0, 0, ?, ?, ?, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
-            values);
+    Database& db = w.database();
+    w.insert(QStringLiteral("anbar"), QStringLiteral("cod,") + columns, QVariantList{1} + values, a.name);
     const QString after = db.dialect().afterExplicitKey(QStringLiteral("anbar"), QStringLiteral("cod"));
     if (!after.isEmpty()) db.execRaw(after);
   } else {
-    db.exec(QStringLiteral("INSERT INTO anbar (kala, tedad, ghymat, vahed1, vahed2, joz, kharab, saghf, gooroh, "
-                           "ghymatf, anbarnum, barcode, p2, p3, p4) VALUES (?, 0, 0, ?, ?, ?, 0, 0, ?, 0, '0', '', 0, 0, 0)"),
-            values);
+    w.insert(QStringLiteral("anbar"), columns, values, a.name);
   }
 }
 
@@ -54,13 +55,13 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
         result.codeOneTaken = true;
         takenBy = holder.toString();
       } else {
-        insertArticle(db, {words::articlePersonnelService(), phototext::unitSeries(), 6}, true);
+        insertArticle(tx.writer(), {words::articlePersonnelService(), phototext::unitSeries(), 6}, true);
         ++result.articlesAdded;
       }
     }
     for (const QString& name : {phototext::photoPrint(), phototext::photoPrintOnBoard(), phototext::filming()}) {
       if (articleExists(db, name)) continue;
-      insertArticle(db, {name, QString(), 1}, false);
+      insertArticle(tx.writer(), {name, QString(), 1}, false);
       ++result.articlesAdded;
     }
     const QList<std::pair<QString, QString>> kinds = {
@@ -74,8 +75,8 @@ PhotoDefaultsResult ensurePhotoStudioDefaults(Database& db) {
                     {kind, size})
               .toInt() > 0)
         continue;
-      db.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (-1, ?, ?, 0, 0)"),
-              {kind, size});
+      tx.writer().insert(QStringLiteral("ANovAn"), QStringLiteral("kalaid,nov,andazeh,ghymat,ghk"),
+                         {-1, kind, size, 0, 0});
       ++result.printKindsAdded;
     }
     tx.commit();

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/books_writer.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
@@ -106,15 +107,16 @@ std::optional<PhotoReceiptHeader> readPhotoReceiptHeader(Database& db, qint64 fi
 }
 
 void storeServicePrice(Database& db, qint64 kalaid, const QString& nov, const QString& andazeh, double unitPrice,
-                       PhotoKind kind) {
+                       PhotoKind kind, const QString& service) {
   const bool saleSide = kind == PhotoKind::Sale || kind == PhotoKind::SaleReturn;
   const QString column = saleSide ? QStringLiteral("ghymat") : QStringLiteral("ghk");
-  db.exec(QStringLiteral("INSERT INTO ANovAn (kalaid, nov, andazeh, ghymat, ghk) VALUES (?, ?, ?, ?, ?) "
-                         "ON CONFLICT (kalaid, nov, andazeh) DO UPDATE SET %1 = excluded.%1")
-              .arg(column),
-          {kalaid, nov, andazeh, saleSide ? unitPrice : 0.0, saleSide ? 0.0 : unitPrice});
+  TableWriter::of(db).upsert(QStringLiteral("ANovAn"), QStringLiteral("kalaid,nov,andazeh,ghymat,ghk"),
+                             {kalaid, nov, andazeh, saleSide ? unitPrice : 0.0, saleSide ? 0.0 : unitPrice},
+                             QStringLiteral("kalaid,nov,andazeh"), column, service);
 }
 
 void storeCustomerName(Database& db, const QString& name) {
-  db.exec(QStringLiteral("INSERT INTO AAshkhas (esm) VALUES (?) ON CONFLICT (esm) DO NOTHING"), {name});
+  writeBooks(db, [&](TableWriter& w) {
+    w.upsert(QStringLiteral("AAshkhas"), QStringLiteral("esm"), {name}, QStringLiteral("esm"));
+  });
 }

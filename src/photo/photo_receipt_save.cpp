@@ -2,9 +2,11 @@
 
 #include <QMap>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "banking/cheque_writers.h"
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
@@ -27,6 +29,7 @@
 #include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
 #include "photo/receipt_delete.h"
+#include "photo/receipt_loader.h"
 
 namespace {
 
@@ -102,12 +105,78 @@ void movePhotoStock(Database& db, qint64 cod, const QString& name, double moved)
     raiseGoodsGone(cod, name);
 }
 
+// The price per first unit the service price list keeps of a line.
+double servicePricePerFirstUnit(const PhotoReceiptLine& l) {
+  return roundHalfEven(l.joz == 0 ? l.ghymat : l.ghymat / l.joz);
+}
+
 // The first and second price of a line by kind: the cost and the typed price
 // for sale and purchase return, the other way round for purchase and sales
 // return.
 std::pair<double, double> linePrices(PhotoKind kind, const PhotoReceiptLine& l) {
   if (kind == PhotoKind::Sale || kind == PhotoKind::PurchaseReturn) return {l.ghymat1, l.ghymat};
   return {l.ghymat, l.ghymat1};
+}
+
+// ---- a closed year's receipt handed over in a later year
+
+bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
+
+// An empty date or time reads alike however its field left it.
+QString filledOrEmpty(const QString& text) {
+  QString t = text;
+  t.remove(QLatin1Char(' '));
+  t.remove(QLatin1Char('_'));
+  return t == QLatin1String("//") || t == QLatin1String(":") ? QString() : t;
+}
+
+// Whether `handed` is the stored receipt with nothing changed but, at most,
+// its delivery date and time: no figure, no line, no text of it.
+bool onlyDeliveryChanged(const PhotoReceipt& stored, const PhotoReceipt& handed) {
+  const PhotoReceiptHeader& s = stored.header;
+  const PhotoReceiptHeader& h = handed.header;
+  if (s.fnum.trimmed() != h.fnum.trimmed() || s.tarikhv != h.tarikhv || s.shakhs.trimmed() != h.shakhs.trimmed() ||
+      photoKindOfWord(s.khf) != photoKindOfWord(h.khf) || !sameAmount(s.ghymatkol, h.ghymatkol) ||
+      !sameAmount(s.pish, h.pish) || !sameAmount(s.naghd, h.naghd) || !sameAmount(s.gn, h.gn) ||
+      !sameAmount(s.takhfif, h.takhfif) || s.makan != h.makan || s.pic != h.pic || s.tozihat != h.tozihat ||
+      filledOrEmpty(s.tanjam) != filledOrEmpty(h.tanjam) || filledOrEmpty(s.sanjam) != filledOrEmpty(h.sanjam) ||
+      s.telMob != h.telMob || s.archiveNo != h.archiveNo)
+    return false;
+  if (stored.lines.size() != handed.lines.size() || stored.gifts.size() != handed.gifts.size() ||
+      stored.payments.size() != handed.payments.size())
+    return false;
+  for (qsizetype i = 0; i < stored.lines.size(); ++i) {
+    const PhotoReceiptLine& a = stored.lines[i];
+    const PhotoReceiptLine& b = handed.lines[i];
+    if (a.kalaid != b.kalaid || !sameAmount(a.tedad, b.tedad) || a.vahed != b.vahed || !sameAmount(a.joz, b.joz) ||
+        !sameAmount(a.ghymat, b.ghymat) || a.bw != b.bw || a.andazeh != b.andazeh || !sameAmount(a.vatVal, b.vatVal))
+      return false;
+  }
+  for (qsizetype i = 0; i < stored.gifts.size(); ++i) {
+    const PhotoGiftLine& a = stored.gifts[i];
+    const PhotoGiftLine& b = handed.gifts[i];
+    if (a.kalaid != b.kalaid || !sameAmount(a.tedad, b.tedad) || a.vahed != b.vahed || !sameAmount(a.joz, b.joz) ||
+        !sameAmount(a.ghymat, b.ghymat) || a.sharh != b.sharh || a.tarikh != b.tarikh)
+      return false;
+  }
+  for (qsizetype i = 0; i < stored.payments.size(); ++i) {
+    const PhotoPaymentLine& a = stored.payments[i];
+    const PhotoPaymentLine& b = handed.payments[i];
+    if (a.sanadnum != b.sanadnum || a.bank != b.bank || a.tarikh != b.tarikh || !sameAmount(a.mablagh, b.mablagh) ||
+        a.type != b.type || a.sharh != b.sharh || a.shhesab != b.shhesab)
+      return false;
+  }
+  return true;
+}
+
+// Whether a stored moment lies in a year before the active one.
+bool inClosedYear(Database& db, const QString& moment) {
+  try {
+    FiscalYearGuard::canDelete(db, moment);
+    return false;
+  } catch (const ClosedYearRefusal&) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -140,8 +209,11 @@ QStringList photoReceiptSaveTables() {
 double photoGoodsUnitPrice(double price, double joz) { return roundTo(joz == 0 ? price : price / joz, 3); }
 
 double photoAveragePrice(double storedPrice, double stock, double unitPrice, double quantity) {
-  if (stock + quantity == 0) return storedPrice;
-  return roundTo((unitPrice * quantity + storedPrice * stock) / (stock + quantity), 3);
+  // A stock below zero weighs nothing, as the invoice's average takes it: it
+  // would otherwise multiply the price by the quantity over what is left.
+  const double held = std::max(stock, 0.0);
+  if (held + quantity == 0) return storedPrice;
+  return roundTo((unitPrice * quantity + storedPrice * held) / (held + quantity), 3);
 }
 
 bool askNegativeStock(Database& db, PhotoFamily family, const PhotoReceiptToSave& r, const QString& caption) {
@@ -244,16 +316,18 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     insertCashRow(db, dt, {words::opAdd(), sharh, amount, book, karkard, ctx.user, other});
   };
 
-  const qint64 fid = insertCheckedRowReturningKey(
-      db, QStringLiteral("AFish"),
+  TableWriter& w = tx.writer();
+  const qint64 fid = w.insertReturningKey(
+      QStringLiteral("AFish"),
       QStringLiteral("FNum,billType,taxStatus,invIden,tarikhv,saatv,shakhs,KHF,tarikht,saatt,ghymatkol,pish,naghd,gn,"
                      "c_heck,takhfif,makan,pic,tozihat,perother,tanjam,sanjam,tel_mob,archive_no"),
-      {h.fnum, h.billType, *h.taxStatus, QVariant(), h.tarikhv, h.saatv, h.shakhs, h.khf, h.tarikht, h.saatt,
-       h.ghymatkol, h.pish, h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother, h.tanjam,
-       h.sanjam, h.telMob, h.archiveNo},
+      {h.fnum, h.billType, *h.taxStatus, QVariant(), momentValue(dt), momentValue(dt), h.shakhs, h.khf, h.tarikht,
+       h.saatt, h.ghymatkol, h.pish, h.naghd, h.gn, h.cheque, h.takhfif, h.makan, h.pic, h.tozihat, h.perother,
+       h.tanjam, h.sanjam, h.telMob, h.archiveNo},
       QStringLiteral("FID"));
   journal(texts.receiptRowLead + number, signs.receiptSign * h.ghymatkol, words::bookReceipt(), signs.opposite);
-  db.execOne(QStringLiteral("UPDATE AFish SET invIden = ? WHERE FID = ?"), {keptIdentity.value_or(fid), fid});
+  w.update(QStringLiteral("AFish"), {setTo(QStringLiteral("invIden"), keptIdentity.value_or(fid))},
+           {eq(QStringLiteral("FID"), fid)}, NoRow::ChangedByOthers);
 
   // The lines: goods move their stock (and on a new sale or purchase set
   // their price), services record their price per first unit.
@@ -269,7 +343,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     if (!texts.lineStock || isNonStockGroup(goods->gooroh)) {
       priceListLines.append(&l);
       if (family == PhotoFamily::Service)
-        storeServicePrice(db, l.kalaid, l.bw, l.andazeh, roundHalfEven(l.joz == 0 ? l.ghymat : l.ghymat / l.joz), kind);
+        storeServicePrice(db, l.kalaid, l.bw, l.andazeh, servicePricePerFirstUnit(l), kind, l.kala);
     } else {
       double storedPrice = 0, before = 0;
       if (setsGoodsPrice) {
@@ -288,18 +362,20 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
         const double price = r.priceRule == StockPriceRule::Average
                                  ? photoAveragePrice(storedPrice, before, unit, l.tedad * l.joz)
                                  : unit;
-        updateWhere(db, QStringLiteral("anbar"), {setTo(goodsPriceColumn, price)}, {eq(QStringLiteral("cod"), l.kalaid)},
-                    true);
+        // Computed here as the invoice computes it; the writer judges it by
+        // its column (a ratio below 1 raises the price per first unit).
+        w.update(QStringLiteral("anbar"), {setTo(goodsPriceColumn, price)}, {eq(QStringLiteral("cod"), l.kalaid)},
+                 NoRow::ChangedOrDeleted, l.kala);
       }
     }
     const auto [first, second] = linePrices(kind, l);
     const IncludedVatSplit split = splitIncludedVat(l.vatIncluded, static_cast<int>(kind), first, second, l.tedad,
                                                     l.vatPercent, l.vatVal);
-    insertCheckedRow(db, QStringLiteral("AFishDet"),
-                     QStringLiteral("FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,"
-                                    "VATVal"),
-                     {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh,
-                      l.vatPercent, l.vatIncluded, split.vat});
+    w.insert(QStringLiteral("AFishDet"),
+             QStringLiteral("FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,VATVal"),
+             {fid, l.kalaid, l.tedad, l.vahed, l.joz, split.firstNet, split.secondNet, l.bw, l.andazeh, l.vatPercent,
+              l.vatIncluded, split.vat},
+             l.kala);
   }
 
   // Gifts and consumables: taken from stock (put back by a purchase), their
@@ -310,10 +386,9 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     if (!isNonStockGroup(goods->gooroh)) movePhotoStock(db, g.kalaid, g.kala, g.tedad * signs.stockSign * g.joz);
     // A gift's stock moves on its own date, at the receipt's time.
     const PostingMoment moved = g.tarikh.isEmpty() ? dt : tx.check(g.tarikh + QLatin1Char('-') + h.saatv);
-    db.exec(QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "
-                           "VALUES (?,?,?,?,?,?,?,?,?)"),
-            {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh,
-             fid});
+    w.insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID"),
+             {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh, fid},
+             g.kala);
   }
 
   const QString lead = texts.lead + number;
@@ -350,8 +425,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
   // The personnel receipt records its service's price after its payments.
   if (family == PhotoFamily::Personnel)
     for (const PhotoReceiptLine* l : priceListLines)
-      storeServicePrice(db, l->kalaid, l->bw, l->andazeh, roundHalfEven(l->joz == 0 ? l->ghymat : l->ghymat / l->joz),
-                        kind);
+      storeServicePrice(db, l->kalaid, l->bw, l->andazeh, servicePricePerFirstUnit(*l), kind, l->kala);
 
   const double remainder = h.remainder();
   if (remainder != 0)
@@ -370,6 +444,22 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
   return {fid, number, h.saatv, dt.text(), remainder};
 }
 
+std::optional<SavedPhotoReceipt> handOverPhotoReceipt(Database& db, const PhotoReceiptHeader& stored,
+                                                      const PhotoReceiptHeader& handed, const QString& caption) {
+  try {
+    BooksTransaction tx(db);
+    tx.writer().update(QStringLiteral("AFish"), {setTo(QStringLiteral("tarikht"), handed.tarikht),
+                                                 setTo(QStringLiteral("saatt"), handed.saatt)},
+                       {eq(QStringLiteral("FID"), stored.fid)}, NoRow::ChangedOrDeleted);
+    tx.commit();
+  } catch (const std::exception& e) {
+    failWith(caption, phototext::processErrorLine(), e);
+    return std::nullopt;
+  }
+  ChangeNotifier::announce({{QStringLiteral("AFish")}, false});
+  return SavedPhotoReceipt{stored.fid, stored.fnum, stored.saatv, stored.moment(), stored.remainder()};
+}
+
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
                                                   const PhotoReceiptToSave& r, const QString& caption) {
   Database& db = ctx.db;
@@ -378,6 +468,17 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
       if (!Session::instance().mayChangeDelete()) {
         inform(caption, sessiontext::changeDeleteRefused());
         return std::nullopt;
+      }
+      // A receipt of a closed year keeps its figures and texts; a later year
+      // only hands it over: its delivery date and time, which move no figure.
+      const std::optional<PhotoReceiptHeader> stored = readPhotoReceiptHeader(db, *r.changeOf);
+      if (stored && inClosedYear(db, stored->moment())) {
+        const std::optional<StoredPhotoReceipt> whole = loadStoredPhotoReceipt(db, *r.changeOf);
+        if (!whole || !onlyDeliveryChanged(whole->receipt, r.receipt)) {
+          warn(caption, phototext::closedYearChangeRefused());
+          return std::nullopt;
+        }
+        return handOverPhotoReceipt(db, *stored, r.receipt.header, caption);
       }
       // The stored receipt may not go (a cheque passed, rows archived, the
       // tax terminal's state): refused before anything is written.

@@ -53,7 +53,8 @@ QString photoCounterOf(PhotoFamily family);
 
 // The price per first unit a line or gift sets for its goods on a new sale
 // or purchase, kept to three decimals; the average weighs it with the stock
-// before the receipt (the stored price when nothing is left).
+// before the receipt, a stock below zero counting as none (the stored price
+// when nothing is left).
 double photoGoodsUnitPrice(double price, double joz);
 double photoAveragePrice(double storedPrice, double stock, double unitPrice, double quantity);
 
@@ -81,6 +82,11 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
                                                   const PhotoReceiptToSave& r, const QString& caption);
 
+// A stored receipt of a closed year handed over in a later year: its
+// delivery date and time set to `handed`'s, nothing else of it written. A
+// change of anything else of such a receipt is refused by the save.
+std::optional<SavedPhotoReceipt> handOverPhotoReceipt(Database& db, const PhotoReceiptHeader& stored,
+                                                      const PhotoReceiptHeader& handed, const QString& caption);
 // The remainder a receipt window shows: with `prepaymentAsCash` and a
 // prepayment not yet covered by cash, non-cash and payment lines, total -
 // prepayment - discount; else total - cash - non-cash - payment lines -

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
@@ -61,8 +62,8 @@ QString ReceiptCounters::NextNum(const QString& column) {
     const QString next = nextCounterValue(old);
     // Stored only over the value read: another computer that was first makes
     // this change nothing, and the number is taken again.
-    const int changed =
-        db_.exec(QStringLiteral("UPDATE anums SET %1 = ? WHERE akey = 1 AND %1 = ?").arg(col), {next, old});
+    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, next)},
+                                           RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(col), {old}});
     if (changed == 1) {
       tx.commit();
       return next;
@@ -95,8 +96,8 @@ QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& t
       tx.commit();
       return typed;
     }
-    const int changed =
-        db_.exec(QStringLiteral("UPDATE anums SET %1 = ? WHERE akey = 1 AND %1 = ?").arg(col), {typed, old});
+    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, typed)},
+                                           RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(col), {old}});
     if (changed == 1) {
       tx.commit();
       return typed;

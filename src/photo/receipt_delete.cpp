@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "banking/settlement_postings.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -129,9 +130,10 @@ QString photoReceiptRefusal(Database& db, qint64 fid, bool deleting) {
   return QString();
 }
 
-void removePhotoReceipt(const PostingContext& ctx, BooksTransaction&, qint64 fid, const PostingMoment& dateTime,
+void removePhotoReceipt(const PostingContext& ctx, BooksTransaction& tx, qint64 fid, const PostingMoment& dateTime,
                         bool deleting) {
   Database& db = ctx.db;
+  TableWriter& w = tx.writer();
   const QString refusal = photoReceiptRefusal(db, fid, deleting);
   if (!refusal.isEmpty()) throw AppError(refusal);
   // The refusal asked the year about the receipt's own moment; the rows below
@@ -152,14 +154,14 @@ void removePhotoReceipt(const PostingContext& ctx, BooksTransaction&, qint64 fid
   };
 
   logDeletedRecord(db, QStringLiteral("afish"), QString::number(fid));
-  deleteWhere(db, QStringLiteral("AFish"), {eq(QStringLiteral("FID"), fid)}, true);
+  w.remove(QStringLiteral("AFish"), {eq(QStringLiteral("FID"), fid)}, true);
   journal(lead, receiptSign * h.ghymatkol, words::bookReceipt(), opposite);
 
   // Lines, then gifts and consumables, whose stored counts carry their sign.
   reverseStockRows(db, readReceiptStockRows(db, QStringLiteral("AFishDet"), fid), stockSign);
-  deleteWhere(db, QStringLiteral("AFishDet"), {eq(QStringLiteral("FID"), fid)}, false);
+  w.remove(QStringLiteral("AFishDet"), {eq(QStringLiteral("FID"), fid)});
   reverseStockRows(db, readReceiptStockRows(db, QStringLiteral("AMasraf"), fid), 1);
-  deleteWhere(db, QStringLiteral("AMasraf"), {eq(QStringLiteral("FID"), fid)}, false);
+  w.remove(QStringLiteral("AMasraf"), {eq(QStringLiteral("FID"), fid)});
 
   if (h.naghd != 0) {
     addCashBalance(db, money * h.naghd);
@@ -169,7 +171,7 @@ void removePhotoReceipt(const PostingContext& ctx, BooksTransaction&, qint64 fid
   if (h.takhfif != 0) {
     journal(lead + QLatin1Char('-') + phototext::discountWord(), money * h.takhfif, words::bookExpense(),
             words::noDirection());
-    deleteWhere(db, QStringLiteral("hazineh"), {eq(QStringLiteral("code"), fid)}, true);
+    w.remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), fid)}, true);
   }
 
   // The cheques and transfers, through the reversal of what the save (and a
@@ -199,7 +201,7 @@ void removePhotoReceipt(const PostingContext& ctx, BooksTransaction&, qint64 fid
     while (q.next()) moved.append({q.value(0).toString(), q.value(1).toDouble()});
     q.finish();
     for (const auto& [person, amount] : moved) updateBalance(db, QStringLiteral("mashkhas"), person, -amount, dateTime);
-    if (!moved.isEmpty()) deleteWhere(db, words::ledgerPersons(), ledgerKey, true);
+    if (!moved.isEmpty()) w.remove(words::ledgerPersons(), ledgerKey, true);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/ini_file.h"
@@ -36,7 +37,7 @@ void rememberPictureFolder(Database& db, const QString& folder) {
   if (folder.isEmpty()) return;
   try {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM AMakan WHERE makan = ?"), {folder}).toLongLong() > 0) return;
-    db.tryExec(QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {folder});
+    writeBooks(db, [&](TableWriter& w) { w.tryInsert(QStringLiteral("AMakan"), QStringLiteral("makan"), {folder}); });
   } catch (const std::exception&) {
     // The folder list only offers what was typed before: nothing to tell.
   }

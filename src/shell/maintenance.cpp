@@ -1,5 +1,6 @@
 #include "shell/maintenance.h"
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
@@ -88,13 +89,16 @@ void deleteAllData(Database& db, const DefaultRowsOptions& rows) {
     const int dataVersion = readDataVersion(db);
     const int layoutVersion = recordedSchemaVersion(db);
     const QList<TableDef>& tables = schemaTables();
+    // Tables that others refer to come first in the schema: empty them last.
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it) tx.writer().removeAll(it->name);
+    // The keys start again from the first.
     if (db.isPostgres()) {
-      QStringList names;
-      for (const TableDef& t : tables) names << t.name;
-      db.execRaw(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY CASCADE").arg(names.join(QStringLiteral(", "))));
+      for (const TableDef& t : tables)
+        for (const ColumnDef& c : t.columns)
+          if (c.type == ColType::AutoNumber)
+            db.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"),
+                      {t.name.toLower(), c.name.toLower()});
     } else {
-      // Tables that others refer to come first in the schema: empty them last.
-      for (auto it = tables.crbegin(); it != tables.crend(); ++it) db.exec(QStringLiteral("DELETE FROM ") + it->name);
       db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
     }
     if (!password.isEmpty()) PrefMngStore(db).writeString(deleteAllPasswordKey(), password);

@@ -125,6 +125,11 @@ inline QString codePrompt() { return QStringLiteral("کلمه عبور را وا
 inline QString codePromptShort() { return QStringLiteral("کلمه عبور"); }
 inline QString wrongCode() { return QStringLiteral("کلمه عبور اشتباه"); }
 inline QString executeDone() { return QStringLiteral("پایان عملیات"); }
+inline QString booksWriteRefused(const QString& table) {
+  return QStringLiteral("این دستور اطلاعات جدول «%1» را تغییر می دهد و از اینجا اجرا نمی شود؛ "
+                        "اطلاعات دفاتر تنها از پنجره های برنامه تغییر می کند. هیچ تغییری انجام نشد.")
+      .arg(table);
+}
 inline QString dropDone() { return QStringLiteral("اتمام عملیات"); }
 inline QString executeQuestion() {
   return QStringLiteral("متن نوشته شده مستقیما روی اطلاعات اجرا خواهد شد و قابل بازگشت نمی باشد.\rآیا ادامه می دهید؟");

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "books/books_writer.h"
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
@@ -16,6 +17,7 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_password.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "shell/query_runner.h"
@@ -303,10 +305,52 @@ bool maintenanceAllowed(const QString& question, const QString& prompt, const QS
 
 }  // namespace
 
+namespace {
+
+// A statement as the items of the menu are compared: without regard to case,
+// blanks or a closing semicolon.
+QString offeredStatementForm(const QString& text) {
+  QString form = text.toLower();
+  form.remove(QRegularExpression(QStringLiteral("\\s")));
+  while (form.endsWith(QLatin1Char(';'))) form.chop(1);
+  return form;
+}
+
+// The statements the menu puts into the editor, run by the books' writer as
+// the writes of the books are; false for any other text.
+bool runOfferedStatement(Database& db, const QString& text) {
+  const QString form = offeredStatementForm(text);
+  if (form == offeredStatementForm(deletedRecordsStatement())) {
+    writeBooks(db, [](TableWriter& w) { w.removeAll(QStringLiteral("WDeletedRecords")); });
+    return true;
+  }
+  if (form == offeredStatementForm(personDatesStatement()) ||
+      form == offeredStatementForm(QStringLiteral("update ashkhas set st = left(tarikh,10)"))) {
+    writeBooks(db, [&db](TableWriter& w) {
+      w.updateComputed(QStringLiteral("ashkhas"),
+                       {{QStringLiteral("st"), db.dialect().left(QStringLiteral("tarikh"), 10)}},
+                       RowFilter{QStringLiteral("1=1")});
+    });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption) {
   if (!maintenanceAllowed(querytext::executeQuestion(), querytext::codePrompt(), caption)) return false;
   try {
-    db.execRaw(text);
+    if (!runOfferedStatement(db, text)) {
+      // Any other write of the books' tables goes through the program's own
+      // windows, whose saves judge what they write.
+      const QString table = Database::guardedTableWritten(text);
+      if (!table.isEmpty()) {
+        fail(caption, querytext::booksWriteRefused(ltrIsolate(table)));
+        return false;
+      }
+      db.execRaw(text);
+    }
   } catch (const std::exception& e) {
     fail(caption, querytext::programError());
     showDlg(0, caption, userErrorText(e));

@@ -92,7 +92,9 @@ void setMaintenanceCode(const QString& code);
 // ---- maintenance menu of the editor (administrator only)
 
 // Runs `text` as a statement on the main connection, after the confirmation
-// and the access code. Gives true when it ran.
+// and the access code. Gives true when it ran. The two statements the menu
+// offers (below) are run by the books' writer; any other statement that
+// writes a table of the books is refused with a message, and nothing runs.
 bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption);
 // Drops the VAT columns of the goods and invoice rows, one after the other,
 // after the confirmation and the access code; each failure is shown and the

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
@@ -56,15 +57,20 @@ QList<ReminderNote> list(Database& db, const QString& from, const QString& to) {
 }
 
 void add(Database& db, const QString& date, const QString& time, const QString& message) {
-  db.exec(QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES (?, ?, 'u')"),
-          {moment(date, time), fittedMessage(message)});
+  writeBooks(db, [&](TableWriter& w) {
+    w.insert(QStringLiteral("mes"), QStringLiteral("tarikh,message,su"),
+             {moment(date, time), fittedMessage(message), QStringLiteral("u")});
+  });
 }
 
 void change(Database& db, qint64 key, const QString& date, const QString& time, const QString& message) {
-  updateWhere(db, QStringLiteral("mes"),
-              {setTo(QStringLiteral("tarikh"), moment(date, time)), setTo(QStringLiteral("message"), fittedMessage(message)),
-               setTo(QStringLiteral("su"), QStringLiteral("u"))},
-              {eq(QStringLiteral("key"), key)}, true);
+  writeBooks(db, [&](TableWriter& w) {
+    w.update(QStringLiteral("mes"),
+             {setTo(QStringLiteral("tarikh"), moment(date, time)),
+              setTo(QStringLiteral("message"), fittedMessage(message)),
+              setTo(QStringLiteral("su"), QStringLiteral("u"))},
+             {eq(QStringLiteral("key"), key)}, NoRow::ChangedOrDeleted);
+  });
 }
 
 int remove(Database& db, const QList<qint64>& keys, const std::function<bool()>& cancelled) {
@@ -72,7 +78,7 @@ int remove(Database& db, const QList<qint64>& keys, const std::function<bool()>&
   for (qint64 key : keys) {
     BooksTransaction t(db);
     logDeletedRecord(db, QStringLiteral("mes"), QString::number(key));
-    deleteWhere(db, QStringLiteral("mes"), {eq(QStringLiteral("key"), key)}, true);
+    t.writer().remove(QStringLiteral("mes"), {eq(QStringLiteral("key"), key)}, true);
     t.commit();
     ++done;
     if (cancelled && cancelled()) break;
@@ -89,7 +95,11 @@ std::optional<ReminderNote> takeDue(Database& db, const QString& today, const QS
                       {today + QLatin1Char('-') + now, today + QStringLiteral("-00:00:00")}));
     if (due.isEmpty()) return std::nullopt;
     ReminderNote note = due.first();
-    if (db.exec(QStringLiteral("UPDATE mes SET su = 's' WHERE key = ? AND su = 'u'"), {note.key}) == 1) {
+    const int marked = writeBooks(db, [&](TableWriter& w) {
+      return w.update(QStringLiteral("mes"), {setTo(QStringLiteral("su"), QStringLiteral("s"))},
+                      {eq(QStringLiteral("key"), note.key), eq(QStringLiteral("su"), QStringLiteral("u"))});
+    });
+    if (marked == 1) {
       note.su = QStringLiteral("s");
       return note;
     }

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
@@ -44,9 +45,9 @@ bool checkMemberDate(QVariant& field) {
   return true;
 }
 
-const char* const kMemberColumns =
-    "aKey, userKey, listKey, memName, sex, memMobiles, birthdate, emails, maryStatus, maryDate, favorits, descr, "
-    "groupClass";
+// The columns a member's row is written with, in the order of memberValues.
+const char* const kMemberWritten =
+    "userKey,listKey,memName,sex,memMobiles,birthdate,emails,maryStatus,maryDate,favorits,descr,groupClass";
 
 QVariantList memberValues(const SmsMember& m) {
   auto cut = [](const char* column, const QString& text) {
@@ -98,20 +99,24 @@ std::optional<qint64> saveSmsList(Database& db, SmsList list) {
   }
   const QVariantList values = {cutToColumn(QStringLiteral("SList"), QStringLiteral("theName"), list.theName),
                                cutToColumn(QStringLiteral("SList"), QStringLiteral("descr"), list.descr)};
-  if (list.aKey > 0) {
-    db.execOne(QStringLiteral("UPDATE SList SET theName = ?, descr = ? WHERE aKey = ?"), values + QVariantList{list.aKey});
-    return list.aKey;
-  }
-  return db.insertReturningKey(QStringLiteral("INSERT INTO SList (theName, descr) VALUES (?, ?)"), values,
-                               QStringLiteral("aKey"));
+  return writeBooks(db, [&](TableWriter& w) -> qint64 {
+    if (list.aKey > 0) {
+      w.update(QStringLiteral("SList"),
+               {setTo(QStringLiteral("theName"), values.at(0)), setTo(QStringLiteral("descr"), values.at(1))},
+               {eq(QStringLiteral("aKey"), list.aKey)}, NoRow::ChangedByOthers);
+      return list.aKey;
+    }
+    return w.insertReturningKey(QStringLiteral("SList"), QStringLiteral("theName,descr"), values,
+                                QStringLiteral("aKey"));
+  });
 }
 
 bool deleteSmsList(Database& db, qint64 key, const QString& name) {
   if (!ask(QString(), deleteAsk(), DefaultAnswer::No)) return false;
   if (!ask(QString(), deleteListAsk() + name, DefaultAnswer::No)) return false;
   BooksTransaction t(db);
-  db.exec(QStringLiteral("DELETE FROM SMembers WHERE listKey = ?"), {key});
-  db.exec(QStringLiteral("DELETE FROM SList WHERE aKey = ?"), {key});
+  t.writer().remove(QStringLiteral("SMembers"), {eq(QStringLiteral("listKey"), key)});
+  t.writer().remove(QStringLiteral("SList"), {eq(QStringLiteral("aKey"), key)});
   t.commit();
   return true;
 }
@@ -167,22 +172,22 @@ bool checkSmsMember(Database& db, SmsMember& m, const QStringList& prefixes) {
 
 void writeSmsMember(Database& db, SmsMember& m) {
   const QVariantList values = memberValues(m);
-  if (m.aKey > 0) {
-    db.execOne(QStringLiteral("UPDATE SMembers SET userKey = ?, listKey = ?, memName = ?, sex = ?, memMobiles = ?, "
-                              "birthdate = ?, emails = ?, maryStatus = ?, maryDate = ?, favorits = ?, descr = ?, "
-                              "groupClass = ? WHERE aKey = ?"),
-               values + QVariantList{m.aKey});
-    return;
-  }
-  m.aKey = db.insertReturningKey(
-      QStringLiteral("INSERT INTO SMembers (userKey, listKey, memName, sex, memMobiles, birthdate, emails, maryStatus, "
-                     "maryDate, favorits, descr, groupClass) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      values, QStringLiteral("aKey"));
+  const QString columns = QString::fromLatin1(kMemberWritten);
+  writeBooks(db, [&](TableWriter& w) {
+    if (m.aKey > 0) {
+      QList<Assignment> sets;
+      const QStringList names = columns.split(QLatin1Char(','));
+      for (int i = 0; i < names.size(); ++i) sets << setTo(names.at(i), values.at(i));
+      w.update(QStringLiteral("SMembers"), sets, {eq(QStringLiteral("aKey"), m.aKey)}, NoRow::ChangedByOthers);
+      return;
+    }
+    m.aKey = w.insertReturningKey(QStringLiteral("SMembers"), columns, values, QStringLiteral("aKey"));
+  });
 }
 
 bool deleteSmsMember(Database& db, qint64 key) {
   if (!ask(QString(), deleteAsk(), DefaultAnswer::No)) return false;
-  db.exec(QStringLiteral("DELETE FROM SMembers WHERE aKey = ?"), {key});
+  writeBooks(db, [&](TableWriter& w) { w.remove(QStringLiteral("SMembers"), {eq(QStringLiteral("aKey"), key)}); });
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
@@ -225,9 +226,10 @@ void raiseCounter(Database& db, const QString& column, int floor) {
   const qint64 now = v.toString().trimmed().toLongLong(&ok);
   if (ok && now >= floor) return;
   // Matched on the text read, so a counter another computer moved meanwhile stays.
-  db.exec(QStringLiteral("UPDATE anums SET ") + column + QStringLiteral(" = ? WHERE akey = 1 AND ") + column +
-              QStringLiteral(" = ?"),
-          {QString::number(floor), v.toString()});
+  writeBooks(db, [&](TableWriter& w) {
+    w.update(QStringLiteral("anums"), {setTo(column, QString::number(floor))},
+             {eq(QStringLiteral("akey"), 1), eq(column, v.toString())});
+  });
 }
 }  // namespace
 

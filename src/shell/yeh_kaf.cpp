@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
@@ -88,7 +89,8 @@ QStringList textColumns(Database& db, const QString& table) {
 // account with the higher code goes and its balance is added to the other, so
 // that no balance is lost. Their ledger rows already meet under one name once
 // the names are converted.
-void mergePersons(Database& db, const QString& table) {
+void mergePersons(TableWriter& w, const QString& table) {
+  Database& db = w.database();
   struct Pair {
     qint64 kept, removed;
     double removedBalance;
@@ -106,48 +108,70 @@ void mergePersons(Database& db, const QString& table) {
     }
   }
   for (const Pair& p : pairs) {
-    addToRow(db, table, {{QStringLiteral("mondeh"), p.removedBalance}}, {eq(QStringLiteral("code"), p.kept)},
-             {.noRow = NoRow::ChangedByOthers});
+    w.addToRow(table, {{QStringLiteral("mondeh"), p.removedBalance}}, {eq(QStringLiteral("code"), p.kept)},
+               {.noRow = NoRow::ChangedByOthers});
     if (table == QLatin1String("mashkhas")) {
       // Rows that name the person by number follow it to the kept account.
-      db.exec(QStringLiteral("UPDATE tghest SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
-      db.exec(QStringLiteral("UPDATE NPerAccounts SET pkey = ? WHERE pkey = ?"), {p.kept, p.removed});
+      w.update(QStringLiteral("tghest"), {setTo(QStringLiteral("shid"), p.kept)},
+               {eq(QStringLiteral("shid"), p.removed)});
+      w.update(QStringLiteral("NPerAccounts"), {setTo(QStringLiteral("pkey"), p.kept)},
+               {eq(QStringLiteral("pkey"), p.removed)});
       // A partner once per project: where both were partners of one project,
       // the kept one takes the other's share.
-      db.exec(QStringLiteral("UPDATE ushoraka SET darsad = darsad + (SELECT sum(r.darsad) FROM ushoraka r WHERE "
-                             "r.shid = ? AND r.prjid = ushoraka.prjid) WHERE shid = ? AND prjid IN "
-                             "(SELECT prjid FROM ushoraka WHERE shid = ?)"),
-              {p.removed, p.kept, p.removed});
-      db.exec(QStringLiteral("DELETE FROM ushoraka WHERE shid = ? AND prjid IN (SELECT prjid FROM ushoraka WHERE shid = ?)"),
-              {p.removed, p.kept});
-      db.exec(QStringLiteral("UPDATE ushoraka SET shid = ? WHERE shid = ?"), {p.kept, p.removed});
-      db.exec(QStringLiteral("UPDATE M_Invoice_Marketer SET marketerId = ? WHERE marketerId = ?"), {p.kept, p.removed});
-      db.exec(QStringLiteral("UPDATE PersonExtraInfo SET personId = ? WHERE personId = ? AND NOT EXISTS "
-                             "(SELECT 1 FROM PersonExtraInfo k WHERE k.personId = ?)"),
-              {p.kept, p.removed, p.kept});
+      const RowFilter bothPartners{QStringLiteral("shid = ? AND prjid IN (SELECT prjid FROM ushoraka WHERE shid = ?)"),
+                                   {p.kept, p.removed}};
+      w.updateComputed(QStringLiteral("ushoraka"),
+                       {{QStringLiteral("darsad"),
+                         QStringLiteral("darsad + (SELECT sum(r.darsad) FROM ushoraka r WHERE r.shid = ? AND "
+                                        "r.prjid = ushoraka.prjid)"),
+                         {p.removed}}},
+                       bothPartners);
+      w.remove(QStringLiteral("ushoraka"),
+               RowFilter{QStringLiteral("shid = ? AND prjid IN (SELECT prjid FROM ushoraka WHERE shid = ?)"),
+                         {p.removed, p.kept}});
+      w.update(QStringLiteral("ushoraka"), {setTo(QStringLiteral("shid"), p.kept)},
+               {eq(QStringLiteral("shid"), p.removed)});
+      w.update(QStringLiteral("M_Invoice_Marketer"), {setTo(QStringLiteral("marketerId"), p.kept)},
+               {eq(QStringLiteral("marketerId"), p.removed)});
+      w.update(QStringLiteral("PersonExtraInfo"), {setTo(QStringLiteral("personId"), p.kept)},
+               RowFilter{QStringLiteral("personId = ? AND NOT EXISTS "
+                                        "(SELECT 1 FROM PersonExtraInfo k WHERE k.personId = ?)"),
+                         {p.removed, p.kept}});
     }
-    db.execOne(QStringLiteral("DELETE FROM %1 WHERE code = ?").arg(table), {p.removed});
+    w.removeOne(table, {eq(QStringLiteral("code"), p.removed)});
   }
 }
 
 // Rows that the conversion would make into copies of others are removed
 // first; each keeps the row already written with the Persian letter (or the
 // lower key).
-void removeWouldBeDuplicates(Database& db) {
+void removeWouldBeDuplicates(TableWriter& w) {
   const QVariantList yeh = {arabicYeh(), persianYehLetter()};
-  db.exec(QStringLiteral("DELETE FROM obank WHERE (esm LIKE ? OR bank LIKE ?) AND EXISTS (SELECT 1 FROM obank o "
-                         "WHERE o.esm = replace(obank.esm, ?, ?) AND o.bank = replace(obank.bank, ?, ?) "
-                         "AND NOT (o.esm = obank.esm AND o.bank = obank.bank))"),
-          {withYeh(), withYeh(), yeh[0], yeh[1], yeh[0], yeh[1]});
-  db.exec(QStringLiteral("DELETE FROM gooroh WHERE esm LIKE ? AND EXISTS (SELECT 1 FROM gooroh g "
-                         "WHERE g.kind = gooroh.kind AND g.esm = replace(gooroh.esm, ?, ?) AND g.code <> gooroh.code)"),
-          {withYeh(), yeh[0], yeh[1]});
-  mergePersons(db, QStringLiteral("mashkhas2"));
-  mergePersons(db, QStringLiteral("mashkhas"));
-  db.exec(QStringLiteral("DELETE FROM WSHNames WHERE EXISTS (SELECT 1 FROM WSHNames w "
-                         "WHERE replace(w.shname, ?, ?) = replace(WSHNames.shname, ?, ?) AND w.shcode < WSHNames.shcode "
-                         "AND (w.shname LIKE ? OR WSHNames.shname LIKE ?))"),
-          {yeh[0], yeh[1], yeh[0], yeh[1], withYeh(), withYeh()});
+  w.remove(QStringLiteral("obank"),
+           RowFilter{QStringLiteral("(esm LIKE ? OR bank LIKE ?) AND EXISTS (SELECT 1 FROM obank o "
+                                    "WHERE o.esm = replace(obank.esm, ?, ?) AND o.bank = replace(obank.bank, ?, ?) "
+                                    "AND NOT (o.esm = obank.esm AND o.bank = obank.bank))"),
+                     {withYeh(), withYeh(), yeh[0], yeh[1], yeh[0], yeh[1]}});
+  w.remove(QStringLiteral("gooroh"),
+           RowFilter{QStringLiteral("esm LIKE ? AND EXISTS (SELECT 1 FROM gooroh g WHERE g.kind = gooroh.kind AND "
+                                    "g.esm = replace(gooroh.esm, ?, ?) AND g.code <> gooroh.code)"),
+                     {withYeh(), yeh[0], yeh[1]}});
+  mergePersons(w, QStringLiteral("mashkhas2"));
+  mergePersons(w, QStringLiteral("mashkhas"));
+  w.remove(QStringLiteral("WSHNames"),
+           RowFilter{QStringLiteral("EXISTS (SELECT 1 FROM WSHNames w WHERE replace(w.shname, ?, ?) = "
+                                    "replace(WSHNames.shname, ?, ?) AND w.shcode < WSHNames.shcode "
+                                    "AND (w.shname LIKE ? OR WSHNames.shname LIKE ?))"),
+                     {yeh[0], yeh[1], yeh[0], yeh[1], withYeh(), withYeh()}});
+}
+
+// Whether the conversion writes the column of a table of the books: one of
+// the layout's own that holds no moment (a moment holds digits alone; a
+// column of no layout the program reads nothing from).
+bool convertedColumn(const TableDef& table, const QString& column) {
+  for (const ColumnDef& c : table.columns)
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.moment == MomentPart::None;
+  return false;
 }
 
 // A unique key of a table that holds text (a name): converted, two of its
@@ -345,7 +369,8 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
   QStringList leftLines;
   try {
     BooksTransaction tx(db);
-    removeWouldBeDuplicates(db);
+    TableWriter& w = tx.writer();
+    removeWouldBeDuplicates(w);
     const QStringList tables = db.tables();
     for (int i = 0; i < tables.size(); ++i) {
       table = tables.at(i);
@@ -363,11 +388,20 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
       }
       QVariantList keep;
       const QString notLeft = leftOut(left, &keep);
-      for (const QString& col : cols)
-        result.rowsChanged += db.exec(
-            QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE %2 LIKE ?").arg(plainName(table), plainName(col)) +
-                notLeft,
-            QVariantList{arabicYeh(), persianYehLetter(), withYeh()} + keep);
+      const TableDef* def = findTable(table);
+      for (const QString& col : cols) {
+        const RowFilter rows{plainName(col) + QStringLiteral(" LIKE ?") + notLeft, QVariantList{withYeh()} + keep};
+        if (!def) {
+          // A table of no layout of the program's (the user's own) is none of the books.
+          const QString update =
+              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE ").arg(plainName(table), plainName(col));
+          result.rowsChanged += db.exec(update + rows.sql, QVariantList{arabicYeh(), persianYehLetter()} + rows.values);
+          continue;
+        }
+        if (!convertedColumn(*def, col)) continue;
+        result.rowsChanged += w.updateComputed(
+            table, {{col, QStringLiteral("replace(%1, ?, ?)").arg(col), {arabicYeh(), persianYehLetter()}}}, rows);
+      }
       if (options.progress) options.progress(mtext::yehTableDone() + table, i + 1, tables.size());
     }
     table.clear();

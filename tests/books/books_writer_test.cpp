@@ -204,6 +204,9 @@ TEST_P(BooksWriterTest, AValueItsColumnCannotHoldIsRefusedInPersian) {
   EXPECT_TRUE(wide.contains(QStringLiteral("11"))) << wide.toStdString();
   EXPECT_FALSE(refusal({setTo(QStringLiteral("sharh"), QString(kLongestMemo + 1, QLatin1Char('x')))}).isEmpty());
   EXPECT_FALSE(refusal({setTo(QStringLiteral("Bestankar_bdehkar"), QStringLiteral("abc"))}).isEmpty());
+  // A column no field names is named by its table and column, each in its place.
+  const QString plain = refusal({setTo(QStringLiteral("code_karbar"), QString(61, QLatin1Char('u')))});
+  EXPECT_TRUE(plain.contains(QStringLiteral("ستون \u2066code_karbar\u2069 جدول \u2066sandoogh\u2069"))) << plain.toStdString();
   EXPECT_EQ(cashRows(), before);
 }
 

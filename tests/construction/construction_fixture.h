@@ -47,8 +47,12 @@ class ConstructionTest : public EngineTest {
     EngineTest::SetUp();
     FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
     Session::instance().logIn(sessiontext::administrator(), fullRights());
-    books::addPerson(db(), person());
-    books::addBank(db());
+    {
+      TestTransaction tx(db());
+      books::addPerson(db(), person());
+      books::addBank(db());
+      tx.commit();
+    }
     projectId_ = db().insertReturningKey(planted, QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                         "VALUES ('A1', ?, '1403/01/05', '', 0)"),
                                          {projectName()}, QStringLiteral("ProID"));
@@ -59,6 +63,13 @@ class ConstructionTest : public EngineTest {
     EngineTest::TearDown();
   }
   PostingContext ctx() { return PostingContext{db(), Session::instance().currentUser(), QString()}; }
+  // A person defined through the persons' writer, as a fixture row.
+  qint64 definePerson(const QString& name) {
+    TestTransaction tx(db());
+    const qint64 code = books::addPerson(db(), name);
+    tx.commit();
+    return code;
+  }
   double scalar(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }
   qint64 count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toLongLong(); }
   qint64 lastJournalKey() {

@@ -31,7 +31,7 @@ class DealStatementTest : public ConstructionTest {
  protected:
   void SetUp() override {
     ConstructionTest::SetUp();
-    books::addPerson(db(), statementOtherPerson());
+    definePerson(statementOtherPerson());
   }
   // Each deal is entered on a day of its own, so the statement lists them in
   // the order they were posted.

@@ -238,7 +238,7 @@ TEST_P(LandDealTest, PartiesWithoutARemainderAndUndefinedNames) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 2);
   // The save asks again inside its transaction: a person another computer
   // deleted while the confirmation was open is refused there too.
-  books::addPerson(db(), QStringLiteral("x"));
+  definePerson(QStringLiteral("x"));
   messages.expect(ct::confirmSave(), MR_YES);
   messages.whileShown(ct::confirmSave(), [this] {
     onAnotherConnection([](Database& other, BooksTransaction&) {
@@ -259,7 +259,7 @@ TEST_P(LandDealTest, APersonDefinedMeanwhileIsPostedWithTheCodeFoundAtTheSave) {
   const QString late = QStringLiteral("مریم احمدی");
   LandDeal deal = landDeal(words::invoicePurchase(), 2'000, late);
   deal.code = -1;  // as the window saw the name
-  books::addPerson(db(), late);
+  definePerson(late);
   const DealSaveResult saved = settle(saveOf(deal, DealPayment{}));
   ASSERT_EQ(saved.outcome, DealSaveOutcome::Saved);
   EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {late}), -2'000);

@@ -27,7 +27,7 @@ class MaterialsDealTest : public ConstructionTest {
  protected:
   void SetUp() override {
     ConstructionTest::SetUp();
-    books::addPerson(db(), materialsOtherPerson());
+    definePerson(materialsOtherPerson());
   }
   DealSaveResult settle(const MaterialsDealSave& request) {
     ScriptedMessages messages;

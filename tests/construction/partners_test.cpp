@@ -54,17 +54,20 @@ TEST(ProfitPoster, DISABLED_PressOnce) {
 class PartnersTest : public ConstructionTest {
  protected:
   qint64 partner(const QString& name, double share) {
-    const qint64 code = books::addPerson(db(), name);
+    const qint64 code = definePerson(name);
     db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
     return code;
   }
   // A partnership row of the project on the person (a contribution is negative).
   void partnershipRow(const QString& name, double amount, const QString& table = QStringLiteral("ashkhas"),
                       const QString& kind = QStringLiteral("s"), const QString& sharh = QStringLiteral("سرمایه")) {
+    TestTransaction tx(db());
+    const qint64 key = nextAshkhasKey(db()).toLongLong();
     db().exec(planted, QStringLiteral("INSERT INTO ") + table +
                   QStringLiteral(" (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                                  "VALUES (?, ?, ?, '1403/01/10-10:00:00', ?, ?, ?, 's', '1403/01/10')"),
-              {nextAshkhasKey(db()).toLongLong(), kind, name, sharh, amount, projectId_});
+              {key, kind, name, sharh, amount, projectId_});
+    tx.commit();
   }
   double balanceOf(const QString& name) {
     return scalar(QStringLiteral("SELECT mondeh FROM mashkhas WHERE esm = ?"), {name});
@@ -75,9 +78,9 @@ class PartnersTest : public ConstructionTest {
 };
 
 TEST_P(PartnersTest, SharesStayWithin100ComparedInHundredthsAndAPersonIsAddedOnce) {
-  const qint64 a = books::addPerson(db(), QStringLiteral("شریک الف"));
-  const qint64 b = books::addPerson(db(), QStringLiteral("شریک ب"));
-  const qint64 c = books::addPerson(db(), QStringLiteral("شریک ج"));
+  const qint64 a = definePerson(QStringLiteral("شریک الف"));
+  const qint64 b = definePerson(QStringLiteral("شریک ب"));
+  const qint64 c = definePerson(QStringLiteral("شریک ج"));
   ScriptedMessages m;
   ASSERT_TRUE(addProjectPartner(db(), projectId_, a, QStringLiteral("46.66"), projectShareSum(db(), projectId_), kPartners));
   ASSERT_TRUE(addProjectPartner(db(), projectId_, b, QStringLiteral("24.32"), projectShareSum(db(), projectId_), kPartners));
@@ -113,8 +116,8 @@ TEST_P(PartnersTest, TwoComputersAddingPartnersAtOnceStayWithin100) {
     SCOPED_TRACE(round);
     db().exec(planted, QStringLiteral("DELETE FROM ushoraka"));
     partner(QStringLiteral("شریک %1").arg(round * 3), 60);
-    const qint64 one = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 1));
-    const qint64 two = books::addPerson(db(), QStringLiteral("شریک %1").arg(round * 3 + 2));
+    const qint64 one = definePerson(QStringLiteral("شریک %1").arg(round * 3 + 1));
+    const qint64 two = definePerson(QStringLiteral("شریک %1").arg(round * 3 + 2));
     std::atomic<int> next{0};
     const RacedChange r = raceOnConnections(fresh().info(), 2, [&](Database& conn, BooksTransaction&) -> std::optional<QString> {
       try {

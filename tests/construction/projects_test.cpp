@@ -184,7 +184,7 @@ TEST_P(ProjectsTest, ADeleteIsRefusedWhileAnythingNamesTheProject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db().exec(c.insert, {projectId_});
+    db().exec(planted, c.insert, {projectId_});
     ScriptedMessages messages;
     const qint64 journal = db().scalar(QStringLiteral("SELECT coalesce(max(keylid),0) FROM sandoogh")).toLongLong();
     EXPECT_FALSE(deleteProject(ctx(), projectId_, kCaption));

@@ -65,7 +65,7 @@ class SettlementReversalTest : public ConstructionTest {
  protected:
   void SetUp() override {
     ConstructionTest::SetUp();
-    books::addPerson(db(), reversalOtherPerson());
+    definePerson(reversalOtherPerson());
     article_ = db().insertReturningKey(planted, 
         QStringLiteral("INSERT INTO anbar (kala,anbarnum,tedad,ghymat,ghymatf,gooroh,saghf,joz,vahed1,vahed2,kharab,"
                        "p2,p3,p4,barcode) VALUES ('آجر','1',100,1,0,?,0,0,'عدد','',0,0,0,0,'')"),
@@ -80,7 +80,11 @@ class SettlementReversalTest : public ConstructionTest {
     r.mablaghch = 40'000;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    openCheque_ = insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/10-09:00:00")), r).toLongLong();
+    {
+      TestTransaction tx(db());
+      openCheque_ = insertChequeRecord(db(), testMoment(QStringLiteral("1403/01/10-09:00:00")), r).toLongLong();
+      tx.commit();
+    }
     db().exec(planted, QStringLiteral("UPDATE uprj SET vaheds = 5 WHERE ProID = ?"), {projectId_});
     BuildingUnit u;
     u.pid = projectId_;

@@ -26,8 +26,10 @@ class ArchiveDetailTest : public EngineTest {
     Database& d = db();
     const QString ledger = QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                                           "VALUES (?,?,?,?,?,?,-1,'o',?)");
-    d.exec(ledger, {1, QStringLiteral("n"), kDetailPerson, kCashDate, QStringLiteral("دریافت نقد"), -500, kCashDate.left(10)});
-    d.exec(ledger, {10, QStringLiteral("k"), kDetailPerson, kSaleDate, QStringLiteral("فروش"), 520, kSaleDate.left(10)});
+    d.exec(planted, ledger,
+           {1, QStringLiteral("n"), kDetailPerson, kCashDate, QStringLiteral("دریافت نقد"), -500, kCashDate.left(10)});
+    d.exec(planted, ledger,
+           {10, QStringLiteral("k"), kDetailPerson, kSaleDate, QStringLiteral("فروش"), 520, kSaleDate.left(10)});
     d.exec(planted, QStringLiteral("INSERT INTO bfaktor01 (fakcode,kind,faknum,esmcode,tarikh,ghymatkolyfkh,naghd,mondehfkh,"
                           "tozihat,gn) VALUES (10,?,5,?,?,1200,100,520,'نقد و چك',0)"),
            {words::invoiceSale(), kDetailPerson, kSaleDate});

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "books/column_values.h"
+#include "books/column_values_texts.h"
 #include "books/postings.h"
 #include "banking/cheques.h"
 #include "books/stored_words.h"
@@ -208,6 +210,7 @@ TEST_P(ArchiveRestoreTest, ChequesComeBackWholeAndTheSuccessFollowsTheCommit) {
 }
 
 TEST_P(ArchiveRestoreTest, ExpensesArchivedByTheListComeBackToTheThousandth) {
+  TestTransaction tx(db());
   for (qint64 code : {-1, -2, -3}) {
     ExpenseRow e;
     e.code = code;
@@ -218,6 +221,7 @@ TEST_P(ArchiveRestoreTest, ExpensesArchivedByTheListComeBackToTheThousandth) {
     e.pardar = words::paid();
     insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/02/01-10:00:00")), e);
   }
+  tx.commit();
   {
     QList<ExpenseRecord> rows;
     for (qint64 code : {-1, -2, -3}) rows << *readExpense(db(), code);
@@ -311,18 +315,30 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
     const char* name;
     std::function<void()> spoil;
     QString message;
+    bool toldAlone;  // a refusal, told without the head
   };
-  const QList<Case> cases = {
+  QList<Case> cases = {
       {"row gone from the archive",
-       [&] { db().exec(planted, QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText()},
+       [&] { db().exec(planted, QStringLiteral("DELETE FROM bfaktor01 WHERE fakcode=32")); }, deletedFirstText(), true},
       {"key already live",
        [&] {
          db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, esmcode) VALUES (32, ?)"), {kRestorePerson});
        },
-       dbtext::duplicateData()},
+       dbtext::duplicateData(), false},
       {"marker missing", [&] { db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode=-1")); },
-       deletedFirstText()},
+       deletedFirstText(), true},
   };
+  // A value its live column cannot hold, which only an SQLite file written
+  // by hand holds (the server's column refuses it): never copied back.
+  if (GetParam() == Engine::SQLite)
+    cases << Case{"a description longer than its column",
+                  [&] {
+                    db().exec(planted, QStringLiteral("UPDATE bfaktor01 SET tozihat = ? WHERE fakcode=32"),
+                              {QString(201, QLatin1Char('x'))});
+                  },
+                  valuetext::textTooLong(columnFieldText(QStringLiteral("faktor01"), QStringLiteral("tozihat")), 201,
+                                         200),
+                  true};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().exec(planted, QStringLiteral("DELETE FROM faktor01"));
@@ -335,7 +351,7 @@ TEST_P(ArchiveRestoreTest, AFaultUndoesTheWholeRestore) {
     const int archived = count(QStringLiteral("SELECT COUNT(*) FROM bfaktor01"));
     const QString shown = restore(keyed(ArchiveKind::Invoices, {31, 32}), false);
     // A row gone is a refusal, told alone; any other fault after the head.
-    if (c.message == deletedFirstText()) {
+    if (c.toldAlone) {
       EXPECT_EQ(shown, c.message);
     } else {
       EXPECT_TRUE(shown.startsWith(archivetext::restoreError())) << shown.toStdString();
@@ -407,9 +423,9 @@ TEST_P(ArchiveRestoreTest, RowsTheStatementAndTheRegisterArchivedComeBackAsTheyW
   // A person's ledger rows, two of them archived from the statement.
   const QString ledger = QStringLiteral("INSERT INTO ashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
                                         "VALUES (?,?,?,'1403/01/05-10:11:12',?,?,-1,'o','1403/01/05')");
-  db().exec(ledger, {61, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 1000.125});
-  db().exec(ledger, {62, QStringLiteral("c"), kRestorePerson, QStringLiteral("چك"), -250.5});
-  db().exec(ledger, {63, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 40});
+  db().exec(planted, ledger, {61, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 1000.125});
+  db().exec(planted, ledger, {62, QStringLiteral("c"), kRestorePerson, QStringLiteral("چك"), -250.5});
+  db().exec(planted, ledger, {63, QStringLiteral("n"), kRestorePerson, QStringLiteral("نقد"), 40});
   const QList<QStringList> ledgerBefore = rowsOf(QStringLiteral("ashkhas"), QStringLiteral("fchcode"));
   StatementBook book;
   book.person = kRestorePerson;

@@ -60,7 +60,11 @@ class ChequeArchiveTest : public EngineTest {
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code =
+        insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
+    tx.commit();
+    return code;
   }
   void expectAlone(ScriptedMessages& m) {
     m.expect(QStringLiteral("هنگام انجام عمل بایگانی"), MR_YES);
@@ -152,7 +156,9 @@ TEST_P(ChequeArchiveTest, ATransferOfTheAllTabIsStoredAsItIsNotAsShown) {
   r.status = words::chequeTransfer();
   r.ashkhasTable = words::ledgerPersons();
   r.fAshkhasTable = words::bookPersons();
+  TestTransaction tx(db());
   const qint64 code = insertChequeRecord(db(), testMoment(kArchiveToday + QStringLiteral("-08:00:00")), r).toLongLong();
+  tx.commit();
   ChequeListModel model;
   model.setAllTab(true);
   model.appendRecord(cheque(code));

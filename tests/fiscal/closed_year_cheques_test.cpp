@@ -31,6 +31,7 @@
 #include "persons/statement_lines.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ class ClosedYearChequesTest : public EngineTest {
     FiscalYearGuard::setClock([] { return g_day; }, [] { return g_time; });
     Session::instance().logIn(sessiontext::administrator(), fullRights());
     makeFirstYear(db());
+    TestTransaction fixtures(db());
     for (const QString& name : {kAli, kReza}) {
       PersonRow p;
       p.esm = name;
@@ -93,6 +95,7 @@ class ClosedYearChequesTest : public EngineTest {
       insertPerson(db(), QStringLiteral("mashkhas"), p);
     }
     insertBank(db(), QStringLiteral("bank"), kMellat, QStringLiteral("123-456"), 0, QString());
+    fixtures.commit();
 
     // The morning of the switch's day, in the year about to close.
     g_day = kSwitchDay;

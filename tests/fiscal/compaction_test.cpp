@@ -121,6 +121,7 @@ class CompactionTest : public EngineTest {
 
   // A year and a half of documents of every kind around 1403 and 1404.
   void seed() {
+    TestTransaction tx(db());
     person(QStringLiteral("mashkhas"), QStringLiteral("علی"));
     person(QStringLiteral("mashkhas"), QStringLiteral("رضا"));
     person(QStringLiteral("mashkhas"), QStringLiteral("بی حساب"));
@@ -160,6 +161,7 @@ class CompactionTest : public EngineTest {
     db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1403/05/01', 10)"));
     db().exec(planted, QStringLiteral("INSERT INTO tghest (fakid, tarikh, mablagh) VALUES (100, '1404/05/01', 10)"));
     db().exec(planted, QStringLiteral("INSERT INTO obank (esm, bank) VALUES ('علی', 'ملت')"));
+    tx.commit();
   }
 
   int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
@@ -304,7 +306,11 @@ TEST_P(CompactionTest, SummaryRowsKeepEveryBalanceAndTotal) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM WAshkhasKeys")), 1);
   // Keys go on after the newest.
   const qint64 last = db().scalar(QStringLiteral("SELECT MAX(fchcode) FROM ashkhas")).toLongLong();
-  EXPECT_GT(nextAshkhasKey(db()).toLongLong(), last);
+  {
+    TestTransaction tx(db());
+    EXPECT_GT(nextAshkhasKey(db()).toLongLong(), last);
+    tx.commit();
+  }
 
   // A second compaction at a later date sums the summaries again with the rest.
   m.clear();

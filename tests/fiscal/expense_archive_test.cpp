@@ -29,7 +29,9 @@ class ExpenseArchiveTest : public EngineTest {
     r.naghd = 100;
     r.sharh = QStringLiteral("شرح");
     r.pardar = words::paid();
+    TestTransaction tx(db());
     insertExpenseRow(db(), QStringLiteral("hazineh"), testMoment(QStringLiteral("1403/02/01-10:00:00")), r);
+    tx.commit();
     return *readExpense(db(), code);
   }
   void expectAlone(ScriptedMessages& m) {

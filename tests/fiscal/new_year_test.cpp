@@ -14,6 +14,7 @@
 
 #include "banking/bank_accounts.h"
 #include "banking/banking_texts.h"
+#include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/postings.h"
@@ -753,6 +754,26 @@ TEST_P(NewYearTest, AnErrorInsideRollsEverythingBack) {
   EXPECT_ANY_THROW(switchFiscalYear(db(), QStringLiteral("1403"), kNewYearToday + QStringLiteral("-10:00:00")));
   EXPECT_EQ(snapshotState(), before);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bfaktorl WHERE esm = ?"), {words::personOpeningStock()}), 1);
+}
+
+// A closing row its column cannot hold refuses the whole switch before
+// anything is written, in Persian naming the field: a count past its
+// column's digits, which only an SQLite file written by hand or by an older
+// version holds (the server's column refuses it), never goes on into the new
+// year's stock, where every later backup would stop restoring.
+TEST_P(NewYearTest, AClosingRowItsColumnCannotHoldRefusesTheSwitch) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the server's column holds no such count";
+  writeBooks();
+  db().exec(planted, QStringLiteral("UPDATE anbar SET tedad = 12345678901 WHERE cod = ?"), {pen_});
+  const QString before = snapshotState();
+  try {
+    switchFiscalYear(db(), QStringLiteral("1404"), kNewYearToday + QStringLiteral("-10:00:00"));
+    ADD_FAILURE() << "switched";
+  } catch (const ValueBeyondColumn& e) {
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("موجودی کالا در سال مالی به "))) << qPrintable(e.text());
+  }
+  EXPECT_EQ(snapshotState(), before);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM NYInvenVal WHERE theCount > 9999999999")), 0);
 }
 
 // A backup that cannot be written asks whether to go on without one, No by

@@ -238,7 +238,7 @@ TEST_P(StatementArchiveTest, RefusalsAndFailuresLeaveTheBooksAsTheyWere) {
   {
     SCOPED_TRACE("a row gone since the list was read: the whole run rolls back");
     onAnotherConnection([&](Database& other, BooksTransaction&) {
-      deleteWhere(other, QStringLiteral("ashkhas"), {eq(QStringLiteral("fchcode"), gone)}, true);
+      EXPECT_EQ(other.exec(planted, QStringLiteral("DELETE FROM ashkhas WHERE fchcode = ?"), {gone}), 1);
     });
     while (othersConnected(db())) QThread::msleep(100);
     ScriptedMessages m;

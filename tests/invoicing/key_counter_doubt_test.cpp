@@ -158,6 +158,55 @@ TEST_P(KeyCounterDoubtTest, TheStartReadsTheHighestKeysWithinItsBound) {
   EXPECT_FALSE(started->keyCountersInDoubt());
 }
 
+// The invoice keys' counter set back behind the keys it gave (the first to a
+// document of no tax identity, as the opening stock's invoice is) and its
+// table pruned of them, as the compaction leaves it, so that nothing unique
+// stands in the way of a key given twice. Another
+// computer holds what the settling needs past its bound, at the start and
+// before the save: the sale is told to try again, in Persian alone, and
+// nothing is written. Once the other computer has let go, the next sale
+// settles the counters and gets a key no other sale holds.
+TEST_P(KeyCounterDoubtTest, ASaveWhoseCountersCannotBeSettledIsToldToTryAgainAndWritesNothing) {
+  const qint64 first = db().insertReturningKey(planted, QStringLiteral("INSERT INTO WNextFakID DEFAULT VALUES"), {},
+                                               QStringLiteral("AKey"));
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) VALUES (?, ?, 1, ?, ?)"),
+            {first, words::invoicePurchase(), words::personDefault(), QStringLiteral("1403/01/05-10:00:00")});
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(sell(db()).has_value());
+  db().exec(planted, QStringLiteral("DELETE FROM WNextFakID"));
+  if (db().isPostgres())
+    db().scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('wnextfakid', 'akey'), 1, false)"));
+  else
+    db().exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 0 WHERE name = 'WNextFakID'"));
+  ASSERT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
+  const QStringList rowsBefore = tableRows(db(), QStringLiteral("faktorl"));
+
+  auto other = books().fresh().openAnother();
+  if (db().isSQLite()) {
+    execBehindTheGuards(*other, QStringLiteral("BEGIN IMMEDIATE"));
+  } else {
+    execBehindTheGuards(*other, QStringLiteral("BEGIN"));
+    other->execRaw(QStringLiteral("LOCK TABLE wnextfakid IN SHARE UPDATE EXCLUSIVE MODE"));
+    other->execRaw(QStringLiteral("LOCK TABLE uzamin IN ACCESS EXCLUSIVE MODE"));
+  }
+  auto started = start();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(started->keyCountersInDoubt());
+
+  ScriptedMessages m;
+  EXPECT_FALSE(sell(*started).has_value());
+  EXPECT_EQ(m.shown(), QStringList{dbtext::tryAgain()});
+  execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(started->scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt(), 3);
+  EXPECT_EQ(tableRows(*started, QStringLiteral("faktorl")), rowsBefore);
+
+  m.clear();
+  const auto saved = sell(*started);
+  ASSERT_TRUE(saved.has_value()) << m.shown().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(saved->fakcode, 4);
+  EXPECT_EQ(repeatedKeys(*started), QStringList());
+  EXPECT_FALSE(started->keyCountersInDoubt());
+}
+
 INSTANTIATE_ENGINES(KeyCounterDoubtTest);
 
 }  // namespace

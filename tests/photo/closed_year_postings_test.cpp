@@ -73,7 +73,11 @@ class ClosedYearPostingsTest : public PostingsTest {
     other.vahed1 = QStringLiteral("عدد");
     other.anbarnum = kOtherWarehouse;
     other.gooroh = QStringLiteral("لوازم");
-    insertGoodsItem(db(), other);
+    {
+      TestTransaction tx(db());
+      insertGoodsItem(db(), other);
+      tx.commit();
+    }
     const QString entered = saveDay() + QStringLiteral("-09:00:00");
     for (qint64* code : {&receivedOpen, &receivedForDeposit, &receivedForPass, &receivedForHandOver,
                          &receivedCashPassed, &receivedToDelete})
@@ -108,7 +112,10 @@ class ClosedYearPostingsTest : public PostingsTest {
     e.sharh = QStringLiteral("شرح");
     e.account = QStringLiteral("1-1");
     e.amount = 1000;
-    return postChequeEntry(ctx(), e, words::opAdd(), testMoment(entered), testMoment(entered));
+    TestTransaction tx(db());
+    const qint64 code = postChequeEntry(ctx(), e, words::opAdd(), testMoment(entered), testMoment(entered));
+    tx.commit();
+    return code;
   }
   KitchenEntry kitchenEntry(KitchenBook book, double quantity, int direction) {
     KitchenEntry e;

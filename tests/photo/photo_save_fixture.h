@@ -74,7 +74,10 @@ class PhotoSaveTest : public FirstYearTest {
     g.gooroh = group;
     g.vatPercent = vatPercent;
     g.vatIncluded = vatIncluded;
-    return insertGoodsItem(db(), g).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertGoodsItem(db(), g).toLongLong();
+    tx.commit();
+    return code;
   }
 
   double value(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toDouble(); }

@@ -109,8 +109,8 @@ class PhotoReceiptDeleteTest : public FirstYearTest {
     const QString lineSql = QStringLiteral(
         "INSERT INTO AFishDet (FID,KalaID,tedad,vahed,joz,ghymat,Ghymat2,BW,Andazeh,VATPercentL,VATIncludedL,VATVal) "
         "VALUES (?,?,?,'عدد',?,?,?,?,?,0,0,0)");
-    d.exec(lineSql, {fid, service, 2, 1, 0, 1000, QStringLiteral("رنگي"), QStringLiteral("10*15")});
-    d.exec(lineSql, {fid, goods, 3, 2, 400, 500, QString(), QString()});
+    d.exec(planted, lineSql, {fid, service, 2, 1, 0, 1000, QStringLiteral("رنگي"), QStringLiteral("10*15")});
+    d.exec(planted, lineSql, {fid, goods, 3, 2, 400, 500, QString(), QString()});
     d.exec(planted, QStringLiteral("UPDATE anbar SET tedad = tedad + ? WHERE cod = ?"), {s.stockSign * 3 * 2, goods});
     const double giftCount = 4 * -s.stockSign;
     d.exec(planted, QStringLiteral("INSERT INTO AMasraf (Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID) "

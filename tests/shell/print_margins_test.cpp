@@ -41,8 +41,10 @@ TEST_P(NewInstallationPrint, AnInvoiceKeepsTheSameMarginAtTheRightAsAtTheLeft) {
   h.total = 56000;
   h.naghd = 56000;
   const PostingMoment at = testMoment(QStringLiteral("1403/02/11-10:20:30"));
+  TestTransaction tx(db());
   insertInvoiceHeader(db(), QStringLiteral("faktor01"), at, h);
   insertSampleRows(db(), h, at, h.esmcode);
+  tx.commit();
   ReportSpec spec;
   ScriptedMessages messages;
   ASSERT_TRUE(prepareInvoicePrint(db(), loadInvoicePrint(db(), h.fakcode, InvoicePrintOrigin::InvoiceList), settings,

@@ -18,6 +18,7 @@
 #include "books/reader_role.h"
 #include "books/rights.h"
 #include "books/session.h"
+#include "books/session_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/db/query_routines.h"
 #include "foundation/text/bidi_text.h"
@@ -600,6 +601,79 @@ TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
 }
 
 INSTANTIATE_ENGINES(QueryRunnerTest);
+
+// ---------------------------------------------------------------- maintenance
+
+namespace {
+
+class QueryMaintenanceTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Session::instance().logIn(sessiontext::administrator(), Rights{});
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  // Runs the text as the administrator with the access code; gives whether it ran.
+  bool execute(const QString& text, ScriptedMessages& m) {
+    m.expect(querytext::executeQuestion(), MR_YES);
+    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+    return executeMaintenanceStatement(db(), text, querytext::caption());
+  }
+  int count(const QString& table) {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+  }
+  TempDataFolder folder_;
+};
+
+}  // namespace
+
+// The two statements the menu offers are the books' writer's work; any other
+// write of a table of the books is refused with its message and writes
+// nothing, and a statement that writes none of them runs as typed.
+TEST_P(QueryMaintenanceTest, TheMenusStatementsRunAndNoOtherWriteOfTheBooks) {
+  db().exec(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey) VALUES ('mes', '1'), ('mes', '2')"));
+  db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, mondehf, st) "
+                                    "VALUES (1, 'x', 'p', '1403/02/03-10:00:00', 5, '1400/01/01')"));
+  db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/01/01-10:00:00', 'a', 'u')"));
+  {
+    ScriptedMessages m;
+    EXPECT_TRUE(execute(deletedRecordsStatement(), m));
+    EXPECT_EQ(m.last(), querytext::executeDone());
+    EXPECT_EQ(count(QStringLiteral("WDeletedRecords")), 0);
+  }
+  for (const QString& dates : {personDatesStatement(), QStringLiteral("UPDATE ashkhas SET st = left(tarikh,10);")}) {
+    SCOPED_TRACE(dates.toStdString());
+    db().exec(planted, QStringLiteral("UPDATE ashkhas SET st = '1400/01/01'"));
+    ScriptedMessages m;
+    EXPECT_TRUE(execute(dates, m));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT st FROM ashkhas")).toString(), QStringLiteral("1403/02/03"));
+  }
+  const QList<std::pair<QString, QString>> writes = {
+      {QStringLiteral("DELETE FROM mes"), QStringLiteral("mes")},
+      {QStringLiteral("update mes set su = 's'"), QStringLiteral("mes")},
+      {QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('x', 'y', 'u')"), QStringLiteral("mes")},
+      {QStringLiteral("delete from WDeletedRecords where tblName = 'mes'"), QStringLiteral("wdeletedrecords")}};
+  db().exec(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey) VALUES ('mes', '3')"));
+  for (const auto& [write, table] : writes) {
+    SCOPED_TRACE(write.toStdString());
+    ScriptedMessages m;
+    EXPECT_FALSE(execute(write, m));
+    EXPECT_EQ(m.last(), querytext::booksWriteRefused(ltrIsolate(table)));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("u"));
+    EXPECT_EQ(count(QStringLiteral("mes")), 1);
+    EXPECT_EQ(count(QStringLiteral("WDeletedRecords")), 1);
+  }
+  {
+    ScriptedMessages m;
+    EXPECT_TRUE(execute(QStringLiteral("CREATE TABLE user_notes (a INTEGER)"), m));
+    EXPECT_TRUE(db().tableExists(QStringLiteral("user_notes")));
+  }
+}
+
+INSTANTIATE_ENGINES(QueryMaintenanceTest);
 
 TEST(SavedQueries, TheSizeLimitIsASettingInMegabytes) {
   TempDataFolder folder;

@@ -12,10 +12,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <set>
 
+#include "books/schema/schema.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
@@ -26,6 +30,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/digits.h"
+#include "foundation/text/input_clean.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
@@ -51,6 +56,18 @@ QLineEdit* divisionCountBox(QWidget* parent) {
 }
 
 }  // namespace
+
+void limitToMemoColumn(QPlainTextEdit* memo) {
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+    // Within the bound in UTF-16 units is within it in characters too.
+    if (memo->document()->characterCount() - 1 <= kLongestMemo) return;
+    const QString text = memo->toPlainText();
+    if (columnLength(text) <= kLongestMemo) return;
+    const QSignalBlocker quiet(memo);
+    memo->setPlainText(cutToLength(text, kLongestMemo));
+    memo->moveCursor(QTextCursor::End);
+  });
+}
 
 // ---------------------------------------------------------------- the unit dialog
 
@@ -84,6 +101,7 @@ UnitDialog::UnitDialog(Database& db, const BuildingUnit& unit, QWidget* parent)
   DBMemo1 = new QPlainTextEdit(unit.vtozihat, this);
   DBMemo1->setTabChangesFocus(true);
   DBMemo1->setMaximumHeight(90);
+  limitToMemoColumn(DBMemo1);
   form->addRow(QStringLiteral("توضيحات"), DBMemo1);
   const OkCancel buttons = addOkCancelRow(outer, this, QStringLiteral("اضافه كردن به ليست"), QStringLiteral("انصراف"));
   btnok = buttons.ok;

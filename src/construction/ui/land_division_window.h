@@ -23,6 +23,10 @@ class QTableWidget;
 class AmountEdit;
 class Database;
 
+// A unit's description box holds what its memo column does: a text typed or
+// pasted past it is cut at the column's length, in whole characters.
+void limitToMemoColumn(QPlainTextEdit* memo);
+
 // The unit dialog ("ايجاد/تغيير واحد"): the fields of one unit.
 class UnitDialog : public QDialog {
   Q_OBJECT

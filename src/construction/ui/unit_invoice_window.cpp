@@ -92,6 +92,7 @@ UnitInvoiceWindow::UnitInvoiceWindow(Database& db, const UnitInvoice& invoice, c
   DBMemo1->setReadOnly(true);
   DBMemo1->setTabChangesFocus(true);
   DBMemo1->setMaximumHeight(70);
+  limitToMemoColumn(DBMemo1);
   list->addWidget(DBMemo1);
   auto* sum = new QHBoxLayout;
   edtsum = new QLineEdit(this);

@@ -127,85 +127,6 @@ QString errorText(const QSqlError& e) {
   return t;
 }
 
-// The first word of each statement of a text, upper-cased, skipping blanks,
-// comments ("--" to the line's end, "/* */") and quoted text ('', "", and
-// PostgreSQL's $tag$ quotes). A trigger's body (CREATE ... TRIGGER ... BEGIN
-// ... END) is one statement.
-QStringList statementHeads(const QString& sql) {
-  QStringList heads;
-  QString head;
-  bool atStart = true;  // no word of the statement read yet
-  bool inHead = false;
-  const qsizetype n = sql.size();
-  for (qsizetype i = 0; i < n;) {
-    const QChar c = sql.at(i);
-    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
-      inHead = false;
-      continue;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = end < 0 ? n : end + 2;
-      inHead = false;
-      continue;
-    }
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      const qsizetype end = sql.indexOf(c, i + 1);
-      i = end < 0 ? n : end + 1;
-      atStart = inHead = false;
-      continue;
-    }
-    if (c == QLatin1Char('$')) {
-      const qsizetype close = sql.indexOf(QLatin1Char('$'), i + 1);
-      const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
-      static const QRegularExpression tagForm(QStringLiteral("^\\$[A-Za-z_]*\\$$"));
-      if (!tag.isEmpty() && tagForm.match(tag).hasMatch()) {
-        const qsizetype end = sql.indexOf(tag, close + 1);
-        i = end < 0 ? n : end + tag.size();
-        atStart = inHead = false;
-        continue;
-      }
-    }
-    if (c == QLatin1Char(';')) {
-      if (!head.isEmpty()) heads << head.toUpper();
-      if (heads.size() == 1 && heads.first() == QLatin1String("CREATE") &&
-          sql.left(i).contains(QLatin1String("TRIGGER"), Qt::CaseInsensitive))
-        return heads;  // the rest is the trigger's body
-      head.clear();
-      atStart = true;
-      inHead = false;
-      ++i;
-      continue;
-    }
-    if (c.isLetter() && (atStart || inHead)) {
-      head += c;
-      atStart = false;
-      inHead = true;
-    } else if (!c.isSpace()) {
-      atStart = inHead = false;
-    } else {
-      inHead = false;
-    }
-    ++i;
-  }
-  if (!head.isEmpty()) heads << head.toUpper();
-  return heads;
-}
-
-// A statement that would begin, end or mark a transaction outside the guards
-// is a fault of the program: the guards are the only way.
-void refuseTransactionControl(const QString& sql) {
-  static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("START"),
-                                      QStringLiteral("COMMIT"),   QStringLiteral("END"),
-                                      QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
-                                      QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
-  for (const QString& head : statementHeads(sql))
-    if (control.contains(head))
-      throw AppError(QStringLiteral("a transaction is opened and closed by its guard alone, not by a statement: ") +
-                     sql.left(80));
-}
-
 // The tables whose writes come through a door alone, in lower case. Filled
 // once, while the program's static objects are made, before any connection.
 QSet<QString>& guardedTables() {
@@ -373,6 +294,40 @@ QStringList tablesWritten(const QString& sql) {
     }
   }
   return out;
+}
+
+// The first word of each statement of a text, upper-cased (blanks, comments
+// and quoted texts skipped). A trigger's body (CREATE ... TRIGGER ... BEGIN
+// ... END) is one statement.
+QStringList statementHeads(const QString& sql) {
+  QStringList heads;
+  bool atStart = true;  // no token of the statement read yet
+  bool trigger = false;
+  for (const SqlToken& t : sqlTokens(sql)) {
+    if (!t.word && t.text == QLatin1String(";")) {
+      if (heads.size() == 1 && heads.first() == QLatin1String("CREATE") && trigger)
+        return heads;  // the rest is the trigger's body
+      atStart = true;
+      continue;
+    }
+    if (atStart && t.word && t.text.at(0).isLetter()) heads << t.text.toUpper();
+    if (t.word && t.text.compare(QLatin1String("TRIGGER"), Qt::CaseInsensitive) == 0) trigger = true;
+    atStart = false;
+  }
+  return heads;
+}
+
+// A statement that would begin, end or mark a transaction outside the guards
+// is a fault of the program: the guards are the only way.
+void refuseTransactionControl(const QString& sql) {
+  static const QStringList control = {QStringLiteral("BEGIN"),    QStringLiteral("START"),
+                                      QStringLiteral("COMMIT"),   QStringLiteral("END"),
+                                      QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
+                                      QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+  for (const QString& head : statementHeads(sql))
+    if (control.contains(head))
+      throw AppError(QStringLiteral("a transaction is opened and closed by its guard alone, not by a statement: ") +
+                     sql.left(80));
 }
 
 QAtomicInt g_connectionSeq;

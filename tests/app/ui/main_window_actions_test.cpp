@@ -462,7 +462,11 @@ TEST_P(MainWindowActions, TheGoodsListOpensFilteredWithoutItsDialogWhenSoSet) {
   for (const auto& [name, group] : {std::pair{"شیر", "لبنیات"}, std::pair{"نان", "نانوایی"}, std::pair{"ماست", "لبنیات"}})
     db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum, gooroh) VALUES (?, '0', ?)"),
               {QString::fromUtf8(name), QString::fromUtf8(group)});
-  for (const char* group : {"لبنیات", "نانوایی"}) addGroupIfMissing(db(), GroupKind::Goods, QString::fromUtf8(group));
+  {
+    TestTransaction tx(db());
+    for (const char* group : {"لبنیات", "نانوایی"}) addGroupIfMissing(db(), GroupKind::Goods, QString::fromUtf8(group));
+    tx.commit();
+  }
   GoodsFilterChoices filter;
   filter.groupOn = true;
   filter.group = QStringLiteral("لبنیات");

@@ -57,7 +57,7 @@ class DealWindowsTest : public ConstructionTest {
     ASSERT_TRUE(setDataFolder(dir.path()));
     edition_ = startupSettings().edition;
     startupSettings().edition = Edition::Construction;
-    books::addPerson(db(), dealWindowsOtherPerson());
+    definePerson(dealWindowsOtherPerson());
   }
   void TearDown() override {
     for (const auto* key : {&kSettlementTransferOutDialog, &kSettlementChequeDialog})
@@ -339,7 +339,7 @@ TEST_P(DealWindowsTest, LeavingAnUnknownNameOffersTheNewPersonWindow) {
   QStringList opened;
   WindowRegistry::provide(kNewPersonWindow, [this, &opened](const QString& name) {
     opened << name;
-    books::addPerson(db(), name);
+    definePerson(name);
   });
   const auto forget = qScopeGuard([] { WindowRegistry::provide(kNewPersonWindow, nullptr); });
   auto check = [&](auto& w, const QString& stranger) {

@@ -35,7 +35,7 @@ class PartnersWindowsTest : public ConstructionTest {
     ASSERT_TRUE(setDataFolder(dir.path()));
   }
   qint64 partnerOf(const QString& name, double share) {
-    const qint64 code = books::addPerson(db(), name);
+    const qint64 code = definePerson(name);
     db().exec(planted, QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId_, code, share});
     return code;
   }
@@ -69,7 +69,7 @@ TEST_P(PartnersWindowsTest, TheSharesTotalIsRedUntilItIsExactly100) {
 }
 
 TEST_P(PartnersWindowsTest, ThePersonsWindowListsTheProjectsPersonsAndSearchesByName) {
-  books::addPerson(db(), QStringLiteral("بی ربط"));
+  definePerson(QStringLiteral("بی ربط"));
   db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, PID, PK, st) "
                            "VALUES (5, 'i', ?, '1403/01/10-10:00:00', 'زمین', -700, ?, 'p', '1403/01/10')"),
             {person(), projectId_});

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "books/schema/schema.h"
 #include "construction/building_units.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
@@ -152,6 +153,23 @@ TEST_P(UnitWindowsTest, UnitsPickedPricedAndDescribedAreForgottenOnCancel) {
   EXPECT_EQ(window.outcome(), 0);
   EXPECT_EQ(unitsSnapshot(), before);
   EXPECT_EQ(readUnit(db(), a)->fid, 0);
+}
+
+// A description pasted past what the unit's memo column holds is cut at the
+// column's length in both boxes that write it: the unit dialog's and the
+// unit invoice's.
+TEST_P(UnitWindowsTest, TheDescriptionBoxesHoldWhatTheMemoColumnDoes) {
+  QString line(99, QChar(0x628));
+  line += QLatin1Char('\n');
+  const QString pasted = line.repeated(kLongestMemo / line.size() + 1);
+  ASSERT_GT(pasted.size(), kLongestMemo);
+  UnitDialog dialog(db(), BuildingUnit{});
+  UnitInvoiceWindow window(db(), newSale(), projectName(), false);
+  window.DBMemo1->setReadOnly(false);
+  for (QPlainTextEdit* memo : {dialog.DBMemo1, window.DBMemo1}) {
+    memo->insertPlainText(pasted);
+    EXPECT_EQ(memo->toPlainText(), pasted.left(kLongestMemo));
+  }
 }
 
 TEST_P(UnitWindowsTest, ASaleIsSettledThroughTheWindow) {

@@ -82,7 +82,11 @@ class DayBookWindowsTest : public DayBookTest {
     setWorkingDate(daybook::today());
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     Session::instance().logIn(QStringLiteral("ali"), fullRights());
-    addJournal();
+    {
+      TestTransaction tx(db());
+      addJournal();
+      tx.commit();
+    }
     whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
       addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
       addToCarryForward(tx, words::bookCash(), -300, daybook::user1());
@@ -161,7 +165,11 @@ TEST_P(DayBookWindowsTest, ActionsSitInTheAccountingMenuAndTheJournalOpensOnTheL
 }
 
 TEST_P(DayBookWindowsTest, LedgerTabsAndTheFilterTypedIntoTheDialog) {
-  insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
+  {
+    TestTransaction tx(db());
+    insertBank(db(), QStringLiteral("bank"), daybook::bank2(), QStringLiteral("1"), 0, QString());
+    tx.commit();
+  }
   DayBookWindow* book = trigger("actkol");
   ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->pgkol->count(), kLedgerTabCount);
@@ -236,7 +244,11 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
 }
 
 TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {
-  insertBank(db(), QStringLiteral("bank"), daybook::bank1(), QStringLiteral("1"), 0, QString());
+  {
+    TestTransaction tx(db());
+    insertBank(db(), QStringLiteral("bank"), daybook::bank1(), QStringLiteral("1"), 0, QString());
+    tx.commit();
+  }
   const qint64 code = db().scalar("SELECT code FROM bank WHERE Esmbank = ?", {daybook::bank1()}).toLongLong();
   FundTransfer t;
   t.direction = BankIn;

@@ -54,7 +54,10 @@ class ExpenseSpentChequesTest : public ExpenseWindowTest {
     r.status = words::chequeNotPassed();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), testMoment(kExpenseDay + QStringLiteral("-09:00:00")), r).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertChequeRecord(db(), testMoment(kExpenseDay + QStringLiteral("-09:00:00")), r).toLongLong();
+    tx.commit();
+    return code;
   }
 };
 

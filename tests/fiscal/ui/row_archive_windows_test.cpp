@@ -72,7 +72,10 @@ class RowArchiveWindowsTest : public StatementTest {
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), testMoment(QStringLiteral("1403/02/01-08:00:00")), r).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertChequeRecord(db(), testMoment(QStringLiteral("1403/02/01-08:00:00")), r).toLongLong();
+    tx.commit();
+    return code;
   }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;

@@ -45,7 +45,11 @@ class ConsumablesRegisterWindowTest : public FirstYearTest {
     g.joz = 10;
     g.anbarnum = books::warehouse();
     g.gooroh = QStringLiteral("لوازم");
-    film = insertGoodsItem(db(), g).toLongLong();
+    {
+      TestTransaction tx(db());
+      film = insertGoodsItem(db(), g).toLongLong();
+      tx.commit();
+    }
   }
   void TearDown() override {
     closeHost(host);

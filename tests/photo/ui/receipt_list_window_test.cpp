@@ -71,13 +71,17 @@ class ReceiptListWindowTest : public EngineTest {
     studioBefore = startupSettings().photoStudioMode;
     startupSettings().photoStudioMode = true;
     overridePrinterInstalled(false);
-    ensurePhotoStudioDefaults(db());
     GoodsItem print;
     print.kala = QStringLiteral("چاپ آتلیه");
     print.vahed1 = QStringLiteral("عدد");
     print.anbarnum = QStringLiteral("0");
     print.gooroh = words::goodsServices();
-    service = insertGoodsItem(db(), print).toLongLong();
+    {
+      TestTransaction tx(db());
+      ensurePhotoStudioDefaults(db());
+      service = insertGoodsItem(db(), print).toLongLong();
+      tx.commit();
+    }
     // Two sales coming up, a purchase and a personnel receipt of today.
     first = save(PhotoFamily::Service, photowords::photoSale(), QStringLiteral("1403/06/14"), QStringLiteral("مشتری اول"),
                  300, 200, QStringLiteral("1403/06/20"));

@@ -123,7 +123,11 @@ TEST_P(MainWindowTest, TheDueChequeCheckWaitsForTheLogin) {
   due.tarikh = todayShamsi();
   due.mablaghch = 10;
   due.status = QStringLiteral("پاس نشده");
-  insertChequeRecord(db(), testMoment(QString()), due);
+  {
+    TestTransaction tx(db());
+    insertChequeRecord(db(), testMoment(QString()), due);
+    tx.commit();
+  }
   ChequeReminderSettings on;
   on.autoRemind = true;
   saveChequeReminderSettings(on);

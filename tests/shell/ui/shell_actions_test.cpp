@@ -107,7 +107,10 @@ class ShellActionsTest : public MainWindowFixture {
     bread.vahed1 = QStringLiteral("عدد");
     bread.anbarnum = QStringLiteral("0");
     bread.ghymatf = 100;
-    return insertGoodsItem(db(), bread);
+    TestTransaction tx(db());
+    const QString code = insertGoodsItem(db(), bread);
+    tx.commit();
+    return code;
   }
   // A new sale window with one row of the article typed into it as a user
   // would: code, count and price, each with Enter.

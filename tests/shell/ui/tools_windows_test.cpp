@@ -323,9 +323,13 @@ TEST_P(ShellToolsTest, OpenInstallmentsDueByTodayAreReportedUntilTheUserSaysNo) 
   main.tools()->setInstallmentCheckIntervals(30, 60 * 60 * 1000);
   main.setAutoLoginForScreenshot(true);
   setShowWizard(false);
-  insertInstallment(db(), 1, 0, todayShamsi(), 100, QStringLiteral("False"), words::installmentReceive());
-  insertInstallment(db(), 1, 0, shamsiPlusDays(todayShamsi(), 1), 100, QStringLiteral("False"),
-                    words::installmentReceive());
+  {
+    TestTransaction tx(db());
+    insertInstallment(db(), 1, 0, todayShamsi(), 100, QStringLiteral("False"), words::installmentReceive());
+    insertInstallment(db(), 1, 0, shamsiPlusDays(todayShamsi(), 1), 100, QStringLiteral("False"),
+                      words::installmentReceive());
+    tx.commit();
+  }
   ScriptedMessages messages;
   messages.expect(insttext::unpaidAgain(), MR_NO);
   ASSERT_TRUE(main.formShow());
