@@ -4,6 +4,7 @@
 
 #include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -133,10 +134,12 @@ void renameBankInLedger(Database& db, const QString& table, const QString& oldNa
     rewrites.append({q.value(0).toLongLong(), sharh, paidChequeSharh() + newName + sharh.mid(oldHead.size())});
   }
   q.finish();
+  // A longer name is cut with the description's end, as a posting cuts it.
   for (const Rewrite& r : rewrites)
-    db.exec(QStringLiteral("UPDATE ") + checkedIdentifier(table) +
-                QStringLiteral(" SET sharh=? WHERE fchcode=? AND kind=? AND sharh=?"),
-            {r.newSharh, r.fchcode, QStringLiteral("c"), r.oldSharh});
+    TableWriter::of(db).update(
+        table, {setTo(QStringLiteral("sharh"), cutToColumn(table, QStringLiteral("sharh"), r.newSharh))},
+        {eq(QStringLiteral("fchcode"), r.fchcode), eq(QStringLiteral("kind"), QStringLiteral("c")),
+         eq(QStringLiteral("sharh"), r.oldSharh)});
 }
 
 bool isFirstYear(Database& db) {
@@ -349,31 +352,36 @@ bool renameBankAccount(const PostingContext& ctx, const BankAccount& shown, cons
     BooksTransaction tx(db);
     const NoteMoment d = tx.noteMoment(ctx);
     // The account as the list showed it: renamed by another user meanwhile, nothing is written.
-    execExactlyOne(db, QStringLiteral("UPDATE bank SET Esmbank=?, shhesab=? WHERE code=? AND Esmbank=?"),
-                   {newName, newAccountNumber, shown.code, oldName}, QStringLiteral("UPDATE"));
+    TableWriter& w = tx.writer();
+    w.update(QStringLiteral("bank"), {setTo(nameColumn(), newName), setTo(numberColumn(), newAccountNumber)},
+             {eq(QStringLiteral("code"), shown.code), eq(nameColumn(), oldName)}, NoRow::ChangedOrDeleted, newName);
     // The ledgers first: they find the paid cheques by the old name.
     if (newName != oldName)
       for (const char* ledger : {"ashkhas", "bashkhas", "ashkhas2", "bashkhas2"})
         renameBankInLedger(db, QLatin1String(ledger), oldName, newName);
     for (const char* journal : {"sandoogh", "bsandoogh"})
-      db.exec(QStringLiteral("UPDATE %1 SET B_darsad_other=? WHERE B_darsad_other=?").arg(QLatin1String(journal)),
-              {newName, oldName});
+      w.update(QLatin1String(journal), {setTo(QStringLiteral("B_darsad_other"), newName)},
+               {eq(QStringLiteral("B_darsad_other"), oldName)});
+    const QList<Assignment> drawnOn{setTo(QStringLiteral("bank"), newName),
+                                    setTo(QStringLiteral("shhesab"), newAccountNumber)};
     for (const char* cheques : {"checkk", "bcheckk"}) {
       const QString t = QLatin1String(cheques);
       // The business's own cheques drawn on the account, and the transfers
       // paid from it or received into it.
-      db.exec(QStringLiteral("UPDATE %1 SET bank=?, shhesab=? WHERE kind=? AND bank=? AND status<>?").arg(t),
-              {newName, newAccountNumber, paid, oldName, transfer});
-      db.exec(QStringLiteral("UPDATE %1 SET bank=?, shhesab=? WHERE bank=? AND status=?").arg(t),
-              {newName, newAccountNumber, oldName, transfer});
+      w.update(t, drawnOn,
+               {eq(QStringLiteral("kind"), paid), eq(QStringLiteral("bank"), oldName),
+                Condition{QStringLiteral("status"), QStringLiteral("<>"), transfer}});
+      w.update(t, drawnOn, {eq(QStringLiteral("bank"), oldName), eq(QStringLiteral("status"), transfer)});
       // Cheques deposited into or passed through the account; a spent
       // cheque keeps its payee there, whatever the payee's name.
-      db.exec(QStringLiteral("UPDATE %1 SET bankhesab=? WHERE bankhesab=? AND status IN (?,?)").arg(t),
-              {newName, oldName, words::chequeDeposited(), words::chequePassed()});
+      w.update(t, {setTo(QStringLiteral("bankhesab"), newName)},
+               RowFilter{QStringLiteral("bankhesab=? AND status IN (?,?)"),
+                         {oldName, words::chequeDeposited(), words::chequePassed()}});
     }
     for (const char* expenses : {"hazineh", "bhazineh"})
-      db.exec(QStringLiteral("UPDATE %1 SET sharh=? WHERE kind=? AND sharh=?").arg(QLatin1String(expenses)),
-              {banktext::bankChargeSharh() + newName, words::expenseBank(), banktext::bankChargeSharh() + oldName});
+      w.update(QLatin1String(expenses), {setTo(QStringLiteral("sharh"), banktext::bankChargeSharh() + newName)},
+               {eq(QStringLiteral("kind"), words::expenseBank()),
+                eq(QStringLiteral("sharh"), banktext::bankChargeSharh() + oldName)});
     bankNoteRow(ctx, d, words::opChange(), banktext::bankRenamedJournal(oldName, newName), newName);
     tx.commit();
   } catch (const std::exception& e) {
@@ -446,12 +454,14 @@ BankDeleteResult deleteBankAccounts(const PostingContext& ctx, const QList<BankA
       } else {
         logDeletedRecord(db, QStringLiteral("bank"), QString::number(account->code));
         deleteBankInitialBalance(ctx, tx, name);
-        deleteWhere(db, QStringLiteral("bank"), {eq(QStringLiteral("code"), account->code)}, true);
+        tx.writer().remove(QStringLiteral("bank"), {eq(QStringLiteral("code"), account->code)}, true);
         for (const char* journal : {"sandoogh", "bsandoogh"})
-          db.exec(QStringLiteral("UPDATE %1 SET B_darsad_other=? WHERE B_darsad_other=?").arg(QLatin1String(journal)),
-                  {QString(), name});
-        db.exec(QStringLiteral("UPDATE hazineh SET sharh=? WHERE kind=? AND sharh=?"),
-                {banktext::bankChargeSharhWithoutBank(), words::expenseBank(), banktext::bankChargeSharh() + name});
+          tx.writer().update(QLatin1String(journal), {setTo(QStringLiteral("B_darsad_other"), QString())},
+                             {eq(QStringLiteral("B_darsad_other"), name)});
+        tx.writer().update(QStringLiteral("hazineh"),
+                           {setTo(QStringLiteral("sharh"), banktext::bankChargeSharhWithoutBank())},
+                           {eq(QStringLiteral("kind"), words::expenseBank()),
+                            eq(QStringLiteral("sharh"), banktext::bankChargeSharh() + name)});
         bankNoteRow(ctx, d, words::opDelete(), banktext::bankDeletedJournal() + name, QString());
         tx.commit();
         ++result.deleted;

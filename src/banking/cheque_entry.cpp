@@ -5,6 +5,7 @@
 
 #include "banking/cheque_actions.h"
 #include "banking/cheque_texts.h"
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/session.h"
 #include "books/stored_words.h"
@@ -145,17 +146,22 @@ void rememberChequeNumber(Database& db, int mode, const QString& person, const Q
   if (chequeModeOwnBanks(mode)) {
     // A change keeps the bank's number as it is.
     if (mode == kChequeChangePaid) return;
-    updateWhere(db, QStringLiteral("bank"), {setTo(QStringLiteral("shoomarehch"), number)},
-                {eq(QStringLiteral("esmbank"), bank)}, true);
+    writeBooks(db, [&](TableWriter& w) {
+      w.update(QStringLiteral("bank"), {setTo(QStringLiteral("shoomarehch"), number)},
+               {eq(QStringLiteral("esmbank"), bank)}, NoRow::ChangedOrDeleted, bank);
+    });
     return;
   }
   if (capitalBook && mode != kChequePlainReceive) return;
-  if (otherBank(db, person, bank))
-    db.exec(QStringLiteral("UPDATE obank SET shhesab=?, shoomarehch=? WHERE esm=? AND bank=?"),
-            {account, number, person, bank});
-  else
-    db.exec(QStringLiteral("INSERT INTO obank (esm,bank,shoomarehch,shhesab) VALUES (?,?,?,?)"),
-            {person, bank, number, account});
+  writeBooks(db, [&](TableWriter& w) {
+    if (otherBank(db, person, bank))
+      w.update(QStringLiteral("obank"),
+               {setTo(QStringLiteral("shhesab"), account), setTo(QStringLiteral("shoomarehch"), number)},
+               {eq(QStringLiteral("esm"), person), eq(QStringLiteral("bank"), bank)}, NoRow::Quiet, bank);
+    else
+      w.insert(QStringLiteral("obank"), QStringLiteral("esm,bank,shoomarehch,shhesab"), {person, bank, number, account},
+               bank);
+  });
 }
 
 // ---------------------------------------------------------------- posting

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "banking/cheque_texts.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -25,8 +26,9 @@ void journal(const PostingContext& ctx, const PostingMoment& dateTime, const QSt
 // was read is refused as such.
 void setStatus(Database& db, const ChequeRecord& cheque, const QString& from, const QString& to,
                const QString& bankhesab) {
-  if (db.exec(QStringLiteral("UPDATE checkk SET status=?, bankhesab=? WHERE code=? AND status=?"),
-              {to, bankhesab, cheque.code, from}) != 1)
+  if (TableWriter::of(db).update(QStringLiteral("checkk"),
+                                 {setTo(QStringLiteral("status"), to), setTo(QStringLiteral("bankhesab"), bankhesab)},
+                                 {eq(QStringLiteral("code"), cheque.code), eq(QStringLiteral("status"), from)}) != 1)
     throw ChangedByOthers(chqtext::rowChanged() + chequeLine(cheque));
 }
 
@@ -118,7 +120,7 @@ void reverseChequeEntry(const PostingContext& ctx, const ChequeRecord& c, const 
   const double personSide = c.isPaid() ? c.mablaghch : -c.mablaghch;
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(c.code));
   deleteChequeRow(db, c);
-  deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
+  TableWriter::of(db).remove(c.ledgerTable(), companionRow(c, words::entryCheque()), true);
   updateBalance(db, c.masterTable(), c.esmcode, -personSide, dateTime);
   const QString sharh = chqtext::chequeWord() + c.kind + QLatin1Char(' ') + line + QLatin1Char('-') + c.esmcode;
   const QString book = c.bookWord();
@@ -169,7 +171,7 @@ void reverseReceivedTransfer(const PostingContext& ctx, const ChequeRecord& t, c
   Database& db = ctx.db;
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
   deleteChequeRow(db, t);
-  deleteWhere(db, t.ledgerTable(), companionRow(t, words::entryTransfer()), true);
+  TableWriter::of(db).remove(t.ledgerTable(), companionRow(t, words::entryTransfer()), true);
   updateBalance(db, t.masterTable(), t.esmcode, t.mablaghch, dateTime);
   moveBank(db, t.bank, -t.mablaghch);
   const QString text = chqtext::transferReceivedSharh() + t.bank + QLatin1Char('-') + t.tarikh + QLatin1Char('-') +
@@ -184,7 +186,7 @@ void reverseCashPaidTransfer(const PostingContext& ctx, const ChequeRecord& t, c
   const QString amal = words::opDelete();
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(t.code));
   deleteChequeRow(db, t);
-  deleteWhere(db, t.ledgerTable(), companionRow(t, words::entryTransferFromCash()), true);
+  TableWriter::of(db).remove(t.ledgerTable(), companionRow(t, words::entryTransferFromCash()), true);
   updateBalance(db, t.masterTable(), t.esmcode, -t.mablaghch, dateTime);
   addCashBalance(db, t.mablaghch);
   const QString start = chqtext::transferPaidSharh() + t.tarikh + QLatin1Char('-') + t.shoomarehch + QLatin1Char('-');
@@ -258,7 +260,7 @@ void reopenReceivedCheque(const PostingContext& ctx, BooksTransaction& tx, const
     checkRowsRemoved(tx, db, *payeeTable, payeeRow(c));
     setStatus(db, c, c.status, words::chequeNotPassed(), QString());
     updateBalance(db, QLatin1Char('m') + *payeeTable, c.bankhesab, -a, dateTime);
-    deleteWhere(db, *payeeTable, payeeRow(c), true);
+    TableWriter::of(db).remove(*payeeTable, payeeRow(c), true);
     const QString sharh = chqtext::spentBackToOpenSharh() + line;
     journal(ctx, dateTime, del, sharh, a, words::bookCheque(), words::paid());
     journal(ctx, dateTime, del, sharh + QLatin1Char('-') + c.bankhesab, -a, bookWordOf(*payeeTable),
@@ -317,7 +319,7 @@ void voidPaidCheque(const PostingContext& ctx, BooksTransaction& tx, const Chequ
   // Entered (or put back to open) in a closed year: its ledger row is that year's.
   checkRowsRemoved(tx, db, c.ledgerTable(), companionRow(c, words::entryCheque()));
   setStatus(db, c, words::chequeNotPassed(), words::chequeVoid(), c.bankhesab);
-  deleteWhere(db, c.ledgerTable(), companionRow(c, words::entryCheque()), true);
+  TableWriter::of(db).remove(c.ledgerTable(), companionRow(c, words::entryCheque()), true);
   updateBalance(db, c.masterTable(), c.esmcode, -a, dateTime);
   const QString sharh = chqtext::voidSharh() + c.kind + QLatin1Char(' ') + chequeLine(c) + QLatin1Char('-') + c.sharh +
                         QLatin1Char('-') + c.esmcode;

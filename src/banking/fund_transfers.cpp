@@ -5,6 +5,7 @@
 #include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
 #include "banking/cheques.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -34,8 +35,9 @@ QString transferPaidSharh() { return QStringLiteral("پرداخت حواله ");
 
 void insertBankBalanceChange(Database& db, qint64 sandooghId, qint64 originId, qint64 otherId, int direction,
                              const QString& docNum) {
-  db.exec(QStringLiteral("INSERT INTO BankBalanceChg (sandooghId,originId,otherId,ince_dec,docNum) VALUES (?,?,?,?,?)"),
-          {sandooghId, originId, otherId, direction, cutToLength(docNum, 250)});
+  TableWriter::of(db).insert(QStringLiteral("BankBalanceChg"),
+                             QStringLiteral("sandooghId,originId,otherId,ince_dec,docNum"),
+                             {sandooghId, originId, otherId, direction, cutToLength(docNum, 250)});
 }
 
 FundTransferRows postFundTransfer(const PostingContext& ctx, const FundTransfer& t) {
@@ -131,7 +133,7 @@ void deleteTransfer(const PostingContext& ctx, const PostingMoment& now, qint64 
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(code));
   moveBankBalance(db, eq(QStringLiteral("esmbank"), bank), amount, bank);
   updateBalance(db, QLatin1Char('m') + ledgerTable, person, -amount, now);
-  deleteWhere(db, ledgerTable, ledgerRow, true);
+  TableWriter::of(db).remove(ledgerTable, ledgerRow, true);
 
   const QString sharh = transferPaidSharh() + bank + QLatin1Char(' ') + due + QLatin1Char('-') + number +
                         QLatin1Char('-') + person;

@@ -8,6 +8,7 @@
 #include "banking/cheque_writers.h"
 #include "banking/cheques.h"
 #include "banking/fund_transfers.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -143,8 +144,8 @@ void reverseCashTransfer(const PostingContext& ctx, const StatementBook& book, q
   logDeletedRecord(db, QStringLiteral("checkk"), QString::number(code));
   addCashBalance(db, amount);
   updateBalance(db, book.masterTable(), book.person, -amount, dateTime);
-  deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), QStringLiteral("v"))},
-              true);
+  TableWriter::of(db).remove(
+      book.ledgerTable, {eq(QStringLiteral("fchcode"), code), eq(QStringLiteral("kind"), QStringLiteral("v"))}, true);
   deleteCheques(db, QStringLiteral("checkk"), {eq(QStringLiteral("code"), code)}, true);
   insertCashRow(db, dateTime, {change, head + book.person, -amount, book.bookWord, words::noDirection(), ctx.user,
                      QString()});

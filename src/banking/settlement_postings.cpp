@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "banking/cheque_writers.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
@@ -44,11 +45,11 @@ ChequeRow chequeRow(const SettlementDocument& doc, const formcheckh& part, doubl
 // voided it since it was picked. The refusal names it and what became of it.
 void spendCheque(Database& db, const SettlementDocument& doc, const formcheckh& c) {
   const qint64 code = c.shoomarehhesab.toLongLong();
-  if (updateWhere(db, QStringLiteral("checkk"),
-                  {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), doc.spentTo),
-                   setTo(QStringLiteral("faknum"), doc.key)},
-                  {eq(QStringLiteral("code"), code), eq(QStringLiteral("status"), words::chequeNotPassed())},
-                  false) == 1)
+  if (TableWriter::of(db).update(
+          QStringLiteral("checkk"),
+          {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), doc.spentTo),
+           setTo(QStringLiteral("faknum"), doc.key)},
+          {eq(QStringLiteral("code"), code), eq(QStringLiteral("status"), words::chequeNotPassed())}) == 1)
     return;
   const QString status = db.scalar(QStringLiteral("SELECT status FROM checkk WHERE code = ?"), {code}).toString();
   const SpentChequeTexts& t = doc.texts.spentRefusal;
@@ -148,7 +149,7 @@ void reverseOtherAccounts(Database& db, const SettlementDocument& doc) {
   const OtherAccountBook& book = doc.others;
   if (book.kind.isEmpty() || doc.key == 0) return;
   const QString table = checkedIdentifier(book.ledgerTable);
-  QString where = QStringLiteral(" WHERE fchcode = ? AND kind = ?");
+  QString where = QStringLiteral("fchcode = ? AND kind = ?");
   QVariantList values{doc.key, book.kind};
   if (!book.ownPerson.isEmpty()) {
     where += QStringLiteral(" AND esmcode <> ?");
@@ -156,13 +157,13 @@ void reverseOtherAccounts(Database& db, const SettlementDocument& doc) {
   }
   QList<PostedLedgerRow> rows;
   {
-    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf, sharh FROM ") + table + where +
-                               QStringLiteral(" ORDER BY tarikh, esmcode, mondehf"),
+    QSqlQuery q = db.query(QStringLiteral("SELECT esmcode, mondehf, sharh FROM ") + table + QStringLiteral(" WHERE ") +
+                               where + QStringLiteral(" ORDER BY tarikh, esmcode, mondehf"),
                            values);
     while (q.next()) rows << PostedLedgerRow{q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString()};
   }
   if (rows.isEmpty()) return;
-  if (db.exec(QStringLiteral("DELETE FROM ") + table + where, values) != rows.size())
+  if (TableWriter::of(db).remove(table, RowFilter{where, values}) != rows.size())
     throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   for (const PostedLedgerRow& r : rows) {
     updateBalance(db, book.masterTable, r.person, -r.mondehf, doc.at);
@@ -183,7 +184,8 @@ void reverseVouchers(Database& db, const SettlementDocument& doc) {
     while (q.next()) vouchers << PostedVoucher{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
   }
   if (vouchers.isEmpty()) return;
-  if (deleteWhere(db, QStringLiteral("bon"), {eq(QStringLiteral("fakcode"), doc.key)}, false) != vouchers.size())
+  if (TableWriter::of(db).remove(QStringLiteral("bon"), {eq(QStringLiteral("fakcode"), doc.key)}, false) !=
+      vouchers.size())
     throw ChangedByOthers(dbtext::rowChangedOrDeleted());
   const SettlementPostingTexts& texts = doc.texts;
   for (const PostedVoucher& v : vouchers) {
@@ -280,12 +282,12 @@ void reverseSettlementParts(Database& db, const SettlementDocument& doc) {
       // The received cheques it spent are open again, only from the spent
       // state and only the one row each.
       for (const PostedChequeRow& r : readPostedChequeRows(db, QStringLiteral("faknum = ?"), {doc.key})) {
-        updateWhere(db, QStringLiteral("checkk"),
-                    {setTo(QStringLiteral("status"), words::chequeNotPassed()), setTo(QStringLiteral("faknum"), 0),
-                     setTo(QStringLiteral("bankhesab"), QString())},
-                    {eq(QStringLiteral("code"), r.code), eq(QStringLiteral("faknum"), doc.key),
-                     eq(QStringLiteral("status"), words::chequeSpent())},
-                    true);
+        TableWriter::of(db).update(QStringLiteral("checkk"),
+                                   {setTo(QStringLiteral("status"), words::chequeNotPassed()),
+                                    setTo(QStringLiteral("faknum"), 0), setTo(QStringLiteral("bankhesab"), QString())},
+                                   {eq(QStringLiteral("code"), r.code), eq(QStringLiteral("faknum"), doc.key),
+                                    eq(QStringLiteral("status"), words::chequeSpent())},
+                                   NoRow::ChangedOrDeleted);
         journal(db, doc, texts.spentCheque(r.part), doc.sign * r.amount, words::bookCheque(), doc.direction);
       }
     }

@@ -6,6 +6,7 @@
 #include "banking/bank_accounts.h"
 #include "banking/banking_texts.h"
 #include "banking/cheque_writers.h"
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -139,8 +140,8 @@ std::optional<RowRefusal> deleteVoucher(const PostingContext& ctx, const Stateme
   // The reversal: the person takes back the final amount, the cash box the face.
   const int same = direction == words::paid() ? -1 : 1;
   updateBalance(db, book.masterTable(), book.person, same * finalAmount, dateTime);
-  deleteWhere(db, QStringLiteral("bon"), {eq(QStringLiteral("code"), row.fchcode)}, true);
-  deleteWhere(db, book.ledgerTable, ledgerRow, true);
+  TableWriter::of(db).remove(QStringLiteral("bon"), {eq(QStringLiteral("code"), row.fchcode)}, true);
+  TableWriter::of(db).remove(book.ledgerTable, ledgerRow, true);
   addCashBalance(db, -same * face);
   journalPair(ctx, dateTime, amal, voucherJournalText(row.sharh, face, percent, book.person), -same * finalAmount,
               direction, shortestDecimal(percent), book.bookWord);

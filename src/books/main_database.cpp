@@ -1,6 +1,9 @@
 #include "books/main_database.h"
 
+#include <algorithm>
+
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +87,9 @@ void removeNewDatabase(const ConnectionInfo& info) {
 // counter lags. Gives whether they are settled; when they cannot be, the
 // connection keeps them in doubt (Database::setKeyCountersInDoubt) until a
 // later try settles them.
-bool settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const char* when) {
+enum class Settling { Settled, Held, Failed };
+
+Settling settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const char* when, bool logHeld = true) {
   // On SQLite the wait is the connection's busy timeout, set back after.
   int busyTimeout = -1;
   if (db.isSQLite()) {
@@ -99,6 +104,7 @@ bool settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const ch
     }
   });
   bool settled = false;
+  bool held = false;
   try {
     // SQLite's readers wait for no one: the file is only taken when a
     // counter lags. On the server the reading waits within the transaction's
@@ -125,13 +131,15 @@ bool settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const ch
         qWarning().noquote() << QStringLiteral("key counters with no key left: ") + done.full.join(QStringLiteral(", "));
     }
   } catch (const DbError& e) {
-    qWarning().noquote() << QStringLiteral("key counters could not be checked %1, another computer holds a table: %2")
-                                .arg(QLatin1String(when), e.text());
+    held = true;
+    if (logHeld)
+      qWarning().noquote() << QStringLiteral("key counters could not be checked %1, another computer holds a table: %2")
+                                  .arg(QLatin1String(when), e.text());
   } catch (const AppError& e) {
     qWarning().noquote() << QStringLiteral("key counters could not be checked %1: %2").arg(QLatin1String(when), e.text());
   }
   db.setKeyCountersInDoubt(!settled);
-  return settled;
+  return settled ? Settling::Settled : held ? Settling::Held : Settling::Failed;
 }
 
 }  // namespace
@@ -142,7 +150,20 @@ KeyCounterWaits& keyCounterWaits() {
 }
 
 bool settleKeyCountersAtStart(Database& db) {
-  return settleKeyCountersWithin(db, keyCounterWaits().atStartMs, true, "at the start");
+  const KeyCounterWaits& waits = keyCounterWaits();
+  if (!waits.whileHeld) return settleKeyCountersWithin(db, waits.atStartMs, true, "at the start") == Settling::Settled;
+  // In slices, so that the start can say why it waits from the first second
+  // on; the bound is the same.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const qint64 left = waits.atStartMs - waited.elapsed();
+    const int slice = static_cast<int>(std::clamp<qint64>(std::min<qint64>(left, waits.sliceMs), 1, waits.atStartMs));
+    const bool last = left <= waits.sliceMs;
+    const Settling s = settleKeyCountersWithin(db, slice, true, "at the start", last);
+    if (s != Settling::Held || last) return s == Settling::Settled;
+    waits.whileHeld(static_cast<int>(waited.elapsed()));
+  }
 }
 
 void settleKeyCountersInDoubt(Database& db) {

@@ -49,6 +49,11 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
 struct KeyCounterWaits {
   int atStartMs = 30000;  // at the program's start
   int beforeSaveMs = 3000;  // before a save, while the counters are in doubt
+  // At the start, when set: the wait is tried in slices of `sliceMs`, and
+  // between two slices `whileHeld` runs with the time waited so far (the
+  // start's wait window shows itself and draws).
+  std::function<void(int waitedMs)> whileHeld = {};
+  int sliceMs = 250;
 };
 // The waits of this process (tests make them short).
 KeyCounterWaits& keyCounterWaits();

@@ -88,7 +88,7 @@ void ensureCapitalPerson(const PostingContext& ctx, const PostingMoment& at) {
   PersonRow capital;
   capital.esm = words::personCapital();
   capital.gooroh = words::groupAll();
-  capital.tarikh = at.text();
+  capital.tarikh = momentValue(at);
   // Insert or take: another computer posting its first opening balance at
   // the same moment may make the account first (the name is unique); then
   // this one waits for it and uses it.

@@ -165,7 +165,9 @@ void updateBalance(Database& db, const QString& table, const QString& name, doub
   // opposite orders and deadlock on a server).
   holdCashBox(db);
   addToRow(db, table, {{QStringLiteral("mondeh"), signedAmount}}, {eq(QStringLiteral("esm"), name)},
-           {.alsoSet = {setTo(QStringLiteral("tarikh"), at.text())}, .subject = name, .noRow = NoRow::ChangedByOthers});
+           {.alsoSet = {setTo(QStringLiteral("tarikh"), momentValue(at))},
+            .subject = name,
+            .noRow = NoRow::ChangedByOthers});
 }
 
 // ---------------------------------------------------------------- persons
@@ -190,7 +192,7 @@ PersonRow fittedPersonRow(const QString& table, const PersonRow& p) {
   f.tozihat = fit("tozihat", p.tozihat);
   f.ezamen = fit("ezamen", p.ezamen);
   f.tozihatzamen = fit("tozihatzamen", p.tozihatzamen);
-  f.tarikh = fit("tarikh", p.tarikh);
+  if (p.tarikh.typeId() == QMetaType::QString) f.tarikh = fit("tarikh", p.tarikh.toString());
   return f;
 }
 

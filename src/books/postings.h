@@ -137,7 +137,10 @@ struct PersonRow {
   QString ezamen;  // guarantor
   QString tozihatzamen;  // note on the guarantor
   double saghf = 0;  // credit ceiling
-  QString tarikh;
+  // The moment of the save that makes the person: momentValue(at) of the
+  // moment its transaction checked (a text only where no year is asked: a
+  // test's fixture).
+  QVariant tarikh;
 };
 
 // A new person with balance 0 in `mashkhas` or `mashkhas2`; gives its code.

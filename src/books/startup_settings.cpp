@@ -37,6 +37,11 @@ inline QString scaleQuestion() {
   return QStringLiteral("فقط در صورتی که از ترازوی صدر استفاده می نمایید، این قابلیت رافعال نمایید.\r\nآیا شما از ترازوی صدر استفاده می نمایید؟");
 }
 inline QString badBackground() { return QStringLiteral("خطایی در روند برنامه پیش آمد\rعكس زمینه حذف می شود"); }
+// A stored setting that cannot be read, named by its group and number.
+inline QString badSetting(const QString& group, int n) {
+  const QString place = group == QLatin1String("prnpref") ? QStringLiteral("تنظیمات چاپ") : QStringLiteral("تنظیمات برنامه");
+  return QStringLiteral("تنظیم شماره %1 از «%2» خوانده نشد:\r\n").arg(n).arg(place);
+}
 }  // namespace text
 
 const QString kPref = QStringLiteral("pref");
@@ -44,8 +49,24 @@ const QString kPrnPref = QStringLiteral("prnpref");
 
 void showErrorDlg(const QString& message) { showDlg(0, QString(), message, MB_OK, 8, QStringLiteral("tahoma")); }
 
-bool prefBool(Database& pref, const QString& group, int n) { return settingTextToBool(readPref(pref, group, n)); }
-int prefInt(Database& pref, const QString& group, int n) { return settingTextToInt(readPref(pref, group, n)); }
+// A record's value; one that is no Boolean or integer raises its text naming
+// the record.
+bool prefBool(Database& pref, const QString& group, int n) {
+  const QString stored = readPref(pref, group, n);
+  try {
+    return settingTextToBool(stored);
+  } catch (const AppError& e) {
+    throw AppError(text::badSetting(group, n) + e.text());
+  }
+}
+int prefInt(Database& pref, const QString& group, int n) {
+  const QString stored = readPref(pref, group, n);
+  try {
+    return settingTextToInt(stored);
+  } catch (const AppError& e) {
+    throw AppError(text::badSetting(group, n) + e.text());
+  }
+}
 
 FontSetting readFont(const IniFile& ini, const QString& section, const QString& name, const QString& size,
                      const QString& bold, const QString& underline, const QString& italic, const QString& color,

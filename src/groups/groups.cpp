@@ -2,11 +2,13 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/postings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
@@ -15,12 +17,18 @@
 namespace {
 
 void insertGroup(Database& db, const QString& kind, const QString& name) {
-  db.exec(QStringLiteral("INSERT INTO gooroh (kind,esm) VALUES (?,?)"), {kind, name});
+  writeBooks(db, [&](TableWriter& w) { w.insert(QStringLiteral("gooroh"), QStringLiteral("kind,esm"), {kind, name}); });
 }
 
 QStringList memberTables(GroupKind kind) {
   if (kind == GroupKind::Goods) return {QStringLiteral("anbar"), QStringLiteral("faktorl"), QStringLiteral("bfaktorl")};
   return {QStringLiteral("mashkhas"), QStringLiteral("mashkhas2")};
+}
+
+// The members of group `old` of the kind put into group `name`.
+void moveGroupMembers(TableWriter& w, GroupKind kind, const QString& old, const QString& name) {
+  for (const QString& table : memberTables(kind))
+    w.update(table, {setTo(QStringLiteral("gooroh"), name)}, {eq(QStringLiteral("gooroh"), old)});
 }
 
 bool groupExists(Database& db, GroupKind kind, const QString& name) {
@@ -125,10 +133,10 @@ bool renameGroup(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
   if (refuseExisting(ctx, kind, name, caption)) return false;
   try {
     BooksTransaction tx(ctx.db);
-    ctx.db.execOne(QStringLiteral("UPDATE gooroh SET esm = ? WHERE kind = ? AND esm = ?"),
-                   {name, groupKindWord(kind), old});
-    for (const QString& table : memberTables(kind))
-      ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {name, old});
+    tx.writer().update(QStringLiteral("gooroh"), {setTo(QStringLiteral("esm"), name)},
+                       {eq(QStringLiteral("kind"), groupKindWord(kind)), eq(QStringLiteral("esm"), old)},
+                       NoRow::ChangedByOthers);
+    moveGroupMembers(tx.writer(), kind, old, name);
     journal(ctx, tx, words::opChange(),
             grouptext::changeWord() + groupKindWord(kind) + QLatin1Char(':') + old + grouptext::toWord() + name);
     tx.commit();
@@ -156,9 +164,10 @@ int deleteGroups(PostingContext& ctx, GroupKind kind, bool mayChangeDelete, cons
     try {
       BooksTransaction tx(ctx.db);
       logDeletedRecord(ctx.db, QStringLiteral("gooroh"), QString::number(g.code));
-      ctx.db.execOne(QStringLiteral("DELETE FROM gooroh WHERE code = ? AND kind = ?"), {g.code, groupKindWord(kind)});
-      for (const QString& table : memberTables(kind))
-        ctx.db.exec(QStringLiteral("UPDATE %1 SET gooroh = ? WHERE gooroh = ?").arg(table), {words::groupAll(), g.name});
+      if (tx.writer().remove(QStringLiteral("gooroh"), {eq(QStringLiteral("code"), g.code),
+                                                        eq(QStringLiteral("kind"), groupKindWord(kind))}) != 1)
+        throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged);
+      moveGroupMembers(tx.writer(), kind, g.name, words::groupAll());
       journal(ctx, tx, words::opDelete(), grouptext::deleteWord() + groupKindWord(kind) + QLatin1Char(':') + g.name);
       tx.commit();
       ++deleted;

@@ -24,7 +24,9 @@ CheckResult stopSettlement(EntryFocus focus) { return CheckResult{false, focus, 
 bool personRules(SettlementRoad road, const InvoiceOptions& options, InvoiceDraft& draft) {
   const QString caption = kindInfo(draft.kind).word;
   QString message;
-  if (draft.personCode == QLatin1String("-1")) {
+  // No name at all, or a name typed that is no person (whatever the box's
+  // code says: a name left as typed keeps the code of an empty box).
+  if (draft.personText.trimmed().isEmpty()) {
     message = itext::noPersonName();
   } else {
     message = itext::personNotDefined();

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/cash_box.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
@@ -57,10 +58,10 @@ void reverseLedgerRow(const PostingContext& ctx, const QString& table, const QSt
   journalPair(ctx, dateTime, amal, description, -row.amount, moneyBook, directionOf(row.amount), personBook);
   updateBalance(ctx.db, QStringLiteral("m") + table, person, -row.amount, dateTime);
   if (log) logDeletedRecord(ctx.db, table, QString::number(row.fchcode), row.kind);
-  deleteWhere(ctx.db, table,
-              {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind),
-               eq(QStringLiteral("esmcode"), person)},
-              true);
+  TableWriter::of(ctx.db).remove(table,
+                                 {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), row.kind),
+                                  eq(QStringLiteral("esmcode"), person)},
+                                 true);
 }
 
 }  // namespace

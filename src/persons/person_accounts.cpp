@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
@@ -87,9 +88,11 @@ PersonAccount fittedAccount(const PersonAccount& a) {
 qint64 addPersonAccount(const PostingContext& ctx, const PersonAccount& account) {
   const PersonAccount a = fittedAccount(account);
   if (a.pkey <= 0) throw AppError(persontext::choosePerson());
-  const qint64 key = ctx.db.insertReturningKey(
-      QStringLiteral("INSERT INTO NPerAccounts (pkey, bankname, accnumber, ownername, tozihat) VALUES (?,?,?,?,?)"),
-      {a.pkey, a.bankname, a.accnumber, a.ownername, a.tozihat}, QStringLiteral("key"));
+  const qint64 key = writeBooks(ctx.db, [&](TableWriter& w) {
+    return w.insertReturningKey(QStringLiteral("NPerAccounts"),
+                                QStringLiteral("pkey,bankname,accnumber,ownername,tozihat"),
+                                {a.pkey, a.bankname, a.accnumber, a.ownername, a.tozihat}, QStringLiteral("key"));
+  });
   announce();
   return key;
 }
@@ -98,10 +101,11 @@ void writePersonAccountChange(Database& db, const PersonAccount& account) {
   const PersonAccount a = fittedAccount(account);
   lockRowAsRead(db, QStringLiteral("SELECT ") + kPersonAccountColumns + QStringLiteral(" FROM NPerAccounts WHERE key = ?"),
                 {a.key}, a.asRead);
-  execExactlyOne(db,
-                 QStringLiteral("UPDATE NPerAccounts SET bankname = ?, accnumber = ?, ownername = ?, tozihat = ? "
-                                "WHERE key = ?"),
-                 {a.bankname, a.accnumber, a.ownername, a.tozihat, a.key}, QStringLiteral("UPDATE"));
+  TableWriter::of(db).update(
+      QStringLiteral("NPerAccounts"),
+      {setTo(QStringLiteral("bankname"), a.bankname), setTo(QStringLiteral("accnumber"), a.accnumber),
+       setTo(QStringLiteral("ownername"), a.ownername), setTo(QStringLiteral("tozihat"), a.tozihat)},
+      {eq(QStringLiteral("key"), a.key)}, NoRow::ChangedOrDeleted);
 }
 
 void changePersonAccount(const PostingContext& ctx, const PersonAccount& account) {
@@ -117,7 +121,7 @@ void deletePersonAccount(const PostingContext& ctx, qint64 key) {
   Database& db = ctx.db;
   BooksTransaction tx(db);
   logDeletedRecord(db, kTable, QString::number(key));
-  deleteWhere(db, kTable, {eq(QStringLiteral("key"), key)}, true);
+  TableWriter::of(db).remove(kTable, {eq(QStringLiteral("key"), key)}, true);
   tx.commit();
   announce();
 }

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
@@ -43,7 +44,7 @@ bool nameTaken(Database& db, const QString& name, const QString& ownCode, bool c
   return false;
 }
 
-PersonRow personRow(const PersonEntry& e, const QString& tarikh) {
+PersonRow personRow(const PersonEntry& e, const QVariant& tarikh) {
   PersonRow p;
   p.esm = e.name.trimmed();
   p.phone = e.phone;
@@ -60,7 +61,7 @@ PersonRow personRow(const PersonEntry& e, const QString& tarikh) {
 // Replaces the whole value of a name column.
 void renameColumn(Database& db, const QString& table, const QString& column, const QString& oldName,
                   const QString& newName) {
-  updateWhere(db, table, {setTo(column, newName)}, {eq(column, oldName)}, false);
+  TableWriter::of(db).update(table, {setTo(column, newName)}, {eq(column, oldName)});
 }
 
 // A person-to-person row's text with the name the posting wrote there for
@@ -114,9 +115,11 @@ void renameInToAccountRows(Database& db, const PersonBook& book, const QString& 
       const PairRow& r = rows[i];
       const QString renamed = renamedPairText(r.sharh, r.esmcode, partner->sharh, oldName, newName);
       if (renamed == r.sharh) continue;
-      db.exec(QStringLiteral("UPDATE ") + r.table +
-                  QStringLiteral(" SET sharh = ? WHERE fchcode = ? AND kind = 's' AND esmcode = ? AND sharh = ?"),
-              {renamed, it.key(), r.esmcode, r.sharh});
+      // A longer name is cut with the description's end, as a posting cuts it.
+      TableWriter::of(db).update(
+          r.table, {setTo(QStringLiteral("sharh"), cutToColumn(r.table, QStringLiteral("sharh"), renamed))},
+          {eq(QStringLiteral("fchcode"), it.key()), eq(QStringLiteral("kind"), QStringLiteral("s")),
+           eq(QStringLiteral("esmcode"), r.esmcode), eq(QStringLiteral("sharh"), r.sharh)});
     }
   }
 }
@@ -180,7 +183,7 @@ QString saveNewPerson(const PostingContext& ctx, const PersonBook& book, const P
   // The person's rows in the books (its opening balance, or rows of nothing)
   // carry the moment of the save.
   const PostingMoment at = tx.check(d);
-  const QString code = insertPerson(db, book.masterTable(), personRow(e, d));
+  const QString code = insertPerson(db, book.masterTable(), personRow(e, momentValue(at)));
   journalPersonChange(ctx, book, words::opAdd(),
                       persontext::personCreatedJournal() + name + persontext::codeTag() + code, NoteMoment(at));
   postPersonOpeningBalance(ctx, at, name, amount, e.balanceKind != 0, book.ledgerTable);
@@ -241,10 +244,11 @@ void renamePersonEverywhere(Database& db, const PersonBook& book, const QString&
     renameColumn(db, QLatin1String(table), QStringLiteral("sharh"), oldName, newName);
   // Received cheques spent to the person name it as their recipient.
   for (const char* table : {"checkk", "bcheckk"})
-    updateWhere(db, QLatin1String(table), {setTo(QStringLiteral("bankhesab"), newName)},
-                {eq(QStringLiteral("status"), words::chequeSpent()), eq(QStringLiteral("bankhesab"), oldName)}, false);
-  updateWhere(db, QStringLiteral("WSHNames"), {setTo(QStringLiteral("shname"), newName)},
-              {eq(QStringLiteral("shcode"), code.trimmed().toLongLong())}, true);
+    TableWriter::of(db).update(
+        QLatin1String(table), {setTo(QStringLiteral("bankhesab"), newName)},
+        {eq(QStringLiteral("status"), words::chequeSpent()), eq(QStringLiteral("bankhesab"), oldName)});
+  TableWriter::of(db).update(QStringLiteral("WSHNames"), {setTo(QStringLiteral("shname"), newName)},
+                             {eq(QStringLiteral("shcode"), code.trimmed().toLongLong())}, NoRow::ChangedOrDeleted);
 }
 
 QString renameInToAccountText(const QString& text, const QString& oldName, const QString& newName) {

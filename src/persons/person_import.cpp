@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/opening_balances.h"
 #include "books/stored_words.h"
@@ -128,7 +129,7 @@ int importPersons(const PostingContext& ctx, const ImportPlan& plan) {
       insertNoteRow(db, note, words::bookGroup(), words::opAdd(), persontext::groupCreatedJournal() + p.person.gooroh,
                     ctx.user);
     PersonRow row = p.person;
-    row.tarikh = d;
+    row.tarikh = momentValue(at);
     const QString code = insertPerson(db, QStringLiteral("mashkhas"), row);
     insertNoteRow(db, note, words::bookPersons(), words::opAdd(),
                   persontext::personCreatedJournal() + row.esm + persontext::codeTag() + code, ctx.user);

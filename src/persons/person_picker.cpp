@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "foundation/db/changed_by_others.h"
 #include "foundation/db/database.h"
@@ -143,7 +144,8 @@ void requireSharesWithin100(Database& db, qint64 projectId, qint64 personCode, d
 
 void storeProjectPartner(Database& db, qint64 projectId, qint64 personCode, double share) {
   requireSharesWithin100(db, projectId, personCode, share);
-  db.exec(QStringLiteral("INSERT INTO ushoraka (prjid, shid, darsad) VALUES (?, ?, ?)"), {projectId, personCode, share});
+  TableWriter::of(db).insert(QStringLiteral("ushoraka"), QStringLiteral("prjid,shid,darsad"),
+                             {projectId, personCode, share});
 }
 
 bool addProjectPartner(Database& db, qint64 projectId, qint64 personCode, const QString& shareText,

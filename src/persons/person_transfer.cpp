@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
@@ -135,8 +136,8 @@ void deletePersonTransfer(const PostingContext& ctx, const StatementBook& book, 
   logDeletedRecord(db, book.ledgerTable, QString::number(key), QStringLiteral("s"));
   updateBalance(db, book.masterTable(), first.esmcode, -first.amount, dateTime);
   updateBalance(db, book.masterTable(), second.esmcode, -second.amount, dateTime);
-  deleteWhere(db, book.ledgerTable, {eq(QStringLiteral("kind"), QStringLiteral("s")), eq(QStringLiteral("fchcode"), key)},
-              true);
+  TableWriter::of(db).remove(
+      book.ledgerTable, {eq(QStringLiteral("kind"), QStringLiteral("s")), eq(QStringLiteral("fchcode"), key)}, true);
   journalTransfer(ctx, dateTime, amal, second.sharh + QLatin1Char('-') + second.esmcode, -second.amount, book.bookWord);
   journalTransfer(ctx, dateTime, amal, first.sharh + QLatin1Char('-') + first.esmcode, -first.amount, book.bookWord);
 }

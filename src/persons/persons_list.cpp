@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "books/action_rules.h"
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/session.h"
@@ -375,8 +376,8 @@ PersonsDeleteResult deletePersons(const PostingContext& ctx, const PersonBook& b
         const QString code = QString::number(p.code);
         BooksTransaction tx(db);
         logDeletedRecord(db, QStringLiteral("WSHNames"), code);
-        deleteWhere(db, book.masterTable(), {eq(QStringLiteral("esm"), p.esm)}, true);
-        deleteWhere(db, QStringLiteral("WSHNames"), {eq(QStringLiteral("shcode"), p.code)}, true);
+        TableWriter::of(db).remove(book.masterTable(), {eq(QStringLiteral("esm"), p.esm)}, true);
+        TableWriter::of(db).remove(QStringLiteral("WSHNames"), {eq(QStringLiteral("shcode"), p.code)}, true);
         insertNoteRow(db, tx.noteMoment(ctx), book.bookWord, words::opDelete(),
                       persontext::personDeletedJournal() + p.esm + persontext::codeTag() + code, ctx.user);
         tx.commit();

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
@@ -111,10 +112,10 @@ std::optional<RowRefusal> replaceDescriptionLine(const PostingContext& ctx, Book
     return RowRefusal{persontext::viewOrChangeCaption(), persontext::archivedDescriptionNotChanged(shown.sharh)};
   const PostingMoment at = tx.check(row->tarikh);
   logDeletedRecord(db, book.ledgerTable, QString::number(row->fchcode), row->kind);
-  deleteWhere(db, book.ledgerTable,
-              {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind),
-               eq(QStringLiteral("esmcode"), book.person)},
-              true);
+  TableWriter::of(db).remove(book.ledgerTable,
+                             {eq(QStringLiteral("fchcode"), row->fchcode), eq(QStringLiteral("kind"), row->kind),
+                              eq(QStringLiteral("esmcode"), book.person)},
+                             true);
   insertLedgerRow(db, book.ledgerTable, at, descriptionRow(db, book, descriptionLineText(typed)));
   return std::nullopt;
 }
@@ -169,10 +170,11 @@ std::optional<RowRefusal> deleteDescriptionLine(const PostingContext& ctx, const
                                                             : persontext::rowChangedOrDeleted(row.sharh)};
   }
   logDeletedRecord(db, book.ledgerTable, QString::number(row.fchcode), words::entryDescription());
-  deleteWhere(db, book.ledgerTable,
-              {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), words::entryDescription()),
-               eq(QStringLiteral("esmcode"), book.person)},
-              true);
+  TableWriter::of(db).remove(
+      book.ledgerTable,
+      {eq(QStringLiteral("fchcode"), row.fchcode), eq(QStringLiteral("kind"), words::entryDescription()),
+       eq(QStringLiteral("esmcode"), book.person)},
+      true);
   return std::nullopt;
 }
 
@@ -194,9 +196,11 @@ void handOverCheque(const PostingContext& ctx, const StatementBook& book, qint64
   q.finish();
   if (status != words::chequeNotPassed() || kind != words::received())
     throw AppError(persontext::handOverRefused(bank, number, status));
-  updateWhere(db, QStringLiteral("checkk"),
-              {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), book.person)},
-              {eq(QStringLiteral("code"), code), eq(QStringLiteral("status"), words::chequeNotPassed())}, true);
+  TableWriter::of(db).update(
+      QStringLiteral("checkk"),
+      {setTo(QStringLiteral("status"), words::chequeSpent()), setTo(QStringLiteral("bankhesab"), book.person)},
+      {eq(QStringLiteral("code"), code), eq(QStringLiteral("status"), words::chequeNotPassed())},
+      NoRow::ChangedOrDeleted);
   // The bank and the due date run together, as the cheque's other texts have them.
   const QString sharh = persontext::handOverSharh() + bank + due + QLatin1Char('-') + number;
   LedgerRow r;

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "books/books_writer.h"
 #include "books/schema/default_rows.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -216,35 +217,40 @@ TaxIdentity loadTaxIdentity(Database& db, const QString& personId, const QString
 }
 
 void insertTaxIdentity(Database& db, const TaxIdentity& t, const QString& realId) {
-  db.exec(QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, "
-                         "nationalCode, phoneCityCode, phoneNO, personAddress, postalCode, nationalCodeInDate, "
-                         "initialName, lastName, branchCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {codeNumber(realId), t.city.id.toLongLong(), t.personKind, t.buyerKind, t.economicCode, t.nationalCode,
-           t.phoneCityCode, t.phoneNO, t.personAddress, t.postalCode, t.nationalCodeInDate, t.initialName, t.lastName,
-           t.branchCode});
+  writeBooks(db, [&](TableWriter& w) {
+    w.insert(QStringLiteral("PersonExtraInfo"),
+             QStringLiteral("personId,cityId,personKind,buyerKind,economicCode,nationalCode,phoneCityCode,phoneNO,"
+                            "personAddress,postalCode,nationalCodeInDate,initialName,lastName,branchCode"),
+             {codeNumber(realId), t.city.id.toLongLong(), t.personKind, t.buyerKind, t.economicCode, t.nationalCode,
+              t.phoneCityCode, t.phoneNO, t.personAddress, t.postalCode, t.nationalCodeInDate, t.initialName,
+              t.lastName, t.branchCode});
+  });
 }
 
 void updateTaxIdentity(Database& db, const TaxIdentity& t, const QString& now) {
   const qint64 id = codeNumber(t.personId);
-  QSqlQuery stored =
-      db.query(QStringLiteral("SELECT nationalCode, nationalCodeInDate FROM PersonExtraInfo WHERE personId = ?"), {id});
-  const bool stamp = !stored.next() || stored.value(0).toString().isEmpty() || stored.value(1).toString().isEmpty();
-  stored.finish();
-  QString sql = QStringLiteral(
-      "UPDATE PersonExtraInfo SET cityId = ?, personKind = ?, buyerKind = ?, economicCode = ?, nationalCode = ?, "
-      "phoneCityCode = ?, phoneNO = ?, personAddress = ?, postalCode = ?, initialName = ?, lastName = ?, "
-      "branchCode = ?");
-  QVariantList values{t.city.id.toLongLong(), t.personKind,    t.buyerKind,   t.economicCode,
-                      t.nationalCode,         t.phoneCityCode, t.phoneNO,     t.personAddress,
-                      t.postalCode,           t.initialName,   t.lastName,    t.branchCode};
-  if (stamp) {
-    sql += QStringLiteral(", nationalCodeInDate = ?");
-    values << now;
-  }
-  sql += QStringLiteral(" WHERE personId = ?");
-  values << id;
-  if (db.exec(sql, values) > 0) return;
-  TaxIdentity fresh = t;
-  fresh.nationalCodeInDate = now;
-  insertTaxIdentity(db, fresh, t.personId);
+  // The stored row is read and written in one transaction.
+  writeBooks(db, [&](TableWriter& w) {
+    QSqlQuery stored = db.query(
+        QStringLiteral("SELECT nationalCode, nationalCodeInDate FROM PersonExtraInfo WHERE personId = ?"), {id});
+    const bool stamp = !stored.next() || stored.value(0).toString().isEmpty() || stored.value(1).toString().isEmpty();
+    stored.finish();
+    QList<Assignment> sets{setTo(QStringLiteral("cityId"), t.city.id.toLongLong()),
+                           setTo(QStringLiteral("personKind"), t.personKind),
+                           setTo(QStringLiteral("buyerKind"), t.buyerKind),
+                           setTo(QStringLiteral("economicCode"), t.economicCode),
+                           setTo(QStringLiteral("nationalCode"), t.nationalCode),
+                           setTo(QStringLiteral("phoneCityCode"), t.phoneCityCode),
+                           setTo(QStringLiteral("phoneNO"), t.phoneNO),
+                           setTo(QStringLiteral("personAddress"), t.personAddress),
+                           setTo(QStringLiteral("postalCode"), t.postalCode),
+                           setTo(QStringLiteral("initialName"), t.initialName),
+                           setTo(QStringLiteral("lastName"), t.lastName),
+                           setTo(QStringLiteral("branchCode"), t.branchCode)};
+    if (stamp) sets << setTo(QStringLiteral("nationalCodeInDate"), now);
+    if (w.update(QStringLiteral("PersonExtraInfo"), sets, {eq(QStringLiteral("personId"), id)}) > 0) return;
+    TaxIdentity fresh = t;
+    fresh.nationalCodeInDate = now;
+    insertTaxIdentity(db, fresh, t.personId);
+  });
 }

@@ -1,5 +1,8 @@
 #include "persons/tax_locations.h"
 
+#include <QSqlQuery>
+
+#include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
@@ -90,10 +93,10 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
     result.refusals << line + QStringLiteral(": ") + why;
   };
   // A row is written under a savepoint of its own: a refused one leaves the others.
-  auto write = [&](const QString& line, const QString& sql, const QVariantList& values) {
+  auto write = [&](const QString& line, const QString& table, const QString& columns, const QVariantList& values) {
     BooksTransaction row(db);
     try {
-      db.exec(sql, values);
+      row.writer().insert(table, columns, values);
       row.commit();
       ++result.taken;
     } catch (const DbError& e) {
@@ -106,8 +109,8 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
   if (!file.cities.isEmpty()) {
     // The provinces are replaced; their cities go with them (the key of a
     // city names its province) and come back from the file.
-    db.exec(QStringLiteral("DELETE FROM City"));
-    db.exec(QStringLiteral("DELETE FROM Province"));
+    tx.writer().removeAll(QStringLiteral("City"));
+    tx.writer().removeAll(QStringLiteral("Province"));
     QList<qint64> provinces;
     for (const TaxCityRow& r : file.cities) {
       qint64 province = 0, city = 0;
@@ -120,16 +123,17 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
         continue;
       }
       if (!provinces.contains(province)) {
-        db.exec(QStringLiteral("INSERT INTO Province (provinceId, proviceName) VALUES (?, ?)"),
-                {province, fittedName(QStringLiteral("Province"), QStringLiteral("proviceName"), r.provinceName)});
+        tx.writer().insert(
+            QStringLiteral("Province"), QStringLiteral("provinceId,proviceName"),
+            {province, fittedName(QStringLiteral("Province"), QStringLiteral("proviceName"), r.provinceName)});
         provinces << province;
       }
-      write(r.line, QStringLiteral("INSERT INTO City (CityId, provinceId, CityName) VALUES (?, ?, ?)"),
+      write(r.line, QStringLiteral("City"), QStringLiteral("CityId,provinceId,CityName"),
             {city, province, fittedName(QStringLiteral("City"), QStringLiteral("CityName"), r.cityName)});
     }
   }
   if (!file.offices.isEmpty()) {
-    db.exec(QStringLiteral("DELETE FROM mainOffices"));
+    tx.writer().removeAll(QStringLiteral("mainOffices"));
     for (const TaxOfficeRow& r : file.offices) {
       qint64 office = 0, province = 0;
       if (!wholeNumber(r.officeCode, &office) || !wholeNumber(r.provinceCode, &province)) {
@@ -140,9 +144,9 @@ TaxLocationImport importTaxLocations(Database& db, const TaxLocationFile& file) 
         refuse(r.line, persontext::taxNameMissing());
         continue;
       }
-      write(r.line, QStringLiteral("INSERT INTO mainOffices (EdareKolCode, EdareKolName, ostanCode) VALUES (?, ?, ?)"),
-            {office, fittedName(QStringLiteral("mainOffices"), QStringLiteral("EdareKolName"), r.officeName),
-             province});
+      write(
+          r.line, QStringLiteral("mainOffices"), QStringLiteral("EdareKolCode,EdareKolName,ostanCode"),
+          {office, fittedName(QStringLiteral("mainOffices"), QStringLiteral("EdareKolName"), r.officeName), province});
     }
   }
   tx.commit();
@@ -158,15 +162,32 @@ QString taxImportReport(const TaxLocationImport& r) {
 }
 
 int fillDefaultTaxLocation(Database& db) {
-  // Person kind 0 is a natural person, buyer kind 1 an ordinary buyer.
-  const QString address = db.dialect().left(QStringLiteral("address"), 60);
-  return db.exec(
-      QStringLiteral("INSERT INTO PersonExtraInfo (personId, cityId, personKind, buyerKind, economicCode, nationalCode, "
-                     "phoneCityCode, phoneNO, personAddress, postalCode, nationalCodeInDate, initialName, lastName, "
-                     "branchCode) SELECT code, ?, 0, 1, '', '', '', '', COALESCE(%1, ''), '', '', '', '', '' "
-                     "FROM mashkhas WHERE NOT EXISTS (SELECT 1 FROM PersonExtraInfo x WHERE x.personId = mashkhas.code)")
-          .arg(address),
-      {kDefaultCityId});
+  return writeBooks(db, [&](TableWriter& w) {
+    struct Missing {
+      qint64 code;
+      QString address;
+    };
+    QList<Missing> missing;
+    {
+      QSqlQuery q =
+          db.query(QStringLiteral("SELECT code, address FROM mashkhas WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM PersonExtraInfo x WHERE x.personId = mashkhas.code) "
+                                  "ORDER BY code"));
+      while (q.next()) missing.append({q.value(0).toLongLong(), q.value(1).toString()});
+    }
+    // Person kind 0 is a natural person, buyer kind 1 an ordinary buyer.
+    const QString e = QStringLiteral("");
+    for (const Missing& m : missing) {
+      // An empty address is written as an empty text, never a null.
+      QString address = fittedName(QStringLiteral("PersonExtraInfo"), QStringLiteral("personAddress"), m.address);
+      if (address.isNull()) address = e;
+      w.insert(QStringLiteral("PersonExtraInfo"),
+               QStringLiteral("personId,cityId,personKind,buyerKind,economicCode,nationalCode,phoneCityCode,phoneNO,"
+                              "personAddress,postalCode,nationalCodeInDate,initialName,lastName,branchCode"),
+               {m.code, kDefaultCityId, 0, 1, e, e, e, e, address, e, e, e, e, e});
+    }
+    return static_cast<int>(missing.size());
+  });
 }
 
 void rebuildTaxLocations(Database& db) {

@@ -67,6 +67,7 @@ struct PhotoReceiptHeader {
   // What is left to pay: the total less cash, non-cash, discount and the
   // payment lines.
   double remainder() const { return ghymatkol - naghd - gn - takhfif - cheque; }
+  bool operator==(const PhotoReceiptHeader&) const = default;
   // The moment its postings carry, the one the fiscal-year guard is asked
   // for: its date and the time of its first save, or the date alone when
   // that is no time.
@@ -90,6 +91,7 @@ struct PhotoReceiptLine {
   QString gooroh;  // the article's group
 
   double total() const { return ghymat * tedad + vatVal; }
+  bool operator==(const PhotoReceiptLine&) const = default;
 };
 
 // One gift or consumable of a receipt, or a movement of the consumables
@@ -106,6 +108,7 @@ struct PhotoGiftLine {
   QString gooroh;
 
   double total() const { return tedad * ghymat; }
+  bool operator==(const PhotoGiftLine&) const = default;
 };
 
 // One payment line: a cheque ("c") or a card payment or transfer ("h").
@@ -136,6 +139,7 @@ struct PhotoReceipt {
   double linesTotal() const;
   double giftsTotal() const;
   double paymentsTotal() const;
+  bool operator==(const PhotoReceipt&) const = default;
 };
 
 // `checkk.bankhesab` of a paid transfer of a receipt: "صندوق" for the cash

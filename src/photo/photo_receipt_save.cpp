@@ -29,6 +29,7 @@
 #include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
 #include "photo/receipt_delete.h"
+#include "photo/receipt_loader.h"
 
 namespace {
 
@@ -115,6 +116,67 @@ double servicePricePerFirstUnit(const PhotoReceiptLine& l) {
 std::pair<double, double> linePrices(PhotoKind kind, const PhotoReceiptLine& l) {
   if (kind == PhotoKind::Sale || kind == PhotoKind::PurchaseReturn) return {l.ghymat1, l.ghymat};
   return {l.ghymat, l.ghymat1};
+}
+
+// ---- a closed year's receipt handed over in a later year
+
+bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
+
+// An empty date or time reads alike however its field left it.
+QString filledOrEmpty(const QString& text) {
+  QString t = text;
+  t.remove(QLatin1Char(' '));
+  t.remove(QLatin1Char('_'));
+  return t == QLatin1String("//") || t == QLatin1String(":") ? QString() : t;
+}
+
+// Whether `handed` is the stored receipt with nothing changed but, at most,
+// its delivery date and time: no figure, no line, no text of it.
+bool onlyDeliveryChanged(const PhotoReceipt& stored, const PhotoReceipt& handed) {
+  const PhotoReceiptHeader& s = stored.header;
+  const PhotoReceiptHeader& h = handed.header;
+  if (s.fnum.trimmed() != h.fnum.trimmed() || s.tarikhv != h.tarikhv || s.shakhs.trimmed() != h.shakhs.trimmed() ||
+      photoKindOfWord(s.khf) != photoKindOfWord(h.khf) || !sameAmount(s.ghymatkol, h.ghymatkol) ||
+      !sameAmount(s.pish, h.pish) || !sameAmount(s.naghd, h.naghd) || !sameAmount(s.gn, h.gn) ||
+      !sameAmount(s.takhfif, h.takhfif) || s.makan != h.makan || s.pic != h.pic || s.tozihat != h.tozihat ||
+      filledOrEmpty(s.tanjam) != filledOrEmpty(h.tanjam) || filledOrEmpty(s.sanjam) != filledOrEmpty(h.sanjam) ||
+      s.telMob != h.telMob || s.archiveNo != h.archiveNo)
+    return false;
+  if (stored.lines.size() != handed.lines.size() || stored.gifts.size() != handed.gifts.size() ||
+      stored.payments.size() != handed.payments.size())
+    return false;
+  for (qsizetype i = 0; i < stored.lines.size(); ++i) {
+    const PhotoReceiptLine& a = stored.lines[i];
+    const PhotoReceiptLine& b = handed.lines[i];
+    if (a.kalaid != b.kalaid || !sameAmount(a.tedad, b.tedad) || a.vahed != b.vahed || !sameAmount(a.joz, b.joz) ||
+        !sameAmount(a.ghymat, b.ghymat) || a.bw != b.bw || a.andazeh != b.andazeh || !sameAmount(a.vatVal, b.vatVal))
+      return false;
+  }
+  for (qsizetype i = 0; i < stored.gifts.size(); ++i) {
+    const PhotoGiftLine& a = stored.gifts[i];
+    const PhotoGiftLine& b = handed.gifts[i];
+    if (a.kalaid != b.kalaid || !sameAmount(a.tedad, b.tedad) || a.vahed != b.vahed || !sameAmount(a.joz, b.joz) ||
+        !sameAmount(a.ghymat, b.ghymat) || a.sharh != b.sharh || a.tarikh != b.tarikh)
+      return false;
+  }
+  for (qsizetype i = 0; i < stored.payments.size(); ++i) {
+    const PhotoPaymentLine& a = stored.payments[i];
+    const PhotoPaymentLine& b = handed.payments[i];
+    if (a.sanadnum != b.sanadnum || a.bank != b.bank || a.tarikh != b.tarikh || !sameAmount(a.mablagh, b.mablagh) ||
+        a.type != b.type || a.sharh != b.sharh || a.shhesab != b.shhesab)
+      return false;
+  }
+  return true;
+}
+
+// Whether a stored moment lies in a year before the active one.
+bool inClosedYear(Database& db, const QString& moment) {
+  try {
+    FiscalYearGuard::canDelete(db, moment);
+    return false;
+  } catch (const ClosedYearRefusal&) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -382,6 +444,22 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
   return {fid, number, h.saatv, dt.text(), remainder};
 }
 
+std::optional<SavedPhotoReceipt> handOverPhotoReceipt(Database& db, const PhotoReceiptHeader& stored,
+                                                      const PhotoReceiptHeader& handed, const QString& caption) {
+  try {
+    BooksTransaction tx(db);
+    tx.writer().update(QStringLiteral("AFish"), {setTo(QStringLiteral("tarikht"), handed.tarikht),
+                                                 setTo(QStringLiteral("saatt"), handed.saatt)},
+                       {eq(QStringLiteral("FID"), stored.fid)}, NoRow::ChangedOrDeleted);
+    tx.commit();
+  } catch (const std::exception& e) {
+    failWith(caption, phototext::processErrorLine(), e);
+    return std::nullopt;
+  }
+  ChangeNotifier::announce({{QStringLiteral("AFish")}, false});
+  return SavedPhotoReceipt{stored.fid, stored.fnum, stored.saatv, stored.moment(), stored.remainder()};
+}
+
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
                                                   const PhotoReceiptToSave& r, const QString& caption) {
   Database& db = ctx.db;
@@ -390,6 +468,17 @@ std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, Pho
       if (!Session::instance().mayChangeDelete()) {
         inform(caption, sessiontext::changeDeleteRefused());
         return std::nullopt;
+      }
+      // A receipt of a closed year keeps its figures and texts; a later year
+      // only hands it over: its delivery date and time, which move no figure.
+      const std::optional<PhotoReceiptHeader> stored = readPhotoReceiptHeader(db, *r.changeOf);
+      if (stored && inClosedYear(db, stored->moment())) {
+        const std::optional<StoredPhotoReceipt> whole = loadStoredPhotoReceipt(db, *r.changeOf);
+        if (!whole || !onlyDeliveryChanged(whole->receipt, r.receipt)) {
+          warn(caption, phototext::closedYearChangeRefused());
+          return std::nullopt;
+        }
+        return handOverPhotoReceipt(db, *stored, r.receipt.header, caption);
       }
       // The stored receipt may not go (a cheque passed, rows archived, the
       // tax terminal's state): refused before anything is written.

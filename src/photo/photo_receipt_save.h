@@ -82,6 +82,11 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
 std::optional<SavedPhotoReceipt> savePhotoReceipt(const PostingContext& ctx, PhotoFamily family,
                                                   const PhotoReceiptToSave& r, const QString& caption);
 
+// A stored receipt of a closed year handed over in a later year: its
+// delivery date and time set to `handed`'s, nothing else of it written. A
+// change of anything else of such a receipt is refused by the save.
+std::optional<SavedPhotoReceipt> handOverPhotoReceipt(Database& db, const PhotoReceiptHeader& stored,
+                                                      const PhotoReceiptHeader& handed, const QString& caption);
 // The remainder a receipt window shows: with `prepaymentAsCash` and a
 // prepayment not yet covered by cash, non-cash and payment lines, total -
 // prepayment - discount; else total - cash - non-cash - payment lines -

@@ -38,6 +38,12 @@ inline QString numberTag() { return QStringLiteral(" شماره "); }
 inline QString transferLead() { return QStringLiteral("حواله "); }
 inline QString chequesArchived() { return QStringLiteral("چك ها یا حواله های مربوط به این قبض بایگانی شده\r\nابتدا باید آنها را ازحالت بایگانی خارج كنید"); }
 inline QString ledgerArchived() { return QStringLiteral("این قبض در حساب اشخاص بایگانی شده امکان تغییر/حذف آن وجود ندارد"); }
+// A stored receipt of a closed year: only its delivery may be set in a later year.
+inline QString closedYearChangeRefused() {
+  return QStringLiteral("تاریخ ورود قبض مربوط به سال های مالی قبل می باشد\r\n"
+                        "در سال جاری فقط تاریخ و ساعت تحویل آن قابل تغییر است\r\n"
+                        "امکان ثبت وجود ندارد");
+}
 inline QString ledgerArchivedChange() { return QStringLiteral("این قبض در حساب اشخاص بایگانی شده امکان تغییر آن وجود ندارد"); }
 inline QString stockGoodsMissing() { return QStringLiteral("کالای مورد نظر در انبار موجود نمی باشد\r\nاین کالا حذف شده است\r\nكد كالا : "); }
 inline QString badMobileNumber() { return QStringLiteral("شماره موبایل صحیح نمیباشد"); }

@@ -17,6 +17,12 @@ using sessiontext::onlyAdminDate;
 using sessiontext::programCaption;
 using sessiontext::userNameWrong;
 
+// The start waiting while another computer holds the books.
+inline QString heldBooksWait() {
+  return QStringLiteral("کامپیوتر دیگری در شبکه در حال ثبت اطلاعات است.\r\n"
+                        "برنامه به محض آزاد شدن اطلاعات، خود به خود ادامه می یابد؛ لطفا منتظر بمانید.");
+}
+inline QString heldBooksWaited(int seconds) { return QStringLiteral("%1 ثانیه").arg(seconds); }
 inline QString incompleteUpdate() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nعملیات بروزرسانی را کامل انجام نداده اید"); }
 inline QString updaterFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
 inline QString usersRedefine() { return QStringLiteral("* کاربران بایستی مجددا  تعریف نمایید"); }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -76,4 +77,27 @@ TEST(ProgramStart, SecondInstanceOnAnotherDataFolderSeesTheSameBooks) {
     EXPECT_EQ(loginRows(*db), 2);
   }
   dropPostgresDatabase(info);
+}
+
+// The background picture the settings chose (`backg.sad` names it) fills the
+// main window's area behind the child windows.
+TEST(ProgramStart, TheChosenBackgroundPictureIsShown) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  const QColor green(0x12, 0xab, 0x34);
+  QImage picture(320, 200, QImage::Format_RGB32);
+  picture.fill(green);
+  const QString path = dir.filePath(QStringLiteral("garden.png"));
+  ASSERT_TRUE(picture.save(path));
+  QFile sad(QDir(data).filePath(QStringLiteral("backg.sad")));
+  ASSERT_TRUE(sad.open(QIODevice::WriteOnly));
+  sad.write(path.toUtf8() + "\r\n");
+  sad.close();
+  const QString shots = dir.filePath(QStringLiteral("shots"));
+  runProgram(data, shots);
+  const QImage main(QDir(shots).filePath(QStringLiteral("main.png")));
+  ASSERT_FALSE(main.isNull());
+  // The middle of the window lies in its area.
+  EXPECT_EQ(main.pixelColor(main.width() / 2, main.height() / 2), green);
 }

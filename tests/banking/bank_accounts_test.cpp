@@ -114,9 +114,11 @@ void BankAccountsTest::seedAccountRows(const QString& name, qint64 archivedCode)
   row.amount = 10;
   row.fchcode = paidCheque;
   row.sharh = QStringLiteral("پرداخت چك ") + name + QStringLiteral("1403/05/01-777");
+  TestTransaction tx(d);
   insertLedgerRow(d, QStringLiteral("ashkhas"), testMoment(books::dateTime()), row);
   row.fchcode = archivedCode;
   insertLedgerRow(d, QStringLiteral("bashkhas2"), testMoment(books::dateTime()), row);
+  tx.commit();
 }
 
 // The rows that carry the name, as keys and the columns a rename touches.
@@ -183,6 +185,24 @@ TEST_P(BankAccountsTest, RenameRewritesOnlyThatAccountsRows) {
               1);
     EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE code=?"), {code}), "new-number");
   }
+}
+
+// A longer name keeps a paid cheque's description on the ledger within its
+// column: cut at its end, as the posting cut it, on both engines (SQLite kept
+// it longer than the column, which a backup then refused; PostgreSQL refused
+// the rename).
+TEST_P(BankAccountsTest, ALongerNameKeepsTheLedgersDescriptionWithinItsColumn) {
+  const qint64 code = bank(QStringLiteral("ملت"));
+  const qint64 paidCheque = cheque(words::paid(), words::chequeNotPassed(), QStringLiteral("ملت"));
+  const QString head = QStringLiteral("پرداخت چك ملت1403/05/01");
+  const QString tail(255 - head.size(), QChar(0x0628));
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (?, 'c', 'payee', ?, 10)",
+            {paidCheque, head + tail});
+  const QString longer(60, QChar(0x062D));
+  ScriptedMessages m;
+  ASSERT_TRUE(renameBankAccount(ctx(), *readBankAccount(db(), code), longer, QStringLiteral("1")));
+  EXPECT_EQ(text(QStringLiteral("SELECT sharh FROM ashkhas WHERE fchcode=?"), {paidCheque}),
+            (QStringLiteral("پرداخت چك ") + longer + QStringLiteral("1403/05/01") + tail).left(255));
 }
 
 // A spent cheque keeps its payee even when the payee is named like the account.

@@ -22,7 +22,9 @@ class BankingTest : public FirstYearTest {
   }
 
   qint64 bank(const QString& name, double balance = 0, const QString& number = QStringLiteral("123-456")) {
+    TestTransaction tx(db());
     insertBank(db(), QStringLiteral("bank"), name, number, balance, QStringLiteral("0"));
+    tx.commit();
     return db().scalar(QStringLiteral("SELECT code FROM bank WHERE Esmbank=?"), {name}).toLongLong();
   }
   double balance(const QString& name) {
@@ -50,8 +52,12 @@ class BankingTest : public FirstYearTest {
     r.mablaghch = 10;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    if (table == QLatin1String("checkk")) return insertChequeRecord(db(), testMoment(books::dateTime()), r).toLongLong();
-    insertChequeRowWithCode(db(), table, code, testMoment(books::dateTime()), r);
+    TestTransaction tx(db());
+    if (table == QLatin1String("checkk"))
+      code = insertChequeRecord(db(), testMoment(books::dateTime()), r).toLongLong();
+    else
+      insertChequeRowWithCode(db(), table, code, testMoment(books::dateTime()), r);
+    tx.commit();
     return code;
   }
 };

@@ -69,8 +69,10 @@ class ChequeActionsTest : public ChequeTest {
     j.esmcode = payee;
     j.sharh = QStringLiteral("خرج چك");
     j.amount = A;
+    TestTransaction tx(db());
     insertLedgerRow(db(), ledgerTable, testMoment(books::dateTime()), j);
     updateBalance(db(), QLatin1Char('m') + ledgerTable, payee, A, testMoment(books::dateTime()));
+    tx.commit();
     return code;
   }
   // A transfer paid to Ali from the cash box (empty bank) or a bank account.
@@ -85,6 +87,7 @@ class ChequeActionsTest : public ChequeTest {
     r.status = words::chequeTransfer();
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
+    TestTransaction tx(db());
     const qint64 code = insertChequeRecord(db(), testMoment(books::dateTime()), r).toLongLong();
     LedgerRow l;
     l.fchcode = code;
@@ -100,6 +103,7 @@ class ChequeActionsTest : public ChequeTest {
       db().exec(planted, QStringLiteral("UPDATE bank SET moojodi=moojodi-? WHERE Esmbank=?"), {A, bank});
       insertCashRow(db(), testMoment(books::dateTime()), {words::opAdd(), QString(), -A, words::bookBank(), words::paid(), kUserName(), bank});
     }
+    tx.commit();
     return code;
   }
   static QString kUserName() { return sessiontext::administrator(); }
@@ -155,7 +159,11 @@ TEST_P(ChequeActionsTest, EachActionAndItsReversal) {
       {"pass of a deposited cheque",
        [this] {
          const qint64 code = postCheque(false, A);
-         depositCheque(db(), cheque(code), kMellat);
+         {
+           TestTransaction tx(db());
+           depositCheque(db(), cheque(code), kMellat);
+           tx.commit();
+         }
          return code;
        },
        {ChequeAction::Pass, {}, words::chequePassed(), kMellat, {{mellat, A}},
@@ -204,7 +212,10 @@ TEST_P(ChequeActionsTest, EachActionAndItsReversal) {
          e.number = QStringLiteral("9");
          e.amount = A;
          const PostingMoment now = testMoment(books::dateTime());
-         return postReceivedTransfer(ctx(), e, words::opAdd(), now, now, kToday);
+         TestTransaction tx(db());
+         const qint64 code = postReceivedTransfer(ctx(), e, words::opAdd(), now, now, kToday);
+         tx.commit();
+         return code;
        },
        {ChequeAction::DeleteReceivedTransfer, {}, {}, {}, {{person, A}, {ledger, A}, {mellat, -A}},
         {row(del, words::bookBank(), received, -A), row(del, words::bookPersons(), none, A)}},
@@ -361,7 +372,11 @@ TEST_P(ChequeActionsTest, RowByRowQuestionsReReadFailuresAndSummary) {
 
   // A row another user deposited meanwhile is read again and left.
   QList<ChequeActionRow> listed = rows({d, e});
-  depositCheque(db(), cheque(d), kMellat);
+  {
+    TestTransaction tx(db());
+    depositCheque(db(), cheque(d), kMellat);
+    tx.commit();
+  }
   messages.clear();
   messages.expect(QStringLiteral("-400-"), MR_YES);
   messages.expect(QStringLiteral("-500-"), MR_YES);

@@ -10,6 +10,7 @@
 #include "books/books_fixture.h"
 #include "foundation/db/db_texts.h"
 #include "support/scripted_messages.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -173,7 +174,11 @@ TEST_P(ChequeEntryTest, ChangeReversesAndRepostsInOneTransaction) {
 TEST_P(ChequeEntryTest, ChangeIsRefusedUnlessOpenOnTheAccountAndAllowed) {
   ScriptedMessages messages;
   const qint64 deposited = postCheque(false, 100);
-  depositCheque(db(), cheque(deposited), kMellat);
+  {
+    TestTransaction tx(db());
+    depositCheque(db(), cheque(deposited), kMellat);
+    tx.commit();
+  }
   const qint64 invoices = addRow(words::received(), words::chequeNotPassed(), 200);
   const qint64 open = postCheque(false, 300);
   const auto before = books::snapshot(db());

@@ -200,7 +200,9 @@ TEST_P(ChequeFilterTest, ArchiveOptionAddsArchivedRowsByUnion) {
   archived.kind = words::received();
   archived.tarikh = QStringLiteral("1403/01/01");
   archived.status = words::chequePassed();
+  TestTransaction tx(db());
   insertChequeRowWithCode(db(), QStringLiteral("bcheckk"), 500, testMoment(QString()), archived);
+  tx.commit();
 
   ChequeFilterChoices c = defaultChequeFilter(kTabReceived);
   ChequeFillResult r;
@@ -221,7 +223,10 @@ TEST_P(ChequeFilterTest, PatternsKeepTheUsersWildcardsAndEntryDatesTheirDay) {
     r.kind = words::paid();
     r.status = words::chequeTransfer();
     r.sharh = sharh;
-    return insertChequeRecord(db(), testMoment(entered), r).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertChequeRecord(db(), testMoment(entered), r).toLongLong();
+    tx.commit();
+    return code;
   };
   const qint64 before = addEntered(QStringLiteral("1403/02/09-23:00:00"), QStringLiteral("شرح اول"));
   const qint64 first = addEntered(QStringLiteral("1403/02/10-00:00:00"), QStringLiteral("شاهد"));

@@ -92,7 +92,10 @@ class ChequeTest : public EngineTest {
     e.due = due;
     e.number = QString::number(static_cast<qint64>(amount));
     const QString now = kToday + QStringLiteral("-09:00:00");
-    return postChequeEntry(ctx(), e, words::opAdd(), testMoment(now), testMoment(now));
+    TestTransaction tx(db());
+    const qint64 code = postChequeEntry(ctx(), e, words::opAdd(), testMoment(now), testMoment(now));
+    tx.commit();
+    return code;
   }
   // A row written straight into the table, as a document's settlement writes it.
   qint64 addRow(const QString& kind, const QString& status, double amount, const QString& number = QString(),
@@ -107,7 +110,10 @@ class ChequeTest : public EngineTest {
     r.status = status;
     r.ashkhasTable = words::ledgerPersons();
     r.fAshkhasTable = words::bookPersons();
-    return insertChequeRecord(db(), testMoment(kToday + QStringLiteral("-08:00:00")), r).toLongLong();
+    TestTransaction tx(db());
+    const qint64 code = insertChequeRecord(db(), testMoment(kToday + QStringLiteral("-08:00:00")), r).toLongLong();
+    tx.commit();
+    return code;
   }
 };
 

@@ -62,8 +62,12 @@ TEST_P(ChequeRegisterTest, PlaceholderIsRowOneAndRefusedByEveryAction) {
   placeholder.tarikh = words::dateMask();
   placeholder.sharh = QStringLiteral("بایگانی");
   placeholder.status = words::chequeArchivePlaceholder();
-  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(kToday + QStringLiteral("-08:00:00")),
-                          placeholder);
+  {
+    TestTransaction tx(db());
+    insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(kToday + QStringLiteral("-08:00:00")),
+                            placeholder);
+    tx.commit();
+  }
   const qint64 a = postCheque(false, 100);
   const qint64 b = postCheque(false, 200);
 

@@ -21,6 +21,7 @@ namespace {
 TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
   const PostingMoment at = testMoment(books::dateTime());
   const CashRow row{words::opAdd(), QStringLiteral("بایگانی"), 10, words::bookCash(), words::received(), kUser, {}};
+  TestTransaction tx(db());
   // A journal row and a cheque come back from the archive with their keys.
   insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), 40, 0, at, row);
   insertCashRowWithKey(db(), QStringLiteral("sandoogh"), 41, 0, at, row);
@@ -43,6 +44,8 @@ TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(3).toString(), QStringLiteral("رضا"));
   EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 950);
+  q.finish();
+  tx.commit();
 }
 
 TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
@@ -57,6 +60,7 @@ TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
     row.bank = QStringLiteral("ملی");
     row.tarikh = QStringLiteral("1403/03/01");
     row.status = c.status;
+    TestTransaction tx(db());
     const QString code = insertChequeRecord(db(), testMoment(books::dateTime()), row);
     if (c.deleted) {
       EXPECT_EQ(deleteCheques(db(), QStringLiteral("checkk"), {eq(QStringLiteral("code"), code.toLongLong())}, true), 1);
@@ -71,6 +75,7 @@ TEST_P(WritersTest, ChequesThatMovedOnAreNotDeleted) {
       }
       EXPECT_EQ(count(QStringLiteral("checkk"), QStringLiteral("code=?"), {code.toLongLong()}), 1);
     }
+    tx.commit();
   }
 }
 
@@ -83,6 +88,7 @@ TEST_P(WritersTest, ChequeTextsFitTheirColumns) {
   row.status = words::chequeNotPassed();
   row.sharh = QString(70, QChar(0x0634));
   const PostingMoment at = testMoment(books::dateTime());
+  TestTransaction tx(db());
   const QString code = insertChequeRecord(db(), at, row);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT sharh FROM checkk WHERE code=?"), {code.toLongLong()}).toString(),
             QString(60, QChar(0x0634)));
@@ -106,6 +112,7 @@ TEST_P(WritersTest, ChequeTextsFitTheirColumns) {
     r.*c.field = QString(c.size, QLatin1Char('7'));
     EXPECT_NO_THROW(insertChequeRecord(db(), at, r));
   }
+  tx.commit();
   EXPECT_EQ(count(QStringLiteral("checkk")), 4);
 }
 
@@ -137,8 +144,12 @@ TEST_P(WritersTest, FundTransfersMoveMoneyByAccountCode) {
             1);
   // A long document number is kept to the link's width.
   const QString longDoc(300, QLatin1Char('7'));
-  insertBankBalanceChange(db(), db().scalar(QStringLiteral("SELECT max(keylid) FROM sandoogh")).toLongLong(), bank3, -1,
-                          BankIn, longDoc);
+  {
+    TestTransaction tx(db());
+    insertBankBalanceChange(db(), db().scalar(QStringLiteral("SELECT max(keylid) FROM sandoogh")).toLongLong(), bank3,
+                            -1, BankIn, longDoc);
+    tx.commit();
+  }
   EXPECT_EQ(count(QStringLiteral("BankBalanceChg"), QStringLiteral("docNum=?"), {longDoc.left(250)}), 1);
 
   // Out of bank 3 into bank 4.
@@ -245,7 +256,7 @@ TEST_P(WritersTest, OpeningCashAndBankBalances) {
   {
     BooksTransaction tx(db());
     deleteBankInitialBalance(ctx(), tx, books::bankName());
-    deleteWhere(db(), QStringLiteral("bank"), {eq(QStringLiteral("Esmbank"), books::bankName())}, true);
+    tx.writer().remove(QStringLiteral("bank"), {eq(QStringLiteral("Esmbank"), books::bankName())}, true);
     tx.commit();
   }
   EXPECT_DOUBLE_EQ(capital(), -300);

@@ -257,6 +257,34 @@ TEST_P(StartupSettingsTest, BadStoredValueStopsTheLoadKeepingWhatWasRead) {
   EXPECT_EQ(s.firstHeaderLineScale, 8);  // not reached
 }
 
+// A value that is no Boolean or integer is told in Persian, naming the
+// record it was read from (the start shows it under "خطا" and goes on).
+TEST_P(StartupSettingsTest, AnUnreadableStoredValueIsToldInPersianNamingItsSetting) {
+  struct Case {
+    const char* group;
+    int number;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"pref", 1, QStringLiteral("تنظیم شماره 1 از «تنظیمات برنامه» خوانده نشد:\r\nمقدار «abc» یک مقدار بله/خیر درست نیست")},
+      {"pref", 2, QStringLiteral("تنظیم شماره 2 از «تنظیمات برنامه» خوانده نشد:\r\nمقدار «abc» یک عدد صحیح درست نیست")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    auto prefDb = openSettingsDatabase(folder_.path(QStringLiteral("pref.db")));
+    for (int n = 0; n <= 17; ++n) writePref(*prefDb, QStringLiteral("0"), QStringLiteral("pref"), n);
+    writePref(*prefDb, QStringLiteral("abc"), QString::fromLatin1(c.group), c.number);
+    StartupSettings s;
+    ScriptedMessages messages;
+    try {
+      set_const(s, db(), *prefDb);
+      ADD_FAILURE() << "the load went on";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), c.expected);
+    }
+  }
+}
+
 TEST_P(StartupSettingsTest, OldStyleVatIsSwitchedOffByEveryLoad) {
   ScriptedMessages messages;
   const qint64 cod = db().insertReturningKey(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '1')"),

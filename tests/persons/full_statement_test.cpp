@@ -36,7 +36,9 @@ class FullStatementTest : public StatementTest {
     r.sharh = sharh;
     r.amount = amount;
     r.pid = pid;
+    TestTransaction tx(db());
     insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(tarikh), r);
+    tx.commit();
   }
   void cheque(qint64 fakcode, const QString& status, const QString& bank, const QString& due, const QString& number,
               double amount, const QString& entered, const QString& sharh = QString(), qint64 code = 0) {

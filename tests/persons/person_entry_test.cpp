@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "books/fiscal_year.h"
 #include "books/opening_balances.h"
+#include "books/postings.h"
 #include "foundation/db/database.h"
 #include "persons/account_entry.h"
 #include "persons/person_entry.h"
@@ -295,6 +297,60 @@ TEST_P(PersonEntryTest, ARenameReachesEveryTableAndOnlyTheRenamedName) {
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE sharh = ?",
                   {persontext::personChangedJournal() + "علی به حسن" + persontext::codeTag() + code}),
             1);
+}
+
+// A longer name keeps a pair's description within its column: cut at its
+// end, as the posting cut it, on both engines (SQLite kept it longer than the
+// column, which a backup then refused; PostgreSQL refused the rename).
+TEST_P(PersonEntryTest, ALongerNameKeepsAPairsDescriptionWithinItsColumn) {
+  const QString code = newPerson("علی");
+  newPerson("r");
+  const QString lead = QStringLiteral("به حساب علی-");
+  const QString typed(255 - lead.size(), QChar(0x0628));
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (500, 's', 'r', ?, 1)",
+            {lead + typed});
+  db().exec(planted, "INSERT INTO ashkhas (fchcode, kind, esmcode, sharh, mondehf) VALUES (500, 's', ?, ?, -1)",
+            {QStringLiteral("علی"), typed + QStringLiteral("-به حساب r")});
+  const QString longer(60, QChar(0x062D));
+  PersonEntry e;
+  e.change = true;
+  e.code = code;
+  e.oldName = "علی";
+  e.name = longer;
+  e.group = words::groupAll();
+  e.address = "a long address";
+  saveChangedPerson(ctx(), PersonBook::persons(), e, loadTaxIdentity(db(), code, "x"));
+  EXPECT_EQ(db().scalar("SELECT sharh FROM ashkhas WHERE fchcode = 500 AND esmcode = 'r'").toString(),
+            (QStringLiteral("به حساب ") + longer + QLatin1Char('-') + typed).left(255));
+  EXPECT_EQ(db().scalar("SELECT sharh FROM ashkhas WHERE fchcode = 500 AND esmcode = ?", {longer}).toString(),
+            typed + QStringLiteral("-به حساب r"));
+}
+
+// A person's stamp (the moment of the last posting on the account, of the
+// save for a new one) is a moment its own transaction checked: a text, or a
+// moment kept from a transaction that has ended, is refused before anything
+// is written.
+TEST_P(PersonEntryTest, APersonsStampTakesOnlyAMomentItsOwnTransactionChecked) {
+  newPerson("علی");
+  const QString now = ctx().nowDateTime();
+  const PostingMoment kept = [&] {
+    BooksTransaction tx(db());
+    const PostingMoment at = tx.check(now);
+    updateBalance(db(), "mashkhas", "علی", 5, at);
+    tx.commit();
+    return at;
+  }();
+  EXPECT_EQ(db().scalar("SELECT tarikh FROM mashkhas WHERE esm = ?", {QStringLiteral("علی")}).toString(), now);
+  {
+    BooksTransaction tx(db());
+    EXPECT_THROW(updateBalance(db(), "mashkhas", "علی", 5, kept), AppError);
+    PersonRow p;
+    p.esm = "رضا";
+    p.tarikh = now;
+    EXPECT_THROW(insertPerson(db(), "mashkhas", p), AppError);
+  }
+  EXPECT_DOUBLE_EQ(balance("علی"), 5);
+  EXPECT_EQ(count("SELECT count(*) FROM mashkhas WHERE esm = ?", {QStringLiteral("رضا")}), 0);
 }
 
 TEST_P(PersonEntryTest, APhoneOnlyChangeWritesThreeThingsAndRenamesNothing) {

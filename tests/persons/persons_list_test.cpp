@@ -206,7 +206,11 @@ TEST_P(PersonsListTest, DeleteRefusesZeroAndPersonsWithRowsThenSummarises) {
   db().exec(planted, "DELETE FROM ashkhas WHERE esmcode = 'archived'");
   const qint64 gone = db().scalar("SELECT code FROM mashkhas WHERE esm = 'gone'").toLongLong();
   // Another computer deleted "gone" a moment ago: its log line is there.
-  logDeletedRecord(db(), "WSHNames", QString::number(gone));
+  {
+    TestTransaction tx(db());
+    logDeletedRecord(db(), "WSHNames", QString::number(gone));
+    tx.commit();
+  }
 
   ScriptedMessages m;
   m.expect(persontext::deleteQuestion(), MR_YES);

@@ -8,10 +8,12 @@
 namespace schemadecl {
 
 void personsTables(QList<TableDef>& t) {
+  // A person's `tarikh` is the moment of the last posting on the account (of
+  // its save, for a new one).
   const QList<ColumnDef> personColumns = {
       integer(s("code")),        text(s("esm"), 60),     dec(s("mondeh"), 20, 3),       text(s("phone"), 80),
       text(s("address"), 255),   text(s("gooroh"), 60),  text(s("tozihat"), 50),        text(s("ezamen"), 60),
-      text(s("tozihatzamen"), 50), dec(s("saghf"), 16, 3), text(s("tarikh"), 19)};
+      text(s("tozihatzamen"), 50), dec(s("saghf"), 16, 3), momentOf(text(s("tarikh"), 19))};
   t << table(s("mashkhas"), personColumns, {s("code")});
   t << table(s("mashkhas2"), personColumns, {s("code")});
   t << table(s("PersonExtraInfo"),

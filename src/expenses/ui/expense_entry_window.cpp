@@ -58,6 +58,19 @@ QPushButton* sideButton(const QString& caption, QWidget* parent) {
   return b;
 }
 
+// The question at closing a window that holds its work: save it (Yes), drop
+// it (No) or go back to it (Cancel). Enter gives the safe answer, back to the
+// work; nothing can be saved while nobody is logged in.
+int askAboutWorkOnClose(const QString& caption, const QString& question) {
+  DlgRequest r;
+  r.kind = 2;
+  r.caption = caption;
+  r.text = question;
+  r.buttons = Session::instance().loggedIn() ? MB_YES | MB_NO | MB_CANCEL : MB_NO | MB_CANCEL;
+  r.defaultButton = MB_CANCEL;
+  return showDlg(r);
+}
+
 }  // namespace
 
 ExpenseEntryWindow* ExpenseEntryWindow::instance() { return gEntry; }
@@ -606,7 +619,7 @@ void ExpenseEntryWindow::closeEvent(QCloseEvent* event) {
                              : discount_   ? exptext::saveDiscountOnClose()
                              : isExpense() ? exptext::saveExpenseOnClose()
                                            : exptext::saveIncomeOnClose();
-    const int answer = askAboutUnsavedWork(windowTitle(), question);
+    const int answer = askAboutWorkOnClose(windowTitle(), question);
     // Yes saves (the checks may refuse, and the window stays with the work);
     // No drops the work; Cancel goes back to it.
     if (answer == MR_YES) btnokClick();

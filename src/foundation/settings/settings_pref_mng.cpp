@@ -16,12 +16,12 @@ bool settingTextToBool(const QString& text) {
   if (ok) return v != 0;
   int i = 0;
   if (IniFile::parseInt(t, &i)) return i != 0;
-  throw AppError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+  throw AppError(QStringLiteral("مقدار «%1» یک مقدار بله/خیر درست نیست").arg(text));
 }
 
 int settingTextToInt(const QString& text) {
   int v = 0;
-  if (!IniFile::parseInt(text, &v)) throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!IniFile::parseInt(text, &v)) throw AppError(QStringLiteral("مقدار «%1» یک عدد صحیح درست نیست").arg(text));
   return v;
 }
 

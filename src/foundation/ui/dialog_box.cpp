@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "foundation/ui/dialog_buttons.h"
+#include "foundation/ui/type_ahead.h"
 
 namespace {
 constexpr int kDialogBoxWidth = 413;
@@ -91,6 +92,8 @@ DialogBox::DialogBox(const DlgRequest& request, QWidget* parent)
 void DialogBox::reject() { done(MR_CANCEL); }
 
 int DialogBox::execute(const DlgRequest& request) {
-  DialogBox dlg(request, QApplication::activeWindow());
-  return dlg.exec();
+  auto* dlg = new DialogBox(request, QApplication::activeWindow());
+  const int answer = dlg->exec();
+  passOnKeysAfterClose(dlg);
+  return answer;
 }

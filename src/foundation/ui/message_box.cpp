@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "foundation/ui/dialog_buttons.h"
+#include "foundation/ui/type_ahead.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -81,6 +82,8 @@ void MessageBox::showEvent(QShowEvent* event) {
 }
 
 int MessageBox::execute(const MsgBoxRequest& request) {
-  MessageBox box(request, QApplication::activeWindow());
-  return box.exec();
+  auto* box = new MessageBox(request, QApplication::activeWindow());
+  const int answer = box->exec();
+  passOnKeysAfterClose(box);
+  return answer;
 }

@@ -15,7 +15,40 @@ constexpr int kKeyboardWaitMs = 1000;
 bool hasKeyboard(const QDialog* dialog) {
   return dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
 }
+
+// Passes the keys still addressed to a closed dialog on to the field that
+// has the focus now: the application's, or before its window is active again
+// the one its window keeps.
+class KeysAfterClose : public QObject {
+ public:
+  explicit KeysAfterClose(QDialog* closed) : QObject(closed), closed_(closed) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    QWidget* to = QApplication::focusWidget();
+    if ((!to || to->window() == closed_) && closed_->parentWidget()) to = closed_->parentWidget()->window()->focusWidget();
+    if (!to || to->window() == closed_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(to, &passed);
+    return true;
+  }
+
+ private:
+  QDialog* closed_;
+};
 }  // namespace
+
+void passOnKeysAfterClose(QDialog* closed) {
+  closed->hide();
+  auto* keys = new KeysAfterClose(closed);
+  if (QWindow* window = closed->windowHandle()) window->installEventFilter(keys);
+  closed->installEventFilter(keys);
+  for (QWidget* child : closed->findChildren<QWidget*>()) child->installEventFilter(keys);
+  QTimer::singleShot(kKeyboardWaitMs, closed, &QObject::deleteLater);
+}
 
 TypeAhead::TypeAhead(QDialog* dialog, QLineEdit* edit)
     : dialog_(dialog), edit_(edit), modality_(dialog->windowModality()) {

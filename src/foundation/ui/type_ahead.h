@@ -38,3 +38,10 @@ class TypeAhead : public QObject {
   Qt::WindowModality modality_;
   bool flushing_ = false;
 };
+
+// Keys typed after a question: a fast typist's keys that the window system
+// had addressed to the question before it let the keyboard go are not
+// dropped with it but reach the field the focus moved to (the caller's window
+// takes the keyboard back a moment later). Takes `closed`, made with new and
+// closed: it stays hidden for a second, passing such keys on, then goes.
+void passOnKeysAfterClose(QDialog* closed);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,6 +74,9 @@ GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent
   table->installEventFilter(this);
   setCurrentColumn(kColName);
   left->addWidget(table, 1);
+  // A width of 0 keeps a column out of sight (the values, the second
+  // prices): the style's least width of a section would show it.
+  table->horizontalHeader()->setMinimumSectionSize(0);
   defaultColumnWidths();
 
   auto* totals = new QHBoxLayout;
@@ -169,6 +173,7 @@ GoodsListWindow::GoodsListWindow(Database& db, Database* prefDb, QWidget* parent
   setWidthRecord(kGoodsListWidthTag, kGoodsColumnCount - 3);
   restoreColumnWidths();
   if (!getMultipleInventory()) table->setColumnWidth(kColWarehouse, 0);
+  fitColumnTitles();
 }
 
 GoodsListWindow::~GoodsListWindow() {
@@ -342,6 +347,7 @@ void GoodsListWindow::toggleDetails() {
     table->setColumnWidth(c, detailsShown_ ? std::max(table->columnWidth(c) <= 64 ? 65 : table->columnWidth(c),
                                                       minimum[c - 1])
                                            : 0);
+  fitColumnTitles();
 }
 
 void GoodsListWindow::saveColumnWidths() {
@@ -353,6 +359,15 @@ void GoodsListWindow::defaultColumnWidths() {
   const QList<int> widths = goodsDefaultColumnWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   detailsShown_ = false;
+  fitColumnTitles();
+}
+
+void GoodsListWindow::fitColumnTitles() {
+  QHeaderView* header = view()->horizontalHeader();
+  for (int c = 0; c < header->count(); ++c) {
+    const int width = view()->columnWidth(c);
+    if (width > 1) view()->setColumnWidth(c, std::max(width, header->sectionSizeHint(c)));
+  }
 }
 
 void GoodsListWindow::searchEnter() {

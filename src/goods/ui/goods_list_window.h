@@ -52,6 +52,9 @@ class GoodsListWindow : public ListWindow {
   void toggleDetails();
   void saveColumnWidths();
   void defaultColumnWidths();
+  // Every shown column at least as wide as its title (the stored and default
+  // widths come from a smaller font).
+  void fitColumnTitles();
 
   QComboBox* cmbsearch = nullptr;
   QLineEdit* edtSumBuy = nullptr;

@@ -274,12 +274,22 @@ void PersonnelReceiptWindow::resetForShow() {
 }
 
 void PersonnelReceiptWindow::openNew() {
+  // A receipt still open with its work asks before it makes way.
+  if (isVisible() && holdsUnsavedWork() && !close()) {
+    showCentred();
+    return;
+  }
+  opened_.reset();
   startNew(ReceiptCounters::personnelCounter());
   showCentred();
   edtesm->setFocus();
 }
 
 bool PersonnelReceiptWindow::openChange(qint64 fid) {
+  if (isVisible() && holdsUnsavedWork() && !close()) {
+    showCentred();
+    return false;
+  }
   const std::optional<StoredPhotoReceipt> stored = startChange(fid);
   if (!stored) return false;
   showStoredReceipt(fid, *stored);
@@ -302,9 +312,17 @@ bool PersonnelReceiptWindow::openChange(qint64 fid) {
     }
   }
   setkolmondeh();
+  opened_ = receiptToSave().receipt;
   showCentred();
   edtesm->setFocus();
   return true;
+}
+
+// A new receipt's work is its count; a stored one's any change of it.
+bool PersonnelReceiptWindow::holdsUnsavedWork() const {
+  if (!isVisible()) return false;
+  if (newchgrec == -2) return opened_ && receiptToSave().receipt != *opened_;
+  return edttedad->value() != 0 || gifts_->rowCount() > 0;
 }
 
 void PersonnelReceiptWindow::setkolmondeh() {

@@ -83,6 +83,7 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   PhotoWindowPrefs currentPrefs() const override;
   void resetForShow() override;
   void clearForNext() override;
+  bool holdsUnsavedWork() const override;
 
  private:
   void readService();
@@ -95,6 +96,8 @@ class PersonnelReceiptWindow : public PhotoReceiptWindow {
   PhotoGiftsPanel giftsPanel_;
   std::optional<PersonnelService> service_;
   double fjoz = 1;
+  // A stored receipt as it was opened for a change.
+  std::optional<PhotoReceipt> opened_;
 };
 
 void loadPersonnelReceipt(Database& db, QWidget* parent, qint64 fid);

@@ -23,6 +23,7 @@
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
+#include "foundation/entry_guard.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -118,13 +119,22 @@ PhotoSettleSteps PhotoReceiptWindow::settleSteps() {
   return steps;
 }
 
-void PhotoReceiptWindow::settlePrepayment() { settleReceiptPrepayment(*this, db_, settle_, settleSteps()); }
+// Every settlement takes the entry line's typed line first.
+void PhotoReceiptWindow::settlePrepayment() {
+  if (takeEntryLine()) settleReceiptPrepayment(*this, db_, settle_, settleSteps());
+}
 
-void PhotoReceiptWindow::settleFull() { settleReceiptInFull(*this, db_, settle_, settleSteps()); }
+void PhotoReceiptWindow::settleFull() {
+  if (takeEntryLine()) settleReceiptInFull(*this, db_, settle_, settleSteps());
+}
 
-void PhotoReceiptWindow::settleAdvanced() { settleReceiptAdvanced(*this, db_, settle_, settleSteps()); }
+void PhotoReceiptWindow::settleAdvanced() {
+  if (takeEntryLine()) settleReceiptAdvanced(*this, db_, settle_, settleSteps());
+}
 
-void PhotoReceiptWindow::saveAsEntered() { saveReceiptAsEntered(*this, settle_, settleSteps()); }
+void PhotoReceiptWindow::saveAsEntered() {
+  if (takeEntryLine()) saveReceiptAsEntered(*this, settle_, settleSteps());
+}
 
 void PhotoReceiptWindow::showCentred() {
   if (!isVisible())
@@ -248,6 +258,19 @@ void PhotoReceiptWindow::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
+// The question at closing a receipt that holds work: save it (Yes), drop it
+// (No) or go back to it (Cancel, the answer Enter gives). Nothing can be
+// saved while nobody is logged in (the program ending from a login left).
+int askAboutReceiptOnClose(const QString& caption) {
+  DlgRequest r;
+  r.kind = 2;
+  r.caption = caption;
+  r.text = receipttext::saveOnClose();
+  r.buttons = Session::instance().loggedIn() ? MB_YES | MB_NO | MB_CANCEL : MB_NO | MB_CANCEL;
+  r.defaultButton = MB_CANCEL;
+  return showDlg(r);
+}
+
 // The orange of an entered field of a receipt window.
 const QColor kEnteredColour(255, 128, 64);
 
@@ -314,6 +337,16 @@ void PhotoReceiptWindow::saveGridLayouts() {
 }
 
 void PhotoReceiptWindow::closeEvent(QCloseEvent* event) {
+  if (holdsUnsavedWork()) {
+    // Yes settles it (the settlement dialog) and the window closes once it
+    // is saved; No drops it; Cancel, and Enter, go back to it.
+    const int answer = askAboutReceiptOnClose(windowTitle());
+    if (answer == MR_YES) guard(windowTitle(), [this] { settleAdvanced(); });
+    if (answer == MR_CANCEL || (answer == MR_YES && holdsUnsavedWork())) {
+      event->ignore();
+      return;
+    }
+  }
   closing();
   saveGridLayouts();
   if (newchgrec == -1) {

@@ -101,6 +101,13 @@ class PhotoReceiptWindow : public QWidget {
   virtual void clearForNext() = 0;
   // Runs first when the window closes.
   virtual void closing() {}
+  // The line typed in the entry line and not yet added, as a settlement
+  // begins: added when complete, else told at the box that lacks its value
+  // (false: the settlement stops). Nothing typed goes on at once.
+  virtual bool takeEntryLine() { return true; }
+  // Work the window would drop if it closed now: a new receipt's lines or a
+  // typed line, a stored receipt changed. Closing it asks first.
+  virtual bool holdsUnsavedWork() const { return false; }
 
   // The window over the main window, centred when it was hidden.
   void showCentred();

@@ -103,4 +103,23 @@ inline QString balanceTotal() { return QStringLiteral("مانده حساب کل 
 inline QString serviceHelpTopic() { return QStringLiteral("hlp_photoFish"); }
 inline QString personnelHelpTopic() { return QStringLiteral("hlp_newPersonFish"); }
 
+// ---- a line left in the entry line when a settlement begins
+inline QString entryLineTail() {
+  return QStringLiteral("آن را کامل کنید، یا کادر کالا را پاک کنید تا قبض بدون آن ثبت شود.");
+}
+inline QString entryArticleNotChosen(const QString& typed) {
+  return QStringLiteral("خدمات/کالای «") + typed + QStringLiteral("» هنوز انتخاب نشده و به قبض افزوده نشده است.\r") +
+         entryLineTail();
+}
+inline QString entryCountMissing(const QString& article) {
+  return QStringLiteral("خدمات/کالای «") + article + QStringLiteral("» به قبض افزوده نشده است: تعداد آن وارد نشده.\r") +
+         entryLineTail();
+}
+inline QString entryPriceMissing(const QString& article) {
+  return QStringLiteral("خدمات/کالای «") + article + QStringLiteral("» به قبض افزوده نشده است: قیمت آن وارد نشده.\r") +
+         entryLineTail();
+}
+// Closing a new receipt that holds lines, or a changed stored one.
+inline QString saveOnClose() { return QStringLiteral("آیا قبض وارد شده، ثبت شود؟"); }
+
 }  // namespace receipttext

@@ -46,6 +46,7 @@
 #include "goods/ui/goods_item_dialog.h"
 #include "goods/ui/goods_search_dialog.h"
 #include "invoicing/invoice_settings.h"
+#include "invoicing/row_entry.h"
 #include "persons/ui/person_picker_dialog.h"
 #include "printing/print_settings.h"
 #include "photo/photo_routines.h"
@@ -369,6 +370,8 @@ void ServiceReceiptWindow::resetForShow() {
   picture_ = QImage();
   makan.clear();
   article_.reset();
+  entryPending_ = false;
+  opened_.reset();
   dropPerson();
   fillSuggestions();
   const PhotoWindowPrefs prefs = loadPhotoWindowPrefs(kServicePrefsSection);
@@ -390,6 +393,11 @@ void ServiceReceiptWindow::fillSuggestions() {
 }
 
 void ServiceReceiptWindow::openNew(int kindIndex) {
+  // A receipt still open with its work asks before it makes way.
+  if (isVisible() && holdsUnsavedWork() && !close()) {
+    showCentred();
+    return;
+  }
   startNew(ReceiptCounters::serviceCounter());
   oldInvRemain = 0;
   cmbfkh->setCurrentIndex(std::clamp(kindIndex, 0, 3));
@@ -399,6 +407,10 @@ void ServiceReceiptWindow::openNew(int kindIndex) {
 }
 
 bool ServiceReceiptWindow::openChange(qint64 fid) {
+  if (isVisible() && holdsUnsavedWork() && !close()) {
+    showCentred();
+    return false;
+  }
   const std::optional<StoredPhotoReceipt> stored = startChange(fid);
   if (!stored) return false;
   chkprn->setChecked(false);
@@ -419,6 +431,7 @@ bool ServiceReceiptWindow::openChange(qint64 fid) {
     BtnHesab->setText(QStringLiteral("0"));
   }
   setmondeh2();
+  opened_ = receiptToSave().receipt;
   showCentred();
   edtesm->setFocus();
   return true;
@@ -489,8 +502,14 @@ void ServiceReceiptWindow::openArticleSearch(const QString& typed) {
 
 void ServiceReceiptWindow::setArticle(const ArticleRow& row) {
   article_ = row;
+  entryPending_ = true;
   edtkalas->setText(row.kala);
   refreshArticlePanel();
+  // A new line's count starts empty, and its type and size are selected:
+  // what is typed replaces them (the window takes the keyboard back from the
+  // search only after the focus is set, so nothing selects them on entry).
+  edttedad->clear();
+  for (QComboBox* box : {cmbtype, cmbsize}) box->lineEdit()->selectAll();
   if (cmbtype->isEnabled())
     cmbtype->setFocus();
   else
@@ -539,20 +558,20 @@ void ServiceReceiptWindow::unitChanged(int index) {
   edtghymat->setValue(price);
 }
 
-void ServiceReceiptWindow::addLine() {
+bool ServiceReceiptWindow::addLine() {
   normalizeFormDigits(this);
   if (!article_ || edtkalas->text().trimmed().isEmpty()) {
     showDlg(0, windowTitle(), receipttext::noArticle());
     edtkalas->setFocus();
-    return;
+    return false;
   }
   if (!confirmNonPositive(edttedad->text(), receipttext::countNotPositive())) {
     edttedad->setFocus();
-    return;
+    return false;
   }
   if (!confirmAmount(edtghymat->text(), windowTitle())) {
     edtghymat->setFocus();
-    return;
+    return false;
   }
   const double factor = cmbvahed->currentIndex() == 1 ? article_->joz : 1;
   const bool service = isNonStockGroup(article_->gooroh);
@@ -572,8 +591,50 @@ void ServiceReceiptWindow::addLine() {
   l.vatVal = serviceLineVat(article_->vatIncluded, l.vatPercent, l.tedad, l.ghymat);
   l.gooroh = article_->gooroh;
   lines_->append(l);
+  entryPending_ = false;
   setmondeh2();
   if (lastedt) lastedt->setFocus();
+  return true;
+}
+
+bool ServiceReceiptWindow::takeEntryLine() {
+  if (!entryPending_) return true;
+  EntryLine line;
+  line.articleText = edtkalas->text();
+  if (article_) line.pickedText = article_->kala;
+  // The count box starts empty for each article picked: a count is one typed.
+  line.quantityGiven = true;
+  line.quantity = edttedad->text();
+  line.price = edtghymat->text();
+  const EntryLineCheck check = checkEntryLine(line);
+  switch (check.state) {
+    case EntryLineCheck::State::Empty: return true;
+    case EntryLineCheck::State::Complete: return addLine();
+    case EntryLineCheck::State::Lacking: break;
+  }
+  const QString typed = line.articleText.trimmed();
+  switch (check.focus) {
+    case EntryFocus::Quantity:
+      warn(windowTitle(), receipttext::entryCountMissing(typed));
+      edttedad->setFocus();
+      break;
+    case EntryFocus::Price:
+      warn(windowTitle(), receipttext::entryPriceMissing(typed));
+      edtghymat->setFocus();
+      break;
+    default:
+      warn(windowTitle(), receipttext::entryArticleNotChosen(typed));
+      edtkalas->setFocus();
+      break;
+  }
+  return false;
+}
+
+bool ServiceReceiptWindow::holdsUnsavedWork() const {
+  if (!isVisible()) return false;
+  if (entryPending_ && !edtkalas->text().trimmed().isEmpty()) return true;
+  if (newchgrec == -2) return opened_ && receiptToSave().receipt != *opened_;
+  return lines_->rowCount() > 0 || gifts_->rowCount() > 0;
 }
 
 double ServiceReceiptWindow::shownTotal() const { return lines_->total(); }
@@ -772,6 +833,7 @@ void ServiceReceiptWindow::spnewClick() {
   picpath.clear();
   makan.clear();
   article_.reset();
+  entryPending_ = false;
   showKindColour();
   edtesm->setFocus();
 }

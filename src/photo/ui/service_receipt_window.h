@@ -51,7 +51,8 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   void cmbfkhChange();
   void setmondeh2();
   void spnewClick();
-  void addLine();
+  // Adds the entry line as a line; false when a question stopped it.
+  bool addLine();
   void showProfit();
   // The receipt as the window holds it.
   PhotoReceiptToSave receiptToSave() const;
@@ -114,6 +115,8 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   void resetForShow() override;
   void clearForNext() override { spnewClick(); }
   void closing() override { dropPerson(); }
+  bool takeEntryLine() override;
+  bool holdsUnsavedWork() const override;
 
  private:
   int kind() const;
@@ -144,6 +147,10 @@ class ServiceReceiptWindow : public PhotoReceiptWindow {
   qint64 personCode_ = -1;  // BtnHesab's tag: -1 a casual name
   bool personHasAccount_ = false;
   QWidget* lastedt = nullptr;
+  // An article was picked into the entry line since the last line was added.
+  bool entryPending_ = false;
+  // A stored receipt as it was opened for a change.
+  std::optional<PhotoReceipt> opened_;
 };
 
 // Opens the stored receipt of a statement row or list for a change.

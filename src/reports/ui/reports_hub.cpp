@@ -55,8 +55,9 @@ ReportsHub::ReportsHub(ActionHost& host, QWidget* parent) : QDialog(parent), hos
   grid->addWidget(btnExpense, 2, 0);
   grid->addWidget(btnIncome, 2, 1);
   grid->addWidget(btnChecks, 3, 0);
+  // One line, the hub as wide as it needs: a wrapped note is measured apart
+  // from its drawing and was cut at its edge.
   auto* note = new QLabel(reptext::hubChequesNote(), this);
-  note->setWordWrap(true);
   grid->addWidget(note, 3, 1);
   // The photo studio's edition lists no invoices here.
   btnInvoice->setVisible(!startupSettings().photoStudioMode);

@@ -59,6 +59,7 @@
 #include "shell/ui/balance_alarm_window.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
+#include "shell/ui/main_background.h"
 #include "shell/ui/online_services.h"
 #include "shell/ui/sms_services.h"
 #include "shell/ui/shell_actions.h"
@@ -111,6 +112,7 @@ MainWindow::MainWindow(AppConnections& connections, UsersStore& users, QWidget* 
   mdi_ = new QMdiArea(central);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  background_ = new MainBackground(mdi_);
   layout->addWidget(pnlWarnDateTop_);
   layout->addWidget(mdi_, 1);
   setCentralWidget(central);
@@ -406,6 +408,8 @@ void MainWindow::applySettingsToMenus() {
   action(QStringLiteral("mnuSadrBr"))->setChecked(format == 1);
 }
 
+void MainWindow::showBackground() { background_->show(startupSettings().backgroundPicture); }
+
 StartupHooks MainWindow::startupHooks() {
   StartupHooks hooks;
   hooks.mainWindowCaption = windowTitle();
@@ -441,6 +445,7 @@ void MainWindow::reloadSettings() {
     showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   }
   applySettingsToMenus();
+  showBackground();
   // Settings read again start the due-cheque check afresh.
   chequeReminder_->setRunning(startupSettings().chequeReminderTimer);
   balanceAlarm_->setRunning(balanceAlarmWanted(startupSettings()));

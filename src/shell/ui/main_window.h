@@ -37,6 +37,7 @@ class ChequeReminderTimer;
 class BalanceAlarmTimer;
 class ShellActions;
 class HelpWindow;
+class MainBackground;
 class UsersStore;
 
 class MainWindow : public QMainWindow, public ActionHost {
@@ -119,6 +120,9 @@ class MainWindow : public QMainWindow, public ActionHost {
 
   // The one help window of the run.
   HelpWindow* helpWindow() const { return help_.get(); }
+  // Draws the background picture the settings chose (startupSettings()), or none.
+  void showBackground();
+  MainBackground* background() const { return background_; }
   // Preferences, reminders, consumables, query tool and wizard.
   ShellTools* tools() const { return tools_; }
   // The update, feedback, news and sales upload.
@@ -174,6 +178,7 @@ class MainWindow : public QMainWindow, public ActionHost {
   QLabel* hintPanel_;
   QLabel* versionPanel_;
   std::unique_ptr<HelpWindow> help_;
+  MainBackground* background_ = nullptr;
   ShellTools* tools_ = nullptr;
   OnlineServices* online_ = nullptr;
   SmsServices* sms_ = nullptr;

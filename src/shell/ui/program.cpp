@@ -37,6 +37,7 @@
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "shell/ui/balance_alarm_window.h"
+#include "shell/ui/held_books_wait.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_actions.h"
@@ -139,7 +140,12 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
 
   const QString connectionString = startup::readConnectionString(folder, settings.isClient);
   if (connectionString.isEmpty()) return 1;
-  MainConnectResult main = connectMainDatabase(connectionString, settings.photoStudioMode);
+  MainConnectResult main;
+  {
+    // Another computer holding the books makes the start wait: a window says so.
+    HeldBooksWait wait;
+    main = connectMainDatabase(connectionString, settings.photoStudioMode);
+  }
   if (!main.db) return endWith(main.error);
   connections.adc = std::move(main.db);
   PrefMngStore::setMainConnection(connections.adc.get());
@@ -159,6 +165,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   }
   form.applySettingsToMenus();
+  form.showBackground();
   form.chequeReminderTimer()->setRunning(settings.chequeReminderTimer);
   form.balanceAlarm()->setRunning(balanceAlarmWanted(settings));
   setAutoRefreshLists(settings.autoRefreshLists);

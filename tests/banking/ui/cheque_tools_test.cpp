@@ -154,7 +154,11 @@ TEST_P(ChequeToolsTest, TheStatementsWeightedDueDateOfSelectedRows) {
   cash.esmcode = kAli;
   cash.sharh = QStringLiteral("نقد");
   cash.amount = -1000;
-  insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/03/11-10:00:00")), cash);
+  {
+    TestTransaction tx(db());
+    insertLedgerRow(db(), QStringLiteral("ashkhas"), testMoment(QStringLiteral("1403/03/11-10:00:00")), cash);
+    tx.commit();
+  }
   s->refresh();
   ASSERT_EQ(s->model()->rowCount(), 3);
   s->selectRows({0, 2});

@@ -266,8 +266,12 @@ TEST_P(ChequeWindowsTest, TheArchiveRowTellsWhenThereIsNoArchiveWindow) {
   placeholder.tarikh = words::dateMask();
   placeholder.sharh = QStringLiteral("بایگانی");
   placeholder.status = words::chequeArchivePlaceholder();
-  insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(todayShamsi() + QStringLiteral("-08:00:00")),
-                          placeholder);
+  {
+    TestTransaction tx(db());
+    insertChequeRowWithCode(db(), QStringLiteral("checkk"), -1, testMoment(todayShamsi() + QStringLiteral("-08:00:00")),
+                            placeholder);
+    tx.commit();
+  }
   postCheque(false, 100);
   ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);
@@ -338,7 +342,11 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
   ScriptedMessages messages;
   postCheque(false, 100);
   const qint64 deposited = postCheque(false, 200);
-  depositCheque(db(), cheque(deposited), kMellat);
+  {
+    TestTransaction tx(db());
+    depositCheque(db(), cheque(deposited), kMellat);
+    tx.commit();
+  }
   ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->model()->rowCount(), 2);

@@ -82,7 +82,11 @@ class DayBookWindowsTest : public DayBookTest {
     setWorkingDate(daybook::today());
     prefs = openSettingsDatabase(dir.filePath("pref.db"));
     Session::instance().logIn(QStringLiteral("ali"), fullRights());
-    addJournal();
+    {
+      TestTransaction tx(db());
+      addJournal();
+      tx.commit();
+    }
     whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
       addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
       addToCarryForward(tx, words::bookCash(), -300, daybook::user1());

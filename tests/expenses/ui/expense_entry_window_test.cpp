@@ -53,6 +53,7 @@
 #include "support/ui/modal_watcher.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
+#include "support/test_transactions.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ class ExpenseEntryWindowTest : public ExpenseWindowTest {
   void SetUp() override {
     ExpenseWindowTest::SetUp();
     if (HasFatalFailure()) return;
+    TestTransaction tx(db());
     books::addPerson(db(), kPerson);
+    tx.commit();
   }
 
   ExpenseEntryWindow* openNew(const char* action) {
@@ -503,6 +506,8 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
     close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (ExpenseEntryWindow::instance() != w) break;  // closed without the question
+    // Enter gives the safe answer: back to the work, nothing saved.
+    EXPECT_EQ(messages.lastDefaultButton(), MB_CANCEL);
     ++asked;
   }
   ASSERT_EQ(asked, 4);
@@ -565,6 +570,41 @@ TEST_P(ExpenseEntryWindowTest, ClosingWithAnAmountOrLinesAsksToSaveOnEveryRoad) 
 // digits, which all reach the amount; the name's question comes at the save,
 // where Yes makes the type and the amount is saved with it. The real message
 // boxes take the keyboard while they are up, as they do for the user.
+// A new type's name left with Enter, its question answered Yes, and the
+// amount's digits typed at once: the keys that were still on their way to the
+// question as it closed reach the amount with the rest.
+TEST_P(ExpenseEntryWindowTest, DigitsTypedAsTheNewTypeQuestionClosesReachTheAmount) {
+  DialogMessageHandler dialogs;
+  MessageHandler* previous = messageHandler();
+  setMessageHandler(&dialogs);
+  const auto restore = qScopeGuard([previous] { setMessageHandler(previous); });
+  ExpenseEntryWindow* w = openNew("actnewexpense");
+  ASSERT_NE(w, nullptr);
+  typeText(QStringLiteral("اجاره مغازه"));
+  bool asked = false;
+  onNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<MessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    asked = true;
+    // Yes, the answer Enter gives, and the digits typed at once: the window
+    // system has sent them to the question, which still had the keyboard.
+    typeQueued(QStringLiteral("400"));
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);
+  ASSERT_TRUE(asked);
+  // The window system gives the keyboard back to the main window.
+  ASSERT_TRUE(activate(host.get()));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtmablagh);
+  TRY_EXPECT_EQ(w->edtmablagh->text(), QStringLiteral("400"));
+  typeText(QStringLiteral("000"));
+  EXPECT_EQ(w->edtmablagh->value(), 400000.0);
+  setMessageHandler(previous);
+  ScriptedMessages messages;
+  messages.expect(exptext::saveExpenseOnClose(), MR_NO);
+  w->close();
+}
+
 TEST_P(ExpenseEntryWindowTest, DigitsTypedAfterANewTypeNameReachTheAmountAndAreSaved) {
   DialogMessageHandler dialogs;
   MessageHandler* previous = messageHandler();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,32 @@ void pick(GoodsListWindow* list, const QString& text) {
   });
   typeChar(text.at(0));
   EXPECT_TRUE(pickerSeen);
+}
+
+// On a 1366x768 screen the list opens with every column shown whole: each
+// title fits its column, and the last column lies inside the view.
+TEST_P(GoodsWindowsTest, TheListShowsEveryColumnTitleWholeAt1366x768) {
+  addGoods("box", "0", 25, 10, 20);
+  form = std::make_unique<TestHost>(*main, prefs.get());
+  installGoods(*form);
+  form->resize(1366, 747);
+  form->show();
+  logInAdministrator();
+  form->action("actanbar")->trigger();
+  GoodsListWindow* list = GoodsListWindow::instance();
+  ASSERT_NE(list, nullptr);
+  QTableView* table = list->view();
+  TRY_ASSERT_TRUE(table->isVisible());
+  QHeaderView* header = table->horizontalHeader();
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c) || header->sectionSize(c) <= 1) continue;
+    const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(title.toStdString());
+    EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+    const int at = header->sectionViewportPosition(c);
+    EXPECT_GE(at, 0);
+    EXPECT_LE(at + header->sectionSize(c), table->viewport()->width());
+  }
 }
 
 TEST_P(GoodsWindowsTest, GoodsActionOpensTheFilteredListAndDeletes) {

@@ -381,6 +381,33 @@ TEST_F(InvoiceWindowTest, UnknownPersonCodeOffersToCreate) {
   TRY_EXPECT_EQ(focus(), w->esm);
 }
 
+// A name typed that is no person is told as such at a settlement key (sales
+// without a person not allowed), "_" joining it; an empty box is told that
+// no name was entered.
+TEST_F(InvoiceWindowTest, ANameTypedThatIsNoPersonIsToldAsSuchAtTheSettlement) {
+  const qint64 bread = books.addArticle({"نان"});
+  ScriptedMessages msgs;
+  InvoiceWindow* w = openUnprintedSale();
+  TRY_ASSERT_EQ(focus(), w->esm);
+  msgs.expect(itext::createQuestion(itext::personNameHead(), "رهگذر", itext::notInPersons()), MR_NO);
+  type("رهگذر");
+  enter();
+  TRY_ASSERT_EQ(focus(), w->cmbkala);
+  typeRow(bread, "2", "300");
+  ASSERT_EQ(w->rows().count(), 1);
+  pressKey(Qt::Key_F5);
+  EXPECT_EQ(msgs.last(), itext::personNotDefined());
+  EXPECT_EQ(w->esm->currentText(), "رهگذر_");
+  TRY_EXPECT_EQ(focus(), w->esm);
+  EXPECT_EQ(books.count("SELECT count(*) FROM faktor01"), 0);
+
+  w->esm->lineEdit()->clear();
+  focusOn(w->lvprn);
+  pressKey(Qt::Key_F5);
+  EXPECT_EQ(msgs.last(), itext::noPersonName());
+  EXPECT_EQ(books.count("SELECT count(*) FROM faktor01"), 0);
+}
+
 TEST_F(InvoiceWindowTest, PriceBoxIsClosedToAUserWithoutPriceChanges) {
   Rights rights = noRights();
   rights["b2"] = true;

@@ -71,7 +71,6 @@ class ReceiptListWindowTest : public EngineTest {
     studioBefore = startupSettings().photoStudioMode;
     startupSettings().photoStudioMode = true;
     overridePrinterInstalled(false);
-    ensurePhotoStudioDefaults(db());
     GoodsItem print;
     print.kala = QStringLiteral("چاپ آتلیه");
     print.vahed1 = QStringLiteral("عدد");
@@ -79,6 +78,7 @@ class ReceiptListWindowTest : public EngineTest {
     print.gooroh = words::goodsServices();
     {
       TestTransaction tx(db());
+      ensurePhotoStudioDefaults(db());
       service = insertGoodsItem(db(), print).toLongLong();
       tx.commit();
     }

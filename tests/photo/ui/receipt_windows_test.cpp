@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
+#include "fiscal/new_year.h"
 #include "foundation/grid_utils.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/captions.h"
@@ -47,12 +50,15 @@
 #include "photo/receipt_prefs.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/photo_installer.h"
+#include "photo/ui/quick_pay_dialog.h"
 #include "photo/ui/receipt_line_models.h"
 #include "photo/ui/receipt_picture_dialog.h"
+#include "photo/ui/receipt_settlement_dialog.h"
 #include "photo/ui/receipt_window_texts.h"
 #include "photo/ui/service_receipt_window.h"
 #include "printing/ui/report_print.h"
 #include "support/scripted_messages.h"
+#include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
@@ -76,7 +82,6 @@ class PhotoReceiptWindowTest : public EngineTest {
     decimalsBefore = startupSettings().decimalsAllowed;
     startupSettings().photoStudioMode = true;
     startupSettings().decimalsAllowed = false;
-    ensurePhotoStudioDefaults(db());
     GoodsItem print;
     print.kala = QStringLiteral("چاپ آتلیه");
     print.vahed1 = QStringLiteral("عدد");
@@ -86,6 +91,7 @@ class PhotoReceiptWindowTest : public EngineTest {
     print.gooroh = words::goodsServices();
     {
       TestTransaction tx(db());
+      ensurePhotoStudioDefaults(db());
       service = insertGoodsItem(db(), print).toLongLong();
       tx.commit();
     }
@@ -122,21 +128,61 @@ class PhotoReceiptWindowTest : public EngineTest {
   }
 
   // Picks the print service in the service window's article edit.
-  void pickService(ServiceReceiptWindow* w) {
+  void pickService(ServiceReceiptWindow* w) { pickArticle(w, QStringLiteral("چاپ آتلیه")); }
+
+  // Picks an article by name as a user types it into the article edit.
+  void pickArticle(ServiceReceiptWindow* w, const QString& name) {
     focusOn(w->edtkalas);
     onNextModal([](QWidget* modal) {
       auto* picker = qobject_cast<GoodsSearchDialog*>(modal);
       ASSERT_NE(picker, nullptr);
       pressKey(Qt::Key_Return);
     });
-    typeQueued(QStringLiteral("چاپ آتلیه"));
-    TRY_ASSERT_EQ(w->edtkalas->text(), QStringLiteral("چاپ آتلیه"));
+    typeQueued(name);
+    TRY_ASSERT_EQ(w->edtkalas->text(), name);
+  }
+
+  // A frame kept in stock, sold at 165,000: its count box follows the pick.
+  qint64 plantFrame() {
+    if (frame_ != 0) return frame_;
+    GoodsItem frame;
+    frame.kala = QStringLiteral("قاب 30*40");
+    frame.vahed1 = QStringLiteral("عدد");
+    frame.anbarnum = QStringLiteral("0");
+    frame.gooroh = QStringLiteral("قاب");
+    frame.tedad = 100;
+    frame.ghymatf = 165000;
+    TestTransaction tx(db());
+    frame_ = insertGoodsItem(db(), frame).toLongLong();
+    tx.commit();
+    return frame_;
+  }
+
+  // A new sale with one frame added (count 2) and a second frame picked.
+  ServiceReceiptWindow* saleWithASecondFramePicked() {
+    plantFrame();
+    ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+    if (!w) return nullptr;
+    w->chkprn->setChecked(false);
+    EXPECT_TRUE(waitUntil([w] { return QApplication::focusWidget() == w->edtesm; }));
+    typeText(QStringLiteral("خانم کریمی"));
+    pickArticle(w, QStringLiteral("قاب 30*40"));
+    EXPECT_TRUE(waitUntil([w] { return QApplication::focusWidget() == w->edttedad; }));
+    typeText(QStringLiteral("2"));
+    focusOn(w->edtghymat);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->lines()->rowCount(), 1);
+    EXPECT_TRUE(waitUntil([w] { return QApplication::focusWidget() == w->edtkalas; }));
+    pickArticle(w, QStringLiteral("قاب 30*40"));
+    EXPECT_TRUE(waitUntil([w] { return QApplication::focusWidget() == w->edttedad; }));
+    return w;
   }
 
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> host;
   qint64 service = 0;
+  qint64 frame_ = 0;
   bool studioBefore = false;
   bool decimalsBefore = false;
 };
@@ -248,6 +294,7 @@ TEST_P(PhotoReceiptWindowTest, AnUncoveredPrepaymentRefusesTheSaveAsEntered) {
   pressKey(Qt::Key_F12);
   TRY_EXPECT_EQ(msgs.last(), receipttext::prepaymentNotCovered());
   EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 0);
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
   w->close();
 }
 
@@ -515,6 +562,226 @@ TEST_P(PhotoReceiptWindowTest, AStatementRowOpensItsReceiptForAChange) {
   EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish WHERE FID=?", {sale->fid}).toInt(), 0);
   EXPECT_EQ(db().scalar("SELECT FNum FROM AFish WHERE perother=?", {words::receiptGeneral()}).toString(), sale->number);
   EXPECT_EQ(db().scalar("SELECT invIden FROM AFish WHERE perother=?", {words::receiptGeneral()}).toLongLong(), sale->fid);
+}
+
+// A count typed after the next article is picked is the new line's count,
+// not the last line's with the digits appended.
+TEST_P(PhotoReceiptWindowTest, TheCountTypedForTheNextArticleReplacesTheLastOne) {
+  ScriptedMessages msgs;
+  ServiceReceiptWindow* w = saleWithASecondFramePicked();
+  ASSERT_NE(w, nullptr);
+  typeText(QStringLiteral("5"));
+  EXPECT_EQ(w->edttedad->text(), QStringLiteral("5"));
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
+  w->close();
+}
+
+// A line left in the entry line at a settlement key is added when it is
+// whole, and the receipt is saved with it; one that lacks its count stops
+// the settlement at the count box and nothing is saved.
+TEST_P(PhotoReceiptWindowTest, ALineLeftInTheEntryLineGoesIntoTheReceiptAtEverySettlementKey) {
+  struct Road {
+    int key;
+    double cash;  // what the settlement pays in cash
+  };
+  for (const Road road : {Road{Qt::Key_F12, 0}, Road{Qt::Key_F7, 495000}}) {
+    SCOPED_TRACE(road.key);
+    ScriptedMessages msgs;
+    db().exec(planted, "DELETE FROM AFishDet");
+    db().exec(planted, "DELETE FROM AFish");
+    ServiceReceiptWindow* w = saleWithASecondFramePicked();
+    ASSERT_NE(w, nullptr);
+    // No count typed for the second frame: stopped there, before any
+    // settlement dialog.
+    {
+      ModalWatcher noSettlement([](QWidget* modal) {
+        ADD_FAILURE() << "a settlement dialog opened";
+        modal->close();
+      });
+      pressKey(road.key);
+      EXPECT_EQ(noSettlement.seen(), 0);
+    }
+    EXPECT_EQ(msgs.last(), receipttext::entryCountMissing(QStringLiteral("قاب 30*40")));
+    TRY_EXPECT_EQ(QApplication::focusWidget(), w->edttedad);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 0);
+    EXPECT_EQ(w->lines()->rowCount(), 1);
+
+    typeText(QStringLiteral("1"));
+    if (road.key == Qt::Key_F7)
+      onNextModal([](QWidget* modal) {
+        auto* pay = qobject_cast<PhotoQuickPayDialog*>(modal);
+        ASSERT_NE(pay, nullptr);
+        pay->cmbPayKind->setCurrentIndex(0);
+        pressButton(pay->btnOK);
+      });
+    pressKey(road.key);
+    TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT ghymatkol FROM AFish").toDouble(), 495000);
+    EXPECT_EQ(db().scalar("SELECT naghd FROM AFish").toDouble(), road.cash);
+    EXPECT_EQ(db().scalar("SELECT sum(tedad) FROM AFishDet").toDouble(), 3);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM AFishDet").toInt(), 2);
+    // The next receipt starts empty: nothing is left to take or to ask about.
+    TRY_EXPECT_EQ(w->lines()->rowCount(), 0);
+    w->close();
+    TRY_EXPECT_EQ(w->isVisible(), false);
+  }
+}
+
+// Esc on a receipt that holds a typed line or lines asks first, Enter going
+// back to it; an empty one closes at once; Yes settles it and then closes.
+TEST_P(PhotoReceiptWindowTest, EscapeOnAReceiptWithItsWorkAsksFirst) {
+  ScriptedMessages msgs;
+  plantFrame();
+  ServiceReceiptWindow* w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(w, nullptr);
+  w->chkprn->setChecked(false);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeText(QStringLiteral("آقای نادری"));
+  pickArticle(w, QStringLiteral("قاب 30*40"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeText(QStringLiteral("3"));
+  // Only the typed line: asked, and Cancel keeps it.
+  msgs.expect(receipttext::saveOnClose(), MR_CANCEL);
+  pressKey(Qt::Key_Escape);
+  EXPECT_EQ(msgs.last(), receipttext::saveOnClose());
+  EXPECT_EQ(msgs.lastDefaultButton(), MB_CANCEL);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->edttedad->text(), QStringLiteral("3"));
+
+  focusOn(w->edtghymat);
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(w->lines()->rowCount(), 1);
+  // Lines: No drops them and the window closes.
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_EQ(w->isVisible(), false);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 0);
+
+  // An empty receipt closes without a question.
+  w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(w, nullptr);
+  msgs.clear();
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_EQ(w->isVisible(), false);
+  EXPECT_TRUE(msgs.shown().isEmpty());
+
+  // Yes settles it in the settlement dialog; saved, the window closes.
+  w = openByKey<ServiceReceiptWindow>(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(w, nullptr);
+  w->chkprn->setChecked(false);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeText(QStringLiteral("آقای نادری"));
+  pickArticle(w, QStringLiteral("قاب 30*40"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeText(QStringLiteral("1"));
+  msgs.expect(receipttext::saveOnClose(), MR_YES);
+  msgs.expect(phototext::remainderNotZero(), MR_YES);
+  onNextModal([](QWidget* modal) {
+    auto* settle = qobject_cast<ReceiptSettlementDialog*>(modal);
+    ASSERT_NE(settle, nullptr);
+    pressButton(settle->btnok);
+  });
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_EQ(w->isVisible(), false);
+  EXPECT_EQ(db().scalar("SELECT ghymatkol FROM AFish").toDouble(), 165000);
+
+  // The personnel receipt asks too once its count is typed.
+  PersonnelReceiptWindow* p = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(p, nullptr);
+  focusOn(p->edttedad);
+  typeText(QStringLiteral("4"));
+  msgs.expect(receipttext::saveOnClose(), MR_CANCEL);
+  pressKey(Qt::Key_Escape);
+  EXPECT_TRUE(p->isVisible());
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_EQ(p->isVisible(), false);
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+}
+
+// A receipt of the year just closed is handed over in the new one: its
+// delivery date and time are set and nothing else of it moves; any other
+// change of it is refused with the words of a save.
+TEST_P(PhotoReceiptWindowTest, AClosedYearsReceiptIsHandedOverInTheNewYear) {
+  ScriptedMessages msgs;
+  const PostingContext ctx{db(), Session::instance().currentUser(), kPhotoWindowDay};
+  PhotoReceiptToSave r;
+  PhotoReceiptHeader& h = r.receipt.header;
+  h.fnum = r.shownNumber = QStringLiteral("1");
+  h.tarikhv = kPhotoWindowDay;
+  h.shakhs = QStringLiteral("خانم صالحی");
+  h.khf = photowords::photoSale();
+  h.tarikht = h.tanjam = emptyDateMask();
+  h.saatt = h.sanjam = QStringLiteral(":");
+  PhotoReceiptLine l;
+  l.kalaid = service;
+  l.tedad = 2;
+  l.ghymat = 50000;
+  l.vahed = QStringLiteral("عدد");
+  l.bw = QStringLiteral("مات");
+  l.andazeh = QStringLiteral("3*4");
+  r.receipt.lines = {l};
+  h.ghymatkol = 100000;
+  h.naghd = 40000;
+  const std::optional<SavedPhotoReceipt> saved = saveServiceReceipt(ctx, r, QStringLiteral("قبض"));
+  ASSERT_TRUE(saved) << msgs.last().toStdString();
+  // After Nowruz: the year switched, and the customer picks the prints up.
+  switchFiscalYear(db(), QStringLiteral("1404"), QStringLiteral("1403/02/11-00:00:00"));
+  FiscalYearGuard::setClock([] { return QStringLiteral("1403/02/14"); }, [] { return QStringLiteral("11:00:00"); });
+  // Every row of the tables a receipt's figures live in.
+  auto books = [this] {
+    QString all;
+    for (const char* table : {"AFishDet", "sandoogh", "asandooghs", "ANovAn", "anbar", "ashkhas", "mashkhas",
+                              "hazineh"}) {
+      all += QLatin1String(table) + QLatin1Char('\n');
+      QSqlQuery q = db().query(QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" ORDER BY 1"));
+      while (q.next()) {
+        for (int c = 0; c < q.record().count(); ++c) all += q.value(c).toString() + QLatin1Char('|');
+        all += QLatin1Char('\n');
+      }
+    }
+    return all;
+  };
+  const QString before = books();
+  auto open = [&] {
+    loadPhotoReceipt(db(), host.get(), saved->fid);
+    auto* w = host->findChild<ServiceReceiptWindow*>();
+    EXPECT_NE(w, nullptr);
+    if (w) {
+      EXPECT_TRUE(waitUntil([w] { return w->isVisible(); }));
+      activate(w);
+    }
+    return w;
+  };
+
+  ServiceReceiptWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  focusOn(w->edttahvil);
+  typeText(QStringLiteral("14030214"));
+  focusOn(w->edtsaatt);
+  typeText(QStringLiteral("1130"));
+  pressKey(Qt::Key_F12);
+  TRY_EXPECT_EQ(w->isVisible(), false);
+  EXPECT_FALSE(msgs.wasShown(QStringLiteral("امکان حذف"))) << msgs.last().toStdString();
+  EXPECT_EQ(db().scalar("SELECT tarikht FROM AFish WHERE FID = ?", {saved->fid}).toString(), QStringLiteral("1403/02/14"));
+  EXPECT_EQ(db().scalar("SELECT saatt FROM AFish WHERE FID = ?", {saved->fid}).toString(), QStringLiteral("11:30"));
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT naghd FROM AFish WHERE FID = ?", {saved->fid}).toDouble(), 40000);
+  EXPECT_EQ(books(), before);
+
+  // Another change of it (the notes, a count) is a save refused.
+  w = open();
+  ASSERT_NE(w, nullptr);
+  focusOn(w->edttozihat);
+  typeText(QStringLiteral("دو قطعه دیگر"));
+  pressKey(Qt::Key_F12);
+  EXPECT_EQ(msgs.last(), phototext::closedYearChangeRefused());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(db().scalar("SELECT tozihat FROM AFish WHERE FID = ?", {saved->fid}).toString(), QString());
+  EXPECT_EQ(books(), before);
+  msgs.expect(receipttext::saveOnClose(), MR_NO);
+  w->close();
+  TRY_EXPECT_EQ(w->isVisible(), false);
 }
 
 INSTANTIATE_ENGINES(PhotoReceiptWindowTest);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "books/menu_texts.h"
 #include "books/rights.h"
 #include "books/session.h"
+#include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expenses_installer.h"
@@ -530,6 +533,46 @@ TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {
   });
   QTest::mouseClick(page->btnchart, Qt::LeftButton);
   EXPECT_TRUE(shown);
+}
+
+// Every text of the hub shows whole: the cheques' note is not cut at an edge.
+TEST_P(ReportsWindowsTest, TheHubShowsItsNoteWhole) {
+  // The photo studio's hub, without its invoices' button, is the narrowest.
+  const bool studio = startupSettings().photoStudioMode;
+  startupSettings().photoStudioMode = true;
+  // In the font the program draws Persian with, where there is one.
+  const QFont before = QApplication::font();
+  const int face = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf"));
+  if (face >= 0) QApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(face).value(0), 10));
+  host->action("actReportsHub")->trigger();
+  startupSettings().photoStudioMode = studio;
+  const auto restore = qScopeGuard([&] {
+    QApplication::setFont(before);
+    if (face >= 0) QFontDatabase::removeApplicationFont(face);
+  });
+  auto* hub = host->findChild<ReportsHub*>();
+  ASSERT_NE(hub, nullptr);
+  TRY_ASSERT_TRUE(hub->isVisible());
+  const QList<QLabel*> labels = hub->findChildren<QLabel*>();
+  const auto note = std::find_if(labels.begin(), labels.end(),
+                                 [](const QLabel* l) { return l->text() == reptext::hubChequesNote(); });
+  ASSERT_NE(note, labels.end());
+  // No letter is drawn up to the label's edges, where it would be cut.
+  const QImage drawn = (*note)->grab().toImage();
+  const QColor ink = (*note)->palette().color(QPalette::WindowText);
+  auto inked = [&](int x) {
+    for (int y = 0; y < drawn.height(); ++y) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (std::abs(c.lightness() - ink.lightness()) < 60) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(inked(0));
+  EXPECT_FALSE(inked(drawn.width() - 1));
+  // Inside the hub.
+  const QRect inHub((*note)->mapTo(hub, QPoint(0, 0)), (*note)->size());
+  EXPECT_TRUE(hub->rect().contains(inHub));
+  hub->close();
 }
 
 TEST_P(ReportsWindowsTest, HubButtonsCloseItAndOpenTheirWindows) {
