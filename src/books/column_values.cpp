@@ -23,7 +23,7 @@ QString columnFieldText(const QString& table, const QString& column, const QStri
   QString field = names.value(table.toLower() + key);
   if (field.isEmpty() && table.startsWith(QLatin1Char('b'), Qt::CaseInsensitive))
     field = names.value(table.mid(1).toLower() + key);
-  if (field.isEmpty()) field = valuetext::columnField(ltrIsolate(column), ltrIsolate(table));
+  if (field.isEmpty()) field = valuetext::columnField(ltrIsolate(table), ltrIsolate(column));
   return subject.isEmpty() ? field : field + QStringLiteral(" «") + subject + QStringLiteral("»");
 }
 
@@ -90,6 +90,8 @@ QString beyondColumnText(const QString& table, const QString& column, double val
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(static_cast<double>(b.highest) + 1));
     case ColumnBounds::Decimal:
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(std::pow(10.0, b.integerDigits)));
+    case ColumnBounds::Real:
+      return valuetext::beyondColumn(field, shownNumber(value), shownNumber(b.realLimit));
     default:
       return valuetext::notANumber(field);
   }

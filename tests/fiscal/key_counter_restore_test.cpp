@@ -104,9 +104,12 @@ const QList<AheadCase>& aheadCases() {
   static const QList<AheadCase> cases = {
       {"the last invoice's key 5 past WNextFakID",
        [](Database&) {
+         // Its lines and its ledger entries with it, as the program keeps them.
          return QStringList{
              QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
                             "faktor01)"),
+             QStringLiteral("UPDATE ashkhas SET fchcode = fchcode + 5 WHERE kind = 'k' AND fchcode = (SELECT "
+                            "max(fakcode) FROM faktor01)"),
              QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
                             "faktor01)")};
        }},

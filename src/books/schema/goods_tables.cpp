@@ -16,7 +16,8 @@ void goodsTables(QList<TableDef>& t) {
               notNull(zeroDefault(integer(s("VATType")))), zeroDefault(flt(s("VATPercent"))),
               zeroDefault(integer(s("VATIncluded"))), text(s("sstid"), 13)});
 
-  const QList<ColumnDef> kitchen = {autoNum(s("TId")),  integer(s("kid")), text(s("tarikh"), 10), text(s("saat"), 8),
+  const QList<ColumnDef> kitchen = {autoNum(s("TId")),  integer(s("kid")), dated(text(s("tarikh"), 10), kDayForms),
+                                    dated(text(s("saat"), 8), DateForm::Time | DateForm::TimeMask),
                                     flt(s("tedad")),    money(s("ghymat")), text(s("sharh"), 60)};
   t << table(s("RTrans"), kitchen) << table(s("RZaye"), kitchen);
   t << table(s("NConsumerPrice"), {autoNum(s("Akey")), integer(s("Kalakey")), flt(s("ConsumerPrice")),
