@@ -22,6 +22,9 @@ QString shownValue(const QString& value) { return value.size() > 40 ? value.left
 const ColumnDef* rowNumberColumn(const TableDef& t) {
   for (const ColumnDef& c : t.columns)
     if (c.type == ColType::AutoNumber) return &c;
+  // A key the program keeps single (an invoice's).
+  for (const ColumnDef& c : t.columns)
+    if (c.single == KeptSingle::Every && (c.type == ColType::Integer || c.type == ColType::BigInt)) return &c;
   if (t.primaryKey.size() != 1) return nullptr;
   for (const ColumnDef& c : t.columns)
     if (c.name.compare(t.primaryKey.first(), Qt::CaseInsensitive) == 0 &&

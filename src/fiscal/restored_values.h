@@ -66,7 +66,8 @@ class RestoredTableCheck {
 };
 
 // The column of the program's table that is a row's own number (an
-// autonumber, or a whole-number key of one column), if any.
+// autonumber, a whole number the program keeps single, or a whole-number key
+// of one column), if any.
 const ColumnDef* rowNumberColumn(const TableDef& table);
 
 // The reason a value is refused, for restoretext::valueRefused.
