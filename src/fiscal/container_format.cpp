@@ -362,43 +362,43 @@ class RowReader {
 // as one, any other number as its text, which the database reads exactly.
 struct ContainerValue {
   ColumnValueFault fault = ColumnValueFault::None;
-  QVariant bound;
+  bool null = true;
+  qint64 whole = 0;  // a whole number's
+  // As the statement binds it (SQLite).
+  QVariant bound(const ColumnBounds& b, const QByteArray& raw) const {
+    if (null) return QVariant();
+    if (b.kind == ColumnBounds::Whole) return whole;
+    return raw.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(raw);
+  }
+  // As the server's COPY text takes it (the server): "\N" for NULL, a
+  // backslash, tab, line feed and carriage return escaped.
+  void appendCopyText(QByteArray& line, const ColumnBounds& b, const QByteArray& raw) const {
+    if (null) {
+      line += "\\N";
+      return;
+    }
+    if (b.kind == ColumnBounds::Whole) {
+      line += QByteArray::number(whole);
+      return;
+    }
+    for (const char c : raw) {
+      switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c;
+      }
+    }
+  }
 };
 
 ContainerValue containerValue(const ColumnDef& c, const ColumnBounds& b, const QByteArray& raw) {
   ContainerValue v;
-  const bool isNull = raw.isEmpty() && !(c.notNull && isTextColumn(c.type));
+  v.null = raw.isEmpty() && !(c.notNull && isTextColumn(c.type));
   const QByteArrayView text(raw);
-  qint64 whole = 0;
-  v.fault = writtenValueFault(b, isNull ? nullptr : &text, &whole);
-  if (v.fault != ColumnValueFault::None || isNull) return v;
-  if (b.kind == ColumnBounds::Whole)
-    v.bound = whole;
-  else
-    v.bound = raw.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(raw);
+  v.fault = writtenValueFault(b, v.null ? nullptr : &text, &v.whole);
   return v;
-}
-
-// A value as the server's COPY text takes it: "\N" for NULL, a backslash,
-// tab, line feed and carriage return escaped.
-void appendCopyValue(QByteArray& line, const ContainerValue& v, const QByteArray& raw, bool whole) {
-  if (v.bound.isNull()) {
-    line += "\\N";
-    return;
-  }
-  if (whole) {
-    line += QByteArray::number(v.bound.toLongLong());
-    return;
-  }
-  for (const char c : raw) {
-    switch (c) {
-      case '\\': line += "\\\\"; break;
-      case '\t': line += "\\t"; break;
-      case '\n': line += "\\n"; break;
-      case '\r': line += "\\r"; break;
-      default: line += c;
-    }
-  }
 }
 
 // Fills a table from its text, row by row: every value passes the check
@@ -448,19 +448,19 @@ void restoreTable(RestoreWrites& writes, const TableDef& table, const QByteArray
     line.clear();
     for (qsizetype i = 0; i < row.size(); ++i) {
       const ColumnBounds& b = check.bounds(i);
-      ContainerValue v = containerValue(*p.columns[i], b, row[i]);
+      const ContainerValue v = containerValue(*p.columns[i], b, row[i]);
       if (v.fault != ColumnValueFault::None) check.refuse(i, v.fault, rowName(row, n));
       if (keys.reads(i)) {
         KeyValue& kv = keyValues[i];
-        kv.null = v.bound.isNull();
-        kv.whole = b.kind == ColumnBounds::Whole && !kv.null ? v.bound.toLongLong() : 0;
+        kv.null = v.null;
+        kv.whole = v.whole;
         kv.text = row[i];
       }
       if (server) {
         if (i > 0) line += '\t';
-        appendCopyValue(line, v, row[i], b.kind == ColumnBounds::Whole);
+        v.appendCopyText(line, b, row[i]);
       } else {
-        values << std::move(v.bound);
+        values << v.bound(b, row[i]);
       }
     }
     const QString refused = keys.take(keyValues, [&] { return rowName(row, n); });
