@@ -38,11 +38,17 @@ void RestoreWrites::emptyTables(const QStringList& tables) {
   refuseEnded();
   if (tables.isEmpty()) return;
   Database& db = tx_.database();
+  // The tables by their own names (a name may come with its schema, quoted).
+  QStringList names;
+  for (const QString& t : tables) {
+    QString name = t.section(QLatin1Char('.'), -1);
+    name.remove(QLatin1Char('"'));
+    names << name.toLower();
+  }
   bool whole = db.isPostgres();
   for (const TableDef& t : schemaTables())
     for (const ForeignKeyDef& fk : t.foreignKeys)
-      if (tables.contains(fk.refTable, Qt::CaseInsensitive) && !tables.contains(t.name, Qt::CaseInsensitive))
-        whole = false;
+      if (names.contains(fk.refTable.toLower()) && !names.contains(t.name.toLower())) whole = false;
   if (whole) {
     db.execRaw(key(), QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
     return;
