@@ -200,13 +200,16 @@ QVariant TableWriter::judgedValue(const QString& table, int column, const QVaria
   }
   if (v.typeId() == QMetaType::QString) {
     const QString text = v.toString();
-    if (b.kind == ColumnBounds::Text && b.width > 0 && text.size() <= b.width && !text.contains(QChar(0)) &&
-        text.isValidUtf16())
-      return v;  // within its width however it is counted
+    // Within its width however it is counted, and in no date's form to keep.
+    if (b.kind == ColumnBounds::Text && !b.dateForms && b.width > 0 && text.size() <= b.width &&
+        !text.contains(QChar(0)) && text.isValidUtf16())
+      return v;
     const QByteArray bytes = text.toUtf8();
     const QByteArrayView view(bytes);
     if (!text.isValidUtf16()) refuseText(table, c, b, ColumnValueFault::NotUtf8, text, subject);
     const ColumnValueFault fault = writtenValueFault(b, &view);
+    if (fault == ColumnValueFault::NotDate)
+      throw ValueBeyondColumn(valuetext::notADate(columnFieldText(table, c.name, subject), ltrIsolate(text.left(40))));
     if (fault != ColumnValueFault::None) refuseText(table, c, b, fault, text, subject);
     return v;
   }

@@ -91,6 +91,8 @@ QString beyondColumnText(const QString& table, const QString& column, double val
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(static_cast<double>(b.highest) + 1));
     case ColumnBounds::Decimal:
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(std::pow(10.0, b.integerDigits)));
+    case ColumnBounds::Real:
+      return valuetext::beyondColumn(field, shownNumber(value), shownNumber(b.realLimit));
     default:
       return valuetext::notANumber(field);
   }

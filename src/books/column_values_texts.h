@@ -170,6 +170,11 @@ inline QString textTooLong(const QString& field, qsizetype length, int width) {
 inline QString textBeyondColumn(const QString& field, const QString& value) {
   return QStringLiteral("%1 (%2) بزرگتر از آن است که برنامه ثبت کند.\r\nاطلاعات ثبت نشد").arg(field, value);
 }
+// A text of a date, moment or time column in none of the forms the program
+// writes there, or no real day or time.
+inline QString notADate(const QString& field, const QString& value) {
+  return QStringLiteral("%1 (%2) تاریخ یا ساعت درستی نیست.\r\nاطلاعات ثبت نشد").arg(field, value);
+}
 // A value of another kind than its column holds (a text where a number
 // belongs, no GUID where one belongs).
 inline QString notAValue(const QString& field, const QString& value) {

@@ -321,6 +321,28 @@ QList<NumberCounter> readNumberCounters(Database& db) {
   return counters;
 }
 
+bool makeNumberCounterRow(Database& db) {
+  const QSet<QString> have = databaseColumns(db);
+  if (!have.contains(QStringLiteral("wfaknums.akey"))) return false;
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM WFakNums WHERE akey = 1")).toLongLong() > 0) return false;
+  QHash<QString, qint64> highest;
+  for (const NumberCounter& n : readNumberCounters(db)) highest.insert(n.column, n.highest.value_or(0));
+  QStringList columns{QStringLiteral("akey")};
+  QVariantList values{1};
+  for (const InvoiceCounter which :
+       {InvoiceCounter::Kharid, InvoiceCounter::Foorosh, InvoiceCounter::Marjooeas, InvoiceCounter::Marjooebe}) {
+    const QString column = invoiceCounterColumn(which);
+    if (!have.contains(QStringLiteral("wfaknums.") + column)) continue;
+    columns << column;
+    values << static_cast<double>(highest.value(column, 0));
+  }
+  const bool made = TableWriter::of(db).tryInsert(QStringLiteral("WFakNums"), columns.join(QLatin1Char(',')), values);
+  // The row's own key was given here: its counter moves past it.
+  const QString after = db.dialect().afterExplicitKey(QStringLiteral("WFakNums"), QStringLiteral("akey"));
+  if (!after.isEmpty()) db.execRaw(after);
+  return made;
+}
+
 bool keyCountersLag(Database& db, KeyCounterScope scope) {
   for (const KeyCounter& c : readKeyCounters(db, scope))
     if (c.lags()) return true;

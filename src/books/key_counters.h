@@ -90,6 +90,14 @@ struct NumberCounter {
 // empty when the database has no counter row's table.
 QList<NumberCounter> readNumberCounters(Database& db);
 
+// The invoice number counters' row of `WFakNums` where it is missing (the
+// default rows: books of an earlier version may hold invoices without it),
+// each counter at the highest number of its kind of invoice, live or
+// archived, as every restore settles them, so that no number is given twice;
+// inside the caller's transaction, through its writer. Gives whether it made
+// the row.
+bool makeNumberCounterRow(Database& db);
+
 // Whether any counter lags behind a column it feeds (the number counters
 // only for a restore).
 bool keyCountersLag(Database& db, KeyCounterScope scope);

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <memory>
+#include <optional>
 #include <zlib.h>
 
 #include "books/fiscal_year.h"
@@ -18,6 +19,7 @@
 #include "books/schema/schema.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restore_writes.h"
 #include "fiscal/restored_values.h"
 #include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_texts.h"
@@ -43,6 +45,45 @@ QString wrongExtension(const QString& expected) {
          QStringLiteral("' -Error Code EC010");
 }
 QString damaged() { return QStringLiteral("فایل انتخاب شده سالم نیست یا فایل ذخیره اطلاعات نمی باشد"); }
+QString damagedBecause(const QString& found) { return damaged() + QStringLiteral("\r\n") + found; }
+QString fileCut() { return QStringLiteral("فایل پیش از پایان اطلاعاتش تمام می شود"); }
+QString bytesAfterEnd() { return QStringLiteral("پس از پایان اطلاعات فایل، بایت های دیگری آمده است"); }
+QString tableCountRefused(qint64 count) {
+  return QStringLiteral("فایل می گوید %1 جدول دارد، ولی اندازه آن برای این تعداد جدول کافی نیست").arg(count);
+}
+QString streamBroken(const QString& table) {
+  return QStringLiteral("اطلاعات فشرده جدول «%1» باز نمی شود یا اندازه ای جز آنچه فایل می گوید دارد").arg(table);
+}
+QString noColumnsLine(const QString& table) {
+  return QStringLiteral("متن جدول «%1» سطر نام ستون ها را ندارد").arg(table);
+}
+QString flagsAndNames(const QString& table, qsizetype flags, qsizetype names) {
+  return QStringLiteral("متن جدول «%1» برای %2 ستون نشانه دارد، ولی %3 نام ستون")
+      .arg(table)
+      .arg(flags)
+      .arg(names);
+}
+QString columnTwice(const QString& table, const QString& column) {
+  return QStringLiteral("ستون «%2» در متن جدول «%1» دو بار آمده است").arg(table, column);
+}
+QString badFlags(const QString& table) {
+  return QStringLiteral("سطر نشانه های ستون های جدول «%1» جز y و n دارد").arg(table);
+}
+QString rowsNotBegun(const QString& table) {
+  return QStringLiteral("ردیف های جدول «%1» آن گونه که برنامه می نویسد آغاز نمی شوند").arg(table);
+}
+QString valueNotClosed(const QString& table, qint64 row) {
+  return QStringLiteral("ردیف %2 جدول «%1» در میان یک مقدار تمام می شود").arg(table).arg(row);
+}
+QString volumeNotOurs(int volume) {
+  return QStringLiteral("بخش %1 این فایل بخشی از یک فایل ذخیره اطلاعات نیست").arg(volume);
+}
+QString tooManyVolumes() { return QStringLiteral("این فایل بیش از ۹۹ بخش دارد"); }
+QString tableTwice(const QString& table) {
+  return QStringLiteral("این فایل اطلاعات جدول «%1» را دو بار دارد؛ فایلی که برنامه بسازد اطلاعات هر جدول را یک بار "
+                        "دارد")
+      .arg(table);
+}
 QString unknownTable(const QString& table) {
   return QStringLiteral("جدول «") + table + QStringLiteral("» در اطلاعات برنامه وجود ندارد\r\nفایل انتخاب شده بازیابی نمی شود");
 }
@@ -95,11 +136,11 @@ class Reader {
   qsizetype left() const { return b_.size() - pos_; }
   qsizetype pos() const { return pos_; }
   void skip(qsizetype n) {
-    if (n < 0 || n > left()) throw AppError(damaged());
+    if (n < 0 || n > left()) throw AppError(damagedBecause(fileCut()));
     pos_ += n;
   }
   qint32 int32() {
-    if (left() < 4) throw AppError(damaged());
+    if (left() < 4) throw AppError(damagedBecause(fileCut()));
     quint32 u = 0;
     for (int i = 0; i < 4; ++i) u |= quint32(static_cast<unsigned char>(b_[pos_ + i])) << (8 * i);
     pos_ += 4;
@@ -107,7 +148,7 @@ class Reader {
   }
   QString text() {
     const qint32 n = int32();
-    if (n < 0 || qint64(n) * 2 > left()) throw AppError(damaged());
+    if (n < 0 || qint64(n) * 2 > left()) throw AppError(damagedBecause(fileCut()));
     QString s(n, Qt::Uninitialized);
     for (qint32 i = 0; i < n; ++i)
       s[i] = QChar(ushort(static_cast<unsigned char>(b_[pos_ + 2 * i]) |
@@ -118,10 +159,10 @@ class Reader {
   // One zlib stream that must give exactly `size` bytes; reading goes on
   // right after its end. Memory grows with what the stream gives, never with
   // the size the file claims.
-  QByteArray stream(qint32 size) {
-    if (size < 0) throw AppError(damaged());
+  QByteArray stream(qint32 size, const QString& table) {
+    if (size < 0) throw AppError(damagedBecause(streamBroken(table)));
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw AppError(damaged());
+    if (inflateInit(&z) != Z_OK) throw AppError(damagedBecause(streamBroken(table)));
     QByteArray out;
     out.reserve(qMin<qint64>(size, qint64(left()) * 8 + 1024));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b_.constData() + pos_));
@@ -146,7 +187,7 @@ class Reader {
     }
     const qsizetype used = qsizetype(z.total_in);
     inflateEnd(&z);
-    if (rc != Z_STREAM_END || out.size() != size) throw AppError(damaged());
+    if (rc != Z_STREAM_END || out.size() != size) throw AppError(damagedBecause(streamBroken(table)));
     pos_ += used;
     return out;
   }
@@ -202,11 +243,12 @@ QByteArray joinVolumes(const QString& first) {
     const QString path = n == 1 ? first : volumePath(first, n);
     if (!QFileInfo::exists(path)) throw AppError(missingVolume(path));
     const QByteArray part = readWhole(path);
-    if (part.size() < 2 || part[1] != '\0' || (part[0] != '0' && part[0] != '1')) throw AppError(damaged());
+    if (part.size() < 2 || part[1] != '\0' || (part[0] != '0' && part[0] != '1'))
+      throw AppError(damagedBecause(volumeNotOurs(n)));
     joined.append(part.constData() + 2, part.size() - 2);
     if (part[0] == '0') return joined;
   }
-  throw AppError(damaged());
+  throw AppError(damagedBecause(tooManyVolumes()));
 }
 
 // ------------------------------------------------------------------ table texts
@@ -235,12 +277,13 @@ struct ParsedTable {
   // text escapes; read one row at a time.
   QByteArray body;  // from the first opening quote on
   bool utf8 = true;
+  QString table;
 };
 
 ParsedTable parseHead(const TableDef& table, const QByteArray& text) {
   ParsedTable p;
   const qsizetype eol = text.indexOf('\n');
-  if (eol < 0) throw AppError(damaged());
+  if (eol < 0) throw AppError(damagedBecause(noColumnsLine(table.name)));
   QByteArray line = text.left(eol);
   if (line.endsWith('\r')) line.chop(1);
   p.body = text.mid(eol + 1);
@@ -248,25 +291,26 @@ ParsedTable parseHead(const TableDef& table, const QByteArray& text) {
   if (tab >= 0) {
     // Our own text: the flags, then the column names.
     const QStringList names = QString::fromUtf8(line.mid(tab + 1)).split(QLatin1Char('\t'));
-    if (names.size() != tab) throw AppError(damaged());
+    if (names.size() != tab) throw AppError(damagedBecause(flagsAndNames(table.name, tab, names.size())));
     for (const QString& n : names) {
       const ColumnDef* found = nullptr;
       for (const ColumnDef& c : table.columns)
         if (c.name.compare(n, Qt::CaseInsensitive) == 0) found = &c;
       if (!found) throw AppError(unknownColumn(table.name, n));
-      if (p.columns.contains(found)) throw AppError(damaged());
+      if (p.columns.contains(found)) throw AppError(damagedBecause(columnTwice(table.name, n)));
       p.columns << found;
     }
     p.utf8 = true;
   } else {
     // An older container: the flags alone, the columns in the schema's order.
     for (char c : line)
-      if (c != 'y' && c != 'n') throw AppError(damaged());
+      if (c != 'y' && c != 'n') throw AppError(damagedBecause(badFlags(table.name)));
     if (line.size() > table.columns.size() || line.isEmpty()) throw AppError(columnCount(table.name));
     for (qsizetype i = 0; i < line.size(); ++i) p.columns << &table.columns[i];
     p.utf8 = false;
   }
-  if (p.body.isEmpty() || p.body[0] != '"') throw AppError(damaged());
+  if (p.body.isEmpty() || p.body[0] != '"') throw AppError(damagedBecause(rowsNotBegun(table.name)));
+  p.table = table.name;
   return p;
 }
 
@@ -279,6 +323,7 @@ class RowReader {
   bool next(QList<QByteArray>& row) {
     const QByteArray& b = p_.body;
     if (pos_ >= b.size()) return false;
+    ++rows_;
     row.resize(p_.columns.size());
     for (qsizetype c = 0; c < p_.columns.size(); ++c) {
       QByteArray& value = row[c];
@@ -298,7 +343,7 @@ class RowReader {
         if (pos_ >= b.size()) break;
         value.append(b[pos_++]);
       }
-      if (!closed) throw AppError(damaged());
+      if (!closed) throw AppError(damagedBecause(valueNotClosed(p_.table, rows_)));
       if (!p_.utf8) value = QString(decoder_.decode(value)).toUtf8();
     }
     return true;
@@ -307,6 +352,7 @@ class RowReader {
  private:
   const ParsedTable& p_;
   qsizetype pos_;
+  qint64 rows_ = 0;
   QStringDecoder decoder_;
 };
 
@@ -316,80 +362,82 @@ class RowReader {
 // as one, any other number as its text, which the database reads exactly.
 struct ContainerValue {
   ColumnValueFault fault = ColumnValueFault::None;
-  QVariant bound;
+  bool null = true;
+  qint64 whole = 0;  // a whole number's
+  // As the statement binds it (SQLite).
+  QVariant bound(const ColumnBounds& b, const QByteArray& raw) const {
+    if (null) return QVariant();
+    if (b.kind == ColumnBounds::Whole) return whole;
+    return raw.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(raw);
+  }
+  // As the server's COPY text takes it (the server): "\N" for NULL, a
+  // backslash, tab, line feed and carriage return escaped.
+  void appendCopyText(QByteArray& line, const ColumnBounds& b, const QByteArray& raw) const {
+    if (null) {
+      line += "\\N";
+      return;
+    }
+    if (b.kind == ColumnBounds::Whole) {
+      line += QByteArray::number(whole);
+      return;
+    }
+    for (const char c : raw) {
+      switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c;
+      }
+    }
+  }
 };
 
 ContainerValue containerValue(const ColumnDef& c, const ColumnBounds& b, const QByteArray& raw) {
   ContainerValue v;
-  const bool isNull = raw.isEmpty() && !(c.notNull && isTextColumn(c.type));
+  v.null = raw.isEmpty() && !(c.notNull && isTextColumn(c.type));
   const QByteArrayView text(raw);
-  qint64 whole = 0;
-  v.fault = writtenValueFault(b, isNull ? nullptr : &text, &whole);
-  if (v.fault != ColumnValueFault::None || isNull) return v;
-  if (b.kind == ColumnBounds::Whole)
-    v.bound = whole;
-  else
-    v.bound = raw.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(raw);
+  v.fault = writtenValueFault(b, v.null ? nullptr : &text, &v.whole);
   return v;
 }
 
-// The columns of the table's unique key that the row at `place` shares with
-// an earlier row of the same text, empty when it shares none.
-QStringList repeatedKeyOf(const TableDef& table, const ParsedTable& p, qint64 place) {
-  QList<QList<qsizetype>> keys;  // each key as its columns' places in the text
-  QList<QStringList> names;
-  for (const QStringList& key : uniqueKeysOf(table)) {
-    QList<qsizetype> at;
-    for (const QString& column : key)
-      for (qsizetype i = 0; i < p.columns.size(); ++i)
-        if (p.columns[i]->name.compare(column, Qt::CaseInsensitive) == 0) at << i;
-    if (at.size() == key.size()) {
-      keys << at;
-      names << key;
-    }
-  }
-  const auto tuple = [&](const QList<QByteArray>& row, const QList<qsizetype>& at) {
-    QList<QVariant> values;
-    for (qsizetype i : at) values << containerValue(*p.columns[i], columnBounds(*p.columns[i]), row[i]).bound;
-    return values;
-  };
-  QList<QList<QByteArray>> rows;
-  RowReader reader(p);
-  QList<QByteArray> row;
-  for (qint64 n = 1; n <= place && reader.next(row); ++n) rows << row;
-  if (rows.size() != place) return {};
-  for (qsizetype k = 0; k < keys.size(); ++k) {
-    const QList<QVariant> repeated = tuple(rows.last(), keys[k]);
-    for (qsizetype n = 0; n + 1 < rows.size(); ++n)
-      if (tuple(rows[n], keys[k]) == repeated) return names[k];
-  }
-  return {};
-}
-
 // Fills a table from its text, row by row: every value passes the check
-// every restore shares before it is bound; a row the database refuses (a key
-// that repeats, a reference to a row that is not there) is told in Persian,
-// naming the table, the columns and the row.
-void restoreTable(Database& db, const TableDef& table, const QByteArray& text, DumpBounds& bounds) {
+// every restore shares, and every row's keys and references the check of
+// keys (fiscal/restored_values.h), before it is written; on the server the
+// rows go in bulk (COPY), on SQLite one prepared insert each. A refusal names
+// the table, the column and the row in Persian.
+void restoreTable(RestoreWrites& writes, const TableDef& table, const QByteArray& text, DumpBounds& bounds,
+                  RestoredKeysCheck& keys) {
+  Database& db = writes.database();
   const ParsedTable p = parseHead(table, text);
   const RestoredTableCheck check(table, table.name, p.columns);
+  keys.start(check);
   QStringList names;
   QStringList marks;
   for (const ColumnDef* c : p.columns) {
     names << c->name;
     marks << QStringLiteral("?");
   }
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   const auto rowName = [&](const QList<QByteArray>& row, qint64 place) {
     const qsizetype key = check.keyColumn();
     if (key < 0 || row[key].isEmpty()) return check.rowName(nullptr, place);
     const QString keyText = QString::fromUtf8(row[key]);
     return check.rowName(&keyText, place);
   };
+  const bool server = db.isPostgres();
+  std::optional<ServerCopy> copy;
+  QList<std::optional<qint64>> rowKeys;  // by place, for the server's refusal
+  if (server) {
+    copy.emplace(writes);
+    copy->start(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, names.join(QStringLiteral(", "))));
+  }
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   RowReader reader(p);
   QList<QByteArray> row;
   QVariantList values;
+  QList<KeyValue> keyValues(p.columns.size());
+  QByteArray line;
   qint64 n = 0;
   while (reader.next(row)) {
     ++n;
@@ -397,28 +445,49 @@ void restoreTable(Database& db, const TableDef& table, const QByteArray& text, D
     // is unpacked).
     bounds.take(table.name, 0);
     values.clear();
+    line.clear();
     for (qsizetype i = 0; i < row.size(); ++i) {
-      ContainerValue v = containerValue(*p.columns[i], check.bounds(i), row[i]);
+      const ColumnBounds& b = check.bounds(i);
+      const ContainerValue v = containerValue(*p.columns[i], b, row[i]);
       if (v.fault != ColumnValueFault::None) check.refuse(i, v.fault, rowName(row, n));
-      values << std::move(v.bound);
+      if (keys.reads(i)) {
+        KeyValue& kv = keyValues[i];
+        kv.null = v.null;
+        kv.whole = v.whole;
+        kv.text = row[i];
+      }
+      if (server) {
+        if (i > 0) line += '\t';
+        v.appendCopyText(line, b, row[i]);
+      } else {
+        values << v.bound(b, row[i]);
+      }
+    }
+    const QString refused = keys.take(keyValues, [&] { return rowName(row, n); });
+    if (!refused.isEmpty()) throw AppError(refused);
+    if (server) {
+      line += '\n';
+      copy->put(line.constData(), line.size());
+      const qsizetype key = check.keyColumn();
+      rowKeys << (key >= 0 && !keyValues[key].null ? std::optional<qint64>(keyValues[key].whole) : std::nullopt);
+      continue;
     }
     try {
-      db.exec(sql, values);
+      writes.exec(sql, values);
     } catch (const DbError& e) {
-      const QString tableName = ltrIsolate(table.name);
-      if (e.kind() == DbError::Kind::UniqueViolation) {
-        QStringList key = repeatedKeyOf(table, p, n);
-        if (key.isEmpty()) key = table.primaryKey;
-        throw AppError(restoretext::valueRepeated(tableName, ltrIsolate(key.join(QStringLiteral(", "))), rowName(row, n)));
-      }
-      if (!table.foreignKeys.isEmpty() && e.text().contains(QLatin1String("foreign key"), Qt::CaseInsensitive)) {
-        const ForeignKeyDef& fk = table.foreignKeys.first();
-        throw AppError(restoretext::referenceMissing(tableName, ltrIsolate(fk.columns.join(QStringLiteral(", "))),
-                                                     rowName(row, n), ltrIsolate(fk.refTable)));
-      }
       throw AppError(rowRefused(table.name, static_cast<int>(n), ltrIsolate(e.text())));
     }
   }
+  if (!server) return;
+  const ServerCopyError error = copy->finish();
+  if (!error.failed()) return;
+  throw AppError(serverCopyRefusal(check, [&](qint64 place) {
+    if (place > 0 && place <= rowKeys.size() && rowKeys.at(place - 1)) {
+      const QString key = QString::number(*rowKeys.at(place - 1));
+      return check.rowName(&key, place);
+    }
+    return check.rowName(nullptr, place);
+  }, error));
 }
 
 // Holds the database alone for the caller, or gives the proof of the hold
@@ -491,7 +560,7 @@ QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header) 
   if (header) *header = h;
   const qint32 count = r.int32();
   // An entry takes at least 4 + 4 + the smallest zlib stream (8) bytes.
-  if (count < 0 || qint64(count) * 16 > r.left()) throw AppError(damaged());
+  if (count < 0 || qint64(count) * 16 > r.left()) throw AppError(damagedBecause(tableCountRefused(count)));
   // The texts a container of this size may hold in all (the bound of a
   // dump's data, fiscal/server_restore_checks.h): a stream gives no more
   // than the size it claims, so no more than that comes into memory.
@@ -506,10 +575,10 @@ QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header) 
     if (total > bounds.maxBytes())
       throw AppError(fiscaltext::dumpTooManyBytes(ltrIsolate(t.name), megabytesText(bounds.maxBytes()),
                                                   megabytesText(bytes.size())));
-    t.text = r.stream(size);
+    t.text = r.stream(size, t.name);
     tables << t;
   }
-  if (r.left() != 0) throw AppError(damaged());
+  if (r.left() != 0) throw AppError(damagedBecause(bytesAfterEnd()));
   return tables;
 }
 
@@ -529,7 +598,7 @@ QString readContainerHeader(const QString& path, const QString& expectedExtensio
   const int volume = volumeNumber(path);
   if (volume >= 0) {
     if (volume != 1) throw AppError(needFirstVolume());
-    if (f.read(2).size() != 2) throw AppError(damaged());
+    if (f.read(2).size() != 2) throw AppError(damagedBecause(fileCut()));
   } else if (!expectedExtension.isEmpty() &&
              extensionOf(path).compare(expectedExtension, Qt::CaseInsensitive) != 0) {
     throw AppError(wrongExtension(expectedExtension));
@@ -538,7 +607,7 @@ QString readContainerHeader(const QString& path, const QString& expectedExtensio
   const QByteArray sized = lengthBytes.size() == 4 ? lengthBytes : QByteArray();
   Reader lr(sized);
   const qint32 h = lr.int32();
-  if (h < 0 || qint64(h) * 2 > f.size() - f.pos()) throw AppError(damaged());
+  if (h < 0 || qint64(h) * 2 > f.size() - f.pos()) throw AppError(damagedBecause(fileCut()));
   return unpackContainerHeader(sized + f.read(qint64(h) * 2));
 }
 
@@ -593,7 +662,7 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
   QHash<QString, const ContainerTable*> byName;
   for (const ContainerTable& e : entries) {
     const TableDef& t = schemaTable(e.name);
-    if (byName.contains(t.name)) throw AppError(damaged());
+    if (byName.contains(t.name)) throw AppError(damagedBecause(tableTwice(t.name)));
     byName.insert(t.name, &e);
   }
   QList<const TableDef*> order;
@@ -601,14 +670,28 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
     if (byName.contains(t.name)) order << &t;
 
   ExclusiveTransaction tx(alone);
+  RestoreWrites writes(tx);
+  const auto emptied = [](const QList<const TableDef*>& tables) {
+    QStringList names;
+    for (qsizetype i = tables.size() - 1; i >= 0; --i) names << tables[i]->name;
+    return names;
+  };
   if (options.clean) {
-    const QList<TableDef>& all = schemaTables();
-    for (qsizetype i = all.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + all[i].name);
+    QList<const TableDef*> all;
+    for (const TableDef& t : schemaTables()) all << &t;
+    writes.emptyTables(emptied(all));
     rebuildDefaultRows(db, DefaultRowsOptions{});
   }
-  for (qsizetype i = order.size() - 1; i >= 0; --i) db.exec(QStringLiteral("DELETE FROM ") + order[i]->name);
+  writes.emptyTables(emptied(order));
+  // The rows the container leaves as they are keep their keys, and rows of
+  // the container may name them.
+  RestoredKeysCheck keys;
+  for (const TableDef& t : schemaTables())
+    if (!byName.contains(t.name)) keys.takeStoredRows(db, t);
   DumpBounds bounds(bytes.size());
-  for (const TableDef* t : order) restoreTable(db, *t, byName.value(t->name)->text, bounds);
+  for (const TableDef* t : order) restoreTable(writes, *t, byName.value(t->name)->text, bounds, keys);
+  const QString dangling = keys.finish();
+  if (!dangling.isEmpty()) throw AppError(dangling);
   settleKeyCounters(db);
   tx.commit();
 }

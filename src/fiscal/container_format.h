@@ -43,6 +43,21 @@ QString copyFailed(const QString& code);
 QString needFirstVolume();  // EC009
 QString wrongExtension(const QString& expected);  // EC010
 QString damaged();  // the file is no container, or is cut short
+// damaged(), then what was found in the file: one of the texts below.
+QString damagedBecause(const QString& found);
+QString fileCut();
+QString bytesAfterEnd();
+QString tableCountRefused(qint64 count);
+QString streamBroken(const QString& table);
+QString noColumnsLine(const QString& table);
+QString flagsAndNames(const QString& table, qsizetype flags, qsizetype names);
+QString columnTwice(const QString& table, const QString& column);
+QString badFlags(const QString& table);
+QString rowsNotBegun(const QString& table);
+QString valueNotClosed(const QString& table, qint64 row);
+QString volumeNotOurs(int volume);
+QString tooManyVolumes();
+QString tableTwice(const QString& table);
 QString unknownTable(const QString& table);
 QString unknownColumn(const QString& table, const QString& column);
 QString columnCount(const QString& table);

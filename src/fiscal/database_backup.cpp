@@ -1,6 +1,5 @@
 #include "fiscal/database_backup.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QDebug>
@@ -31,6 +30,7 @@
 #include "fiscal/dump_layout.h"
 #include "fiscal/exclusive_access.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restore_writes.h"
 #include "fiscal/restored_values.h"
 #include "fiscal/server_restore_checks.h"
 #include "fiscal/sqlite_restore_checks.h"
@@ -845,118 +845,6 @@ class ScriptCheck {
   bool copying_ = false;
 };
 
-// What the server said when it refused a table's data: its text, and the
-// fields that name what it refused (the error's code, the constraint, the
-// column, and where in the data it was).
-struct ServerCopyError {
-  QString text;
-  QString state;
-  QString constraint;
-  QString column;
-  QString context;
-  bool failed() const { return !text.isEmpty(); }
-};
-
-// The data of one table copied into the server on the program's own
-// connection, inside its transaction (COPY … FROM STDIN through the client
-// library). The statement is the program's; the lines are the dump's, which
-// the server reads as data only. A copy left open when the work stops early
-// is ended as failed, so that the transaction rolls back.
-class ServerCopy {
- public:
-  explicit ServerCopy(Database& db) : conn_(pgConnection(db)) {}
-  ~ServerCopy() {
-    if (open_) end(QByteArrayLiteral("the restore stopped"));
-  }
-  ServerCopy(const ServerCopy&) = delete;
-  ServerCopy& operator=(const ServerCopy&) = delete;
-
-  void start(const QString& statement) {
-    PGresult* result = PQexec(conn_, statement.toUtf8().constData());
-    const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
-    const QString error = copying ? QString() : errorOf(result).text;
-    PQclear(result);
-    if (!copying) {
-      drain();
-      throw AppError(ltrIsolate(error));
-    }
-    open_ = true;
-  }
-  void put(const char* data, qsizetype size) {
-    if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1) throw AppError(ltrIsolate(connectionError()));
-  }
-  // Ends the data; gives the server's error when it refused them.
-  ServerCopyError finish() { return end(QByteArray()); }
-
- private:
-  static PGconn* pgConnection(Database& db) {
-    const QVariant handle = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-      return *static_cast<PGconn* const*>(handle.data());
-    throw AppError(QStringLiteral("no PostgreSQL connection"));
-  }
-  QString connectionError() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
-  static ServerCopyError errorOf(const PGresult* result) {
-    const auto field = [result](int code) { return QString::fromUtf8(PQresultErrorField(result, code)); };
-    ServerCopyError e;
-    e.text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-    if (e.text.isEmpty()) e.text = QString::fromUtf8(PQresStatus(PQresultStatus(result)));
-    e.state = field(PG_DIAG_SQLSTATE);
-    e.constraint = field(PG_DIAG_CONSTRAINT_NAME);
-    e.column = field(PG_DIAG_COLUMN_NAME);
-    e.context = field(PG_DIAG_CONTEXT);
-    return e;
-  }
-  // Ends the copy, as failed when `failure` is given; gives the error, empty
-  // when the server took the data.
-  ServerCopyError end(const QByteArray& failure) {
-    open_ = false;
-    ServerCopyError error;
-    if (PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : failure.constData()) != 1) error.text = connectionError();
-    for (PGresult* result; (result = PQgetResult(conn_)) != nullptr; PQclear(result))
-      if (!error.failed() && PQresultStatus(result) != PGRES_COMMAND_OK) error = errorOf(result);
-    return error;
-  }
-  void drain() {
-    for (PGresult* result; (result = PQgetResult(conn_)) != nullptr;) PQclear(result);
-  }
-
-  PGconn* conn_;
-  bool open_ = false;
-};
-
-// The server refused a table's data that passed the values' check: a key
-// that repeats, a reference to a row the file does not hold, a missing
-// value. Told in Persian, naming the table, the columns and the row (by its
-// key when the table has one, found by its place in the data, which the
-// server gives); anything else is no refusal of a value, and its text
-// follows the table's. (A reference to no row is refused before the server
-// sees it, DumpDataCheck.)
-QString serverCopyRefusal(const DumpDataCheck& data, const ServerCopyError& e) {
-  const RestoredTableCheck& check = data.table();
-  const TableDef& t = check.table();
-  const QString table = ltrIsolate(check.fileName());
-  static const QRegularExpression place(QStringLiteral("^COPY [^,]+, \\D*(\\d+)"));
-  const QRegularExpressionMatch m = place.match(e.context);
-  const QString row = data.rowAt(m.hasMatch() ? m.captured(1).toLongLong() : 0);
-  if (e.state == QLatin1String("23505")) {
-    QStringList columns = t.primaryKey;
-    for (const IndexDef& i : schemaIndexes())
-      if (i.name.compare(e.constraint, Qt::CaseInsensitive) == 0) columns = i.columns;
-    return restoretext::valueRepeated(table, ltrIsolate(columns.join(QStringLiteral(", "))), row);
-  }
-  if (e.state == QLatin1String("23503")) {
-    for (const ForeignKeyDef& fk : t.foreignKeys)
-      if (e.constraint.startsWith(t.name.toLower() + QLatin1Char('_') + fk.columns.join(QLatin1Char('_')).toLower()) ||
-          t.foreignKeys.size() == 1)
-        return restoretext::referenceMissing(table, ltrIsolate(fk.columns.join(QStringLiteral(", "))), row,
-                                             ltrIsolate(fk.refTable));
-  }
-  if (e.state == QLatin1String("23502"))
-    return restoretext::valueMissing(table, ltrIsolate(e.column), row);
-  return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + ltrIsolate(e.text);
-}
-
 // What the script of a dump brought: the rows of each table's data
 // (lower-case name -> rows) and the sequences' positions.
 struct ScriptCopied {
@@ -1131,8 +1019,9 @@ class ServerBackup : public DatabaseBackup {
     script.closeWriteChannel();
 
     ExclusiveTransaction tx(alone);
+    RestoreWrites writes(tx);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
-    db_.execRaw(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", ")));
+    writes.emptyTables(tables);
     // The dump's rows go into tables of its own layout; the upgrade brings
     // them to the current one below, as it brings the same books in place.
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
@@ -1140,7 +1029,7 @@ class ServerBackup : public DatabaseBackup {
     if (tookLayout) live = readCatalogue(db_);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
     const ScriptCopied copied =
-        copyScript(script, schema, live.columns, layout, DumpBounds(QFileInfo(archive).size()));
+        copyScript(writes, script, schema, live.columns, layout, DumpBounds(QFileInfo(archive).size()));
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("RESET ROLE"));
     db_.clearStatementCache();
     checkRowsArrived(db_, schema, copied.rows);
@@ -1153,8 +1042,8 @@ class ServerBackup : public DatabaseBackup {
   // Reads the script to its end, copying each table's data into the server;
   // gives the rows of each table's data and the sequences' positions it
   // names. A refused line, or a bound passed, ends the work.
-  ScriptCopied copyScript(QProcess& script, const QString& schema, const QMap<QString, QStringList>& columns,
-                          const DumpLayout& layout, DumpBounds bounds) {
+  ScriptCopied copyScript(RestoreWrites& writes, QProcess& script, const QString& schema,
+                          const QMap<QString, QStringList>& columns, const DumpLayout& layout, DumpBounds bounds) {
     const auto refusedLine = [](const QString& text) {
       return AppError(line(fiscaltext::wrongFileSelected(), fiscaltext::foreignBackupItem(ltrIsolate(text))));
     };
@@ -1164,8 +1053,9 @@ class ServerBackup : public DatabaseBackup {
     qint64* rows = nullptr;  // its rows so far
     ScriptCheck check(schema, columns);
     DumpDataCheck values;  // the check of the data's values
+    values.leaveOutIndexes(indexesTheDumpLacks(layout));
     db_.clearStatementCache();
-    ServerCopy copy(db_);
+    ServerCopy copy(writes);
     QByteArray pending;
     qsizetype searched = 0;  // the bytes of `pending` known to hold no line's end
     for (;;) {
@@ -1205,15 +1095,19 @@ class ServerBackup : public DatabaseBackup {
                                       ltrIsolate(table), QString::number(*rows), ltrIsolate(shown)))));
             }
             bounds.take(table, data.size() + 1);
-            const QString refused = values.take(data, *rows);
+            QByteArrayView toCopy;
+            const QString refused = values.take(data, *rows, &toCopy);
             if (!refused.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refused));
-            copy.put(data.data(), data.size() + 1);
+            copy.put(toCopy.data(), toCopy.size());
+            copy.put("\n", 1);
             break;
           }
           case ScriptStep::CopyEnds: {
             const ServerCopyError error = copy.finish();
             if (error.failed())
-              throw AppError(line(fiscaltext::wrongFileSelected(), serverCopyRefusal(values, error)));
+              throw AppError(line(fiscaltext::wrongFileSelected(),
+                                  serverCopyRefusal(values.table(), [&](qint64 place) { return values.rowAt(place); },
+                                                    error)));
             break;
           }
           case ScriptStep::Position:
@@ -1235,6 +1129,8 @@ class ServerBackup : public DatabaseBackup {
       throw AppError(line(fiscaltext::wrongFileSelected(),
                           check.finished() ? restoretext::fileNotRead() : restoretext::dataNotRead(ltrIsolate(table))));
     }
+    const QString dangling = values.finish();
+    if (!dangling.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), dangling));
     return copied;
   }
 

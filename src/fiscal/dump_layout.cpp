@@ -67,6 +67,15 @@ DumpLayout readDumpLayout(const QByteArray& script, const QString& schema) {
   return layout;
 }
 
+QStringList indexesTheDumpLacks(const DumpLayout& layout) {
+  QStringList lacked;
+  for (const IndexDef& i : schemaIndexes()) {
+    const QString index = i.name.toLower();
+    if (layout.columns.contains(i.table.toLower()) && !layout.indexes.contains(index)) lacked << index;
+  }
+  return lacked;
+}
+
 bool takeDumpLayout(Database& db, const DumpLayout& layout) {
   const Dialect& d = db.dialect();
   const Catalogue live = readCatalogue(db);
@@ -99,9 +108,10 @@ bool takeDumpLayout(Database& db, const DumpLayout& layout) {
   // The program's indexes of those tables that the dump lacks: the rows
   // they would refuse come in, and the upgrade merges them before it makes
   // the indexes.
+  const QStringList lacked = indexesTheDumpLacks(layout);
   for (const IndexDef& i : schemaIndexes()) {
     const QString index = i.name.toLower();
-    if (dumpedTables.contains(i.table.toLower()) && live.indexes.contains(index) && !layout.indexes.contains(index))
+    if (dumpedTables.contains(i.table.toLower()) && live.indexes.contains(index) && lacked.contains(index))
       indexChanges << QStringLiteral("DROP INDEX ") + i.name;
   }
   // The percent key's index of earlier layouts let an empty goods or

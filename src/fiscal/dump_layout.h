@@ -37,6 +37,11 @@ struct DumpLayout {
 // other line is passed over.
 DumpLayout readDumpLayout(const QByteArray& script, const QString& schema);
 
+// The program's indexes (their names, lower case) of the tables the dump
+// holds that the dump's layout lacks: the rows they would refuse come in,
+// and the upgrade merges them before it makes the indexes.
+QStringList indexesTheDumpLacks(const DumpLayout& layout);
+
 // Inside the restore's transaction, with the program's tables emptied: makes
 // the program's tables that the dump holds take its layout where it differs
 // in what the upgrade reads (see the file comment). The program's views step

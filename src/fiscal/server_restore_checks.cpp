@@ -1,6 +1,7 @@
 #include "fiscal/server_restore_checks.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "books/key_counters.h"
 #include "books/schema/schema.h"
 #include "fiscal/fiscal_texts.h"
+#include "fiscal/restore_writes.h"
 #include "fiscal/restored_values.h"
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/db/database.h"
@@ -107,23 +109,13 @@ QByteArrayView unescapedValue(QByteArrayView raw, QByteArray& buffer) {
 
 struct DumpDataCheck::State {
   std::optional<RestoredTableCheck> check;
-  QList<std::optional<qint64>> keys;  // the current table's keys so far, by place
-  // The keys of the columns other tables refer to ("table.column",
-  // lower-case), as their data gave them; sorted once they are all in.
-  std::map<QString, std::vector<qint64>> referred;
-  QSet<QString> sorted;
-  // The current table's columns that keep their keys for others, and those
-  // that refer to another table's.
-  QList<std::pair<qsizetype, std::vector<qint64>*>> keeps;
-  struct Reference {
-    qsizetype column;
-    QString table;  // referred to
-    const std::vector<qint64>* keys;
-  };
-  QList<Reference> references;
+  RestoredKeysCheck keys;
+  QList<std::optional<qint64>> rowKeys;  // the current table's keys so far, by place
   QByteArray buffer;
   QList<QByteArrayView> values;
   QList<qint64> wholes;
+  QList<KeyValue> keyValues;
+  QByteArray rewritten;
 };
 
 DumpDataCheck::DumpDataCheck() : d_(std::make_unique<State>()) {}
@@ -147,54 +139,27 @@ void DumpDataCheck::start(const QString& table, const QStringList& columns, cons
   }
   d_->check.emplace(*t, t->name, defs);
   for (qsizetype i = 0; i < columns.size(); ++i) d_->check->narrowWidth(i, textWidths.value(columns[i].toLower()));
-  d_->keys.clear();
-  d_->keeps.clear();
-  d_->references.clear();
-  const auto columnOf = [&](const QString& name) -> qsizetype {
-    for (qsizetype i = 0; i < defs.size(); ++i)
-      if (defs[i]->name.compare(name, Qt::CaseInsensitive) == 0 && d_->check->bounds(i).kind == ColumnBounds::Whole)
-        return i;
-    return -1;
-  };
-  for (const TableDef& other : schemaTables())
-    for (const ForeignKeyDef& fk : other.foreignKeys) {
-      if (fk.columns.size() != 1) continue;
-      const QString referred = (fk.refTable + QLatin1Char('.') + fk.refColumns.first()).toLower();
-      // This table's keys others refer to.
-      if (fk.refTable.compare(t->name, Qt::CaseInsensitive) == 0) {
-        const qsizetype at = columnOf(fk.refColumns.first());
-        std::vector<qint64>& kept = d_->referred[referred];
-        kept.clear();
-        d_->sorted.remove(referred);
-        if (at >= 0) d_->keeps.append({at, &kept});
-      }
-      // This table's references to others' keys.
-      if (&other == t) {
-        const qsizetype at = columnOf(fk.columns.first());
-        if (at < 0) continue;
-        std::vector<qint64>& keys = d_->referred[referred];
-        if (!d_->sorted.contains(referred)) {
-          std::sort(keys.begin(), keys.end());
-          d_->sorted.insert(referred);
-        }
-        d_->references.append({at, fk.refTable, &keys});
-      }
-    }
+  d_->rowKeys.clear();
+  d_->keys.start(*d_->check);
+  d_->keyValues = QList<KeyValue>(defs.size());
 }
+
+void DumpDataCheck::leaveOutIndexes(const QStringList& indexes) { d_->keys.leaveOutIndexes(indexes); }
 
 const RestoredTableCheck& DumpDataCheck::table() const { return *d_->check; }
 
 QString DumpDataCheck::rowAt(qint64 place) const {
-  if (place > 0 && place <= d_->keys.size() && d_->keys.at(place - 1)) {
-    const QString key = QString::number(*d_->keys.at(place - 1));
+  if (place > 0 && place <= d_->rowKeys.size() && d_->rowKeys.at(place - 1)) {
+    const QString key = QString::number(*d_->rowKeys.at(place - 1));
     return d_->check->rowName(&key, place);
   }
   return d_->check->rowName(nullptr, place);
 }
 
-QString DumpDataCheck::take(QByteArrayView line, qint64 place) {
+QString DumpDataCheck::take(QByteArrayView line, qint64 place, QByteArrayView* toCopy) {
   const RestoredTableCheck& check = *d_->check;
   const QString table = ltrIsolate(check.fileName());
+  if (toCopy) *toCopy = line;
   // The values' places in the line: a tab ends one, unless a backslash
   // escapes it.
   QList<QByteArrayView>& values = d_->values;
@@ -226,22 +191,61 @@ QString DumpDataCheck::take(QByteArrayView line, qint64 place) {
   };
   QList<qint64>& wholes = d_->wholes;
   wholes.fill(0, values.size());
+  bool wholeRewritten = false;
   for (qsizetype i = 0; i < values.size(); ++i) {
     const bool isNull = values[i] == null;
     const QByteArrayView value = isNull ? QByteArrayView() : unescapedValue(values[i], d_->buffer);
-    const ColumnValueFault fault = writtenValueFault(check.bounds(i), isNull ? nullptr : &value, &wholes[i]);
+    ColumnValueFault fault = writtenValueFault(check.bounds(i), isNull ? nullptr : &value, &wholes[i]);
+    if (fault == ColumnValueFault::None && !isNull) fault = check.upgradedDateFault(i, value);
     if (fault != ColumnValueFault::None) return check.refusal(i, fault, rowName());
+    // A whole number written with a point or an exponent ("1.0", "1e0") is
+    // the number it is; the server's integer takes it only in digits.
+    if (!isNull && check.bounds(i).kind == ColumnBounds::Whole &&
+        (value.contains('.') || value.contains('e') || value.contains('E')))
+      wholeRewritten = true;
+    if (d_->keys.reads(i)) {
+      KeyValue& kv = d_->keyValues[i];
+      kv.null = isNull;
+      kv.whole = wholes[i];
+      if (!isNull && check.bounds(i).kind == ColumnBounds::Text) kv.text = value.toByteArray();
+    }
   }
-  for (const State::Reference& r : d_->references) {
-    if (values[r.column] == null || std::binary_search(r.keys->begin(), r.keys->end(), wholes[r.column])) continue;
-    return restoretext::referenceMissing(table, ltrIsolate(check.columns()[r.column]->name), rowName(),
-                                         ltrIsolate(r.table));
-  }
-  for (const auto& [column, kept] : d_->keeps)
-    if (values[column] != null) kept->push_back(wholes[column]);
+  const QString refused = d_->keys.take(d_->keyValues, rowName);
+  if (!refused.isEmpty()) return refused;
   if (keyColumn >= 0)
-    d_->keys << (values[keyColumn] == null ? std::nullopt : std::optional<qint64>(wholes[keyColumn]));
+    d_->rowKeys << (values[keyColumn] == null ? std::nullopt : std::optional<qint64>(wholes[keyColumn]));
+  if (wholeRewritten && toCopy) {
+    QByteArray& out = d_->rewritten;
+    out.clear();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      if (i > 0) out += '\t';
+      if (check.bounds(i).kind == ColumnBounds::Whole && values[i] != null)
+        out += QByteArray::number(wholes[i]);
+      else
+        out += values[i];
+    }
+    *toCopy = out;
+  }
   return QString();
+}
+
+QString DumpDataCheck::finish() { return d_->keys.finish(); }
+
+QString serverCopyRefusal(const RestoredTableCheck& check, const std::function<QString(qint64 place)>& rowAt,
+                          const ServerCopyError& e) {
+  const TableDef& t = check.table();
+  const QString table = ltrIsolate(check.fileName());
+  static const QRegularExpression place(QStringLiteral("^COPY [^,]+, \\D*(\\d+)"));
+  const QRegularExpressionMatch m = place.match(e.context);
+  const QString row = rowAt(m.hasMatch() ? m.captured(1).toLongLong() : 0);
+  if (e.state == QLatin1String("23505")) {
+    QStringList columns = t.primaryKey;
+    for (const IndexDef& i : schemaIndexes())
+      if (i.name.compare(e.constraint, Qt::CaseInsensitive) == 0) columns = i.columns;
+    return restoretext::valueRepeated(table, ltrIsolate(columns.join(QStringLiteral(", "))), row);
+  }
+  if (e.state == QLatin1String("23502")) return restoretext::valueMissing(table, ltrIsolate(e.column), row);
+  return restoretext::rowsNotCopied(table) + QStringLiteral("\r\n") + ltrIsolate(e.text);
 }
 
 DumpBounds::DumpBounds(qint64 fileBytes)

@@ -18,10 +18,12 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Database;
 class RestoredTableCheck;
+struct ServerCopyError;
 
 // Whether the escapes of one data line (without its line end) are those
 // pg_dump writes.
@@ -32,10 +34,9 @@ bool dataLineEscapesSound(QByteArrayView line);
 // its escapes already found sound): a line holds one value for each column
 // its table's data name, split at its tabs, and no carriage return of its
 // own; each value, its escapes undone, passes the check every restore shares
-// (fiscal/restored_values.h); and a reference names a row the dump's data of
-// the table referred to gave (the tables are emptied before the copy, and
-// their data come referred tables first). The keys other tables refer to are
-// kept as they come, eight bytes a row.
+// (fiscal/restored_values.h), and so do the row's keys and references
+// (RestoredKeysCheck: the tables are emptied before the copy, and their data
+// come referred tables first).
 class DumpDataCheck {
  public:
   DumpDataCheck();
@@ -43,6 +44,9 @@ class DumpDataCheck {
   DumpDataCheck(const DumpDataCheck&) = delete;
   DumpDataCheck& operator=(const DumpDataCheck&) = delete;
 
+  // The program's unique indexes the tables the rows go into lack (a dump of
+  // an earlier layout): RestoredKeysCheck::leaveOutIndexes.
+  void leaveOutIndexes(const QStringList& indexes);
   // The data of `table` begin, of `columns` in that order (lower-case, as
   // the script names them); raises AppError naming a column the program's
   // schema does not declare (but the price list's purchase-side price under
@@ -51,8 +55,15 @@ class DumpDataCheck {
   // values so, as the table the rows go into takes the dump's layout.
   void start(const QString& table, const QStringList& columns, const QHash<QString, int>& textWidths = {});
   // The refusal of the table's next data line, at `place` (1 for the
-  // first), or empty when it passes.
-  QString take(QByteArrayView line, qint64 place);
+  // first), or empty when it passes. `toCopy`, when given, is the line the
+  // server is to take: the line itself, or, where it writes a whole number
+  // with a point or an exponent ("1.0", "1e0", which the check takes as the
+  // number it is and the server's integer would refuse), the line with that
+  // number in digits (valid until the next line).
+  QString take(QByteArrayView line, qint64 place, QByteArrayView* toCopy = nullptr);
+  // Once every table's data are in: the refusal of a reference to a row of a
+  // table whose data came later, empty when there is none.
+  QString finish();
   // The check of the current table's values.
   const RestoredTableCheck& table() const;
   // How a refusal names the current table's row at `place`: by the key its
@@ -63,6 +74,14 @@ class DumpDataCheck {
   struct State;
   std::unique_ptr<State> d_;
 };
+
+// The server refused a table's rows that passed the values' and keys'
+// checks (what remains: a key of an index the check leaves to the server,
+// a missing value). Told in Persian, naming the table, the columns and the
+// row (`rowAt` names it by its place in the rows, which the server gives);
+// anything else is no refusal of a value, and its text follows the table's.
+QString serverCopyRefusal(const RestoredTableCheck& check, const std::function<QString(qint64 place)>& rowAt,
+                          const ServerCopyError& error);
 
 // The rows and bytes of data a dump may bring, for the size of its file.
 //

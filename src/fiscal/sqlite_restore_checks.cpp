@@ -495,22 +495,33 @@ StoredValue storedValueOf(sqlite3_stmt* st, int column) {
 
 // The first value of the program's table after the copy (each value as the
 // program's column keeps it: its affinity has made a number of a text that
-// reads as one, and a text of a number) that the column cannot hold, as a
-// refusal; empty when there is none. One pass over the table, through the
-// check every restore shares.
-QString firstRefusedValue(sqlite3* books, const RestoredTable& t) {
+// reads as one, and a text of a number) that the column cannot hold, or the
+// first row whose keys or references the program would not have written, as
+// a refusal; empty when there is none. One pass over the table, in the
+// file's order, through the checks every restore shares.
+QString firstRefusedValue(sqlite3* books, const RestoredTable& t, RestoredKeysCheck& keys) {
   const RestoredTableCheck check = t.check();
   QStringList names;
   for (const ColumnDef* c : t.columns) names << quotedName(c->name);
-  RestoreStatement q(books, QStringLiteral("SELECT rowid, %1 FROM main.%2")
+  RestoreStatement q(books, QStringLiteral("SELECT rowid, %1 FROM main.%2 ORDER BY rowid")
                                 .arg(names.join(QStringLiteral(", ")), quotedName(t.def->name)));
   const int count = static_cast<int>(check.size());
+  keys.start(check);
+  QList<KeyValue> values(count);
+  const auto rowName = [&] { return restoreRowName(check, q, static_cast<int>(check.keyColumn()) + 1, q.integer(0)); };
   while (q.next()) {
     for (int i = 0; i < count; ++i) {
-      const ColumnValueFault fault = storedValueFault(check.bounds(i), storedValueOf(q.handle(), i + 1));
-      if (fault != ColumnValueFault::None)
-        return check.refusal(i, fault, restoreRowName(check, q, static_cast<int>(check.keyColumn()) + 1, q.integer(0)));
+      const StoredValue value = storedValueOf(q.handle(), i + 1);
+      const ColumnValueFault fault = storedValueFault(check.bounds(i), value);
+      if (fault != ColumnValueFault::None) return check.refusal(i, fault, rowName());
+      if (!keys.reads(i)) continue;
+      KeyValue& kv = values[i];
+      kv.null = value.kind == StoredValue::Null;
+      kv.whole = value.integer;
+      if (value.kind == StoredValue::Text) kv.text = value.bytes.toByteArray();
     }
+    const QString refused = keys.take(values, rowName);
+    if (!refused.isEmpty()) return refused;
   }
   return QString();
 }
@@ -642,7 +653,7 @@ std::optional<qint64> fileKeyCounter(sqlite3* books, const RestoredTable& t) {
   return last;
 }
 
-void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters) {
+void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters, RestoredKeysCheck& keys) {
   const QString source = QStringLiteral("backup.") + quotedName(t.fileName);
   QStringList names;
   for (const ColumnDef* c : t.columns) names << quotedName(c->name);
@@ -658,7 +669,7 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
   } catch (const RestoreSqlFailure& e) {
     throw AppError(refusedRowOf(books, t, insert, e));
   }
-  const QString refused = firstRefusedValue(books, t);
+  const QString refused = firstRefusedValue(books, t, keys);
   if (!refused.isEmpty()) throw AppError(refused);
   if (!fileHasCounters || !t.key || t.key->type != ColType::AutoNumber) return;
   const std::optional<qint64> last = fileKeyCounter(books, t);
@@ -672,31 +683,6 @@ void copyTableRows(sqlite3* books, const RestoredTable& t, bool fileHasCounters)
       .bind(1, t.def->name)
       .bind(2, *last)
       .run();
-}
-
-// The first row of the copied tables whose reference names a row its table
-// does not hold, as a refusal; empty when there is none. The program's
-// references hold on every save, and on the server the same file is
-// refused, so a copy that skipped them while tables came in any order is
-// checked once all are in.
-QString firstDanglingReference(sqlite3* books, const QList<RestoredTable>& tables) {
-  // Its rows: the table, the rowid, the table referred to, the reference.
-  RestoreStatement q(books, QStringLiteral("PRAGMA main.foreign_key_check"));
-  if (!q.next()) return QString();
-  const QString child = q.text(0);
-  const QString parent = q.text(2);
-  for (const RestoredTable& t : tables) {
-    if (t.def->name.compare(child, Qt::CaseInsensitive) != 0) continue;
-    const RestoredTableCheck check = t.check();
-    const QString key = QString::number(q.integer(1));
-    const QString row = check.rowName(check.keyColumn() >= 0 ? &key : nullptr, q.integer(1));
-    QStringList columns;
-    for (const ForeignKeyDef& fk : t.def->foreignKeys)
-      if (fk.refTable.compare(parent, Qt::CaseInsensitive) == 0) columns = fk.columns;
-    return restoretext::referenceMissing(ltrIsolate(t.fileName), ltrIsolate(columns.join(QStringLiteral(", "))), row,
-                                         ltrIsolate(parent));
-  }
-  return restoretext::referenceMissing(ltrIsolate(child), QString(), restoretext::rowByPlace(q.text(1)), ltrIsolate(parent));
 }
 
 }  // namespace
@@ -749,9 +735,9 @@ void copySqliteBackupRows(sqlite3* books, const QString& source) {
                                                "name = 'sqlite_sequence'"));
       counters = q.next() && q.integer(0) > 0;
     }
-    const QList<RestoredTable> tables = restoredTables(books);
-    for (const RestoredTable& t : tables) copyTableRows(books, t, counters);
-    const QString dangling = firstDanglingReference(books, tables);
+    RestoredKeysCheck keys;
+    for (const RestoredTable& t : restoredTables(books)) copyTableRows(books, t, counters, keys);
+    const QString dangling = keys.finish();
     if (!dangling.isEmpty()) throw AppError(dangling);
     runRestoreSql(books, QStringLiteral("COMMIT"));
     begun = false;

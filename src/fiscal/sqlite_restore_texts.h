@@ -47,6 +47,9 @@ inline QString textTooLong(int width) {
 inline QString nulCharacter() { return QStringLiteral("نویسه تهی (NUL) دارد"); }
 inline QString notAnIdentity() { return QStringLiteral("شناسه یکتا (GUID) نیست"); }
 inline QString notUtf8() { return QStringLiteral("متنی با کدگذاری UTF-8 نیست"); }
+inline QString notADate() {
+  return QStringLiteral("تاریخ یا ساعتی به شکلی که برنامه در این ستون می نویسد نیست، یا روزی از تقویم نیست");
+}
 // A row of a file's data that holds more or fewer values than the columns
 // the file names for its table.
 inline QString rowValueCount(const QString& table, const QString& row, qsizetype values, qsizetype columns) {

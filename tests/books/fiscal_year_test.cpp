@@ -136,7 +136,9 @@ class FiscalGuardCases : public EngineTest {
   void setActiveByName(const QString& name) {
     db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = ? THEN 1 ELSE 0 END"), {name});
   }
-  QString clock_;
+  // The clock's time of day (a case's own from its start); the years'
+  // first login is stamped with a whole moment.
+  QString clock_ = QStringLiteral("09:00:00");
 };
 
 TEST_P(FiscalGuardCases, RefusesDocumentsOutsideTheActiveYear) {

@@ -69,7 +69,11 @@ TEST(ColumnBoundsOfTypes, HoldWhatTheServersTypeHolds) {
   EXPECT_TRUE(numberFits(key, 2147483647.0));
   EXPECT_FALSE(numberFits(key, 2147483648.0));
   EXPECT_FALSE(numberFits(key, 1.5));
-  EXPECT_TRUE(numberFits(*columnBounds(QStringLiteral("ashkhas"), QStringLiteral("mondehf")), 1e300));  // FLOAT
+  // A floating column: below 10^15, as the program's amounts stay.
+  const ColumnBounds amount = *columnBounds(QStringLiteral("ashkhas"), QStringLiteral("mondehf"));  // FLOAT
+  EXPECT_TRUE(numberFits(amount, -999999999999999.9));
+  EXPECT_FALSE(numberFits(amount, 1e15));
+  EXPECT_FALSE(numberFits(amount, 1.797e308));
   EXPECT_FALSE(columnBounds(QStringLiteral("anbar"), QStringLiteral("nothing")));
 }
 

@@ -323,13 +323,24 @@ TEST_P(ContainerFormatTest, ForeignOrDamagedContainersChangeNothing) {
   QByteArray manyTables;
   putText(manyTables, QStringLiteral("h"));
   putInt(manyTables, 0x40000000);
-  const QString damaged = QStringLiteral("فایل انتخاب شده سالم نیست یا فایل ذخیره اطلاعات نمی باشد");
+  // One table twice; a value left open; a column named twice.
+  const QByteArray places("y\tmakan\r\n\"a\"b\"");
+  const QByteArray twice = packContainer(
+      QStringLiteral("h"), {{QStringLiteral("AMakan"), places}, {QStringLiteral("AMakan"), places}}, ContainerLevel::Fastest);
+  const QByteArray open = packContainer(QStringLiteral("h"), {{QStringLiteral("AMakan"), QByteArray("y\tmakan\r\n\"a\"b")}},
+                                        ContainerLevel::Fastest);
+  const QByteArray doubled = packContainer(
+      QStringLiteral("h"), {{QStringLiteral("AMakan"), QByteArray("yy\tmakan\tmakan\r\n\"a\"b\"")}}, ContainerLevel::Fastest);
+  using namespace containertext;
   const QList<Case> cases = {
-      {"huge.smz", huge, damaged},
+      {"huge.smz", huge, damagedBecause(fileCut())},
       {"unknown.smz", unknown, QStringLiteral("جدول «../../etc/passwd» در اطلاعات برنامه وجود ندارد")},
       {"column.smz", column, QStringLiteral("ستون «code;drop» در جدول «gooroh» وجود ندارد")},
-      {"cut.smz", cut, damaged},
-      {"many.smz", manyTables, damaged},
+      {"cut.smz", cut, damagedBecause(streamBroken(QStringLiteral("pourcents")))},
+      {"many.smz", manyTables, damagedBecause(tableCountRefused(0x40000000))},
+      {"twice.smz", twice, damagedBecause(tableTwice(QStringLiteral("AMakan")))},
+      {"open.smz", open, damagedBecause(valueNotClosed(QStringLiteral("AMakan"), 2))},
+      {"doubled.smz", doubled, damagedBecause(columnTwice(QStringLiteral("AMakan"), QStringLiteral("makan")))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,7 +350,7 @@ TEST_P(ContainerFormatTest, ForeignOrDamagedContainersChangeNothing) {
     EXPECT_TRUE(m.last().contains(c.message)) << m.last().toStdString();
     EXPECT_EQ(differences(before, books(db())), "");
   }
-  EXPECT_EQ(thrownText([&] { readContainerHeader(path(QStringLiteral("huge.smz"))); }), damaged);
+  EXPECT_EQ(thrownText([&] { readContainerHeader(path(QStringLiteral("huge.smz"))); }), damagedBecause(fileCut()));
 }
 
 TEST_P(ContainerFormatTest, AContainerOfNoTableRestoresNothingAndDeletesNothing) {

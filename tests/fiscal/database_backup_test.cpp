@@ -66,7 +66,15 @@ class DatabaseBackupTest : public EngineTest {
     PersonRow p;
     p.esm = name;
     p.tarikh = QStringLiteral("1403/02/01-10:00:00");
+    TestTransaction tx(on);
     insertPerson(on, QStringLiteral("mashkhas"), p);
+    tx.commit();
+  }
+  qint64 addCashRow(const CashRow& row) {
+    TestTransaction tx(db());
+    const qint64 key = insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), row);
+    tx.commit();
+    return key;
   }
   void addInvoice(const QString& table, qint64 key, const QString& person) {
     db().exec(planted, QStringLiteral("INSERT INTO %1 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, naghd, mondehfkh) "
@@ -280,7 +288,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   CashRow passing;
   passing.amal = QStringLiteral("اضافه");
   passing.nov = QStringLiteral("صندوق");
-  const qint64 passingKey = insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), passing);
+  const qint64 passingKey = addCashRow(passing);
   db().exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE keylid = ?"), {passingKey});
   const Snapshot before = snapshot();
   const QString path = file(QStringLiteral("14030201_1000"));
@@ -301,7 +309,7 @@ TEST_P(DatabaseBackupTest, RestoreGivesBackEveryTableAsItWasBackedUp) {
   // The restored books go on: new keys follow the restored ones, and the
   // database is no longer held alone.
   addPerson(db(), QStringLiteral("رضا"));
-  EXPECT_GT(insertCashRowGetId(db(), testMoment(QStringLiteral("1403/02/01-11:00:00")), passing), passingKey);
+  EXPECT_GT(addCashRow(passing), passingKey);
   auto other = openAnother();
   EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE esm = ?"), {QStringLiteral("رضا")}).toInt(), 1);
 }
@@ -522,7 +530,7 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
   const QString marker = QStringLiteral("/tmp/daftar-crafted-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
   for (const CraftedCase& c : craftedCases(GetParam())) {
     SCOPED_TRACE(c.name);
-    for (const QString& sql : c.craft) db().execRaw(QString(sql).replace(QStringLiteral("%1"), marker));
+    for (const QString& sql : c.craft) db().execRaw(planted, QString(sql).replace(QStringLiteral("%1"), marker));
     const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
     makeDatabaseBackup(db())->saveTo(path);
     for (const QString& sql : c.undo) db().execRaw(planted, sql);

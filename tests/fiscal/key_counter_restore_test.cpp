@@ -18,6 +18,7 @@
 #include "books/key_counter_texts.h"
 #include "books/postings.h"
 #include "books/rights.h"
+#include "books/schema/default_rows.h"
 #include "books/schema/schema_upgrade.h"
 #include "books/session.h"
 #include "books/session_texts.h"
@@ -104,9 +105,12 @@ const QList<AheadCase>& aheadCases() {
   static const QList<AheadCase> cases = {
       {"the last invoice's key 5 past WNextFakID",
        [](Database&) {
+         // Its lines and its ledger entries with it, as the program keeps them.
          return QStringList{
              QStringLiteral("UPDATE faktorl SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
                             "faktor01)"),
+             QStringLiteral("UPDATE ashkhas SET fchcode = fchcode + 5 WHERE kind = 'k' AND fchcode = (SELECT "
+                            "max(fakcode) FROM faktor01)"),
              QStringLiteral("UPDATE faktor01 SET fakcode = fakcode + 5 WHERE fakcode = (SELECT max(fakcode) FROM "
                             "faktor01)")};
        }},
@@ -262,6 +266,25 @@ TEST_P(KeyCounterRestoreTest, KeysAndNumbersPastTheirCountersAreNotGivenAgainAft
 
 TEST_P(KeyCounterRestoreTest, KeysAndNumbersPastTheirCountersAreNotGivenAgainAfterAContainerIsRestored) {
   restoreEveryCase(Road::Container);
+}
+
+// Books whose invoice number counters' row is gone (as an earlier version's
+// books with sales may be) come back without it on every road; the start's
+// rebuild of the default rows makes it past the numbers the sales hold, as
+// a restore settles the counters, so the sales saved after it number on
+// from there (the row was made at 0, and the next sale took number 1 again).
+TEST_P(KeyCounterRestoreTest, TheCounterRowTheStartMakesStandsPastTheNumbersOfTheSales) {
+  for (const Road road : {Road::WholeFile, Road::Container}) {
+    SCOPED_TRACE(road == Road::WholeFile ? "the whole file" : "the container");
+    db().exec(planted, QStringLiteral("DELETE FROM WFakNums"));
+    saveAndRestore(road, road == Road::WholeFile ? QStringLiteral("no-counters") : QStringLiteral("no-counters-smz"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 0);
+    rebuildDefaultRows(db(), DefaultRowsOptions{});
+    const QMap<QString, int> before = givenKeys(db());
+    EXPECT_EQ(failedSaves(road == Road::WholeFile ? QStringLiteral("پس از آغاز") : QStringLiteral("پس از آغاز ۲"), 2),
+              QStringList());
+    EXPECT_EQ(takenAgain(before, givenKeys(db())), QStringList());
+  }
 }
 
 // A key at the end of what its column holds: its counter has no key left,

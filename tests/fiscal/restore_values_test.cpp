@@ -15,6 +15,8 @@
 #include <ostream>
 #include <tuple>
 
+#include "books/column_values.h"
+#include "books/column_values_texts.h"
 #include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
@@ -61,6 +63,15 @@ const QString kNameMark = QStringLiteral("نشانه");
 const QString kGuidMark = QStringLiteral("8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b");
 const QString kPersonMark = QStringLiteral("شخص نشانه");
 const QString kCodeMark = QStringLiteral("کد نشانه");
+// A sale of the books: its header, line and ledger entry, an expense, and a
+// photo receipt's cheque.
+const QString kSaleMoment = QStringLiteral("1403/02/03-04:05:06");
+const QString kInvoiceMark = QStringLiteral("فاکتور نشانه");
+const QString kLineMark = QStringLiteral("کالای نشانه");
+const QString kLedgerMark = QStringLiteral("دفتر نشانه");
+const QString kExpenseMark = QStringLiteral("هزینه نشانه");
+const QString kChequeMark = QStringLiteral("چک نشانه");
+const QByteArray kVatMark = "765.4321";
 
 // A value the program never writes, and how each road's file holds it.
 struct CraftedValue {
@@ -72,6 +83,7 @@ struct CraftedValue {
   QByteArray dumped;  // as the dump writes it, when it differs
   QString sql;  // as SQL writes it into the whole file; empty when no such file can hold it
   std::function<QString()> why;  // empty: the value is missing
+  bool containerHolds = true;  // false: the container writes it as it writes NULL (an empty text)
 };
 void PrintTo(const CraftedValue& c, std::ostream* os) { *os << c.name; }
 
@@ -100,6 +112,18 @@ const QList<CraftedValue>& craftedValues() {
       {"a_tax_identity_that_is_no_guid", "TaxTable", "uuqid", "sn", "4", kGuidMark.toUtf8(), "no-guid", {}, "'no-guid'",
        restoretext::notAnIdentity},
       {"no_value_where_the_program_always_writes_one", "anbar", "VATType", "cod", "7", "7654", "", "\\N", {}, {}},
+      // A document's date in none of the forms the program writes there.
+      {"a_sales_date_that_is_a_word", "faktor01", "tarikh", "fakcode", "11", kSaleMoment.toUtf8(), "abc", {}, "'abc'",
+       restoretext::notADate},
+      {"an_empty_sales_date", "faktor01", "tarikh", "fakcode", "11", kSaleMoment.toUtf8(), "", {}, "''",
+       restoretext::notADate, false},
+      {"a_sales_date_of_no_real_day", "faktor01", "tarikh", "fakcode", "11", kSaleMoment.toUtf8(),
+       "1404/12/30-10:00:00", {}, "'1404/12/30-10:00:00'", restoretext::notADate},
+      {"a_sales_date_of_no_real_time", "faktor01", "tarikh", "fakcode", "11", kSaleMoment.toUtf8(),
+       "1403/02/03-24:05:06", {}, "'1403/02/03-24:05:06'", restoretext::notADate},
+      // A number no save reaches, within what the column's type holds.
+      {"an_invoice_lines_vat_no_save_reaches", "faktorl", "VATVal", "mrowid", "21", kVatMark, "1.797e308", {},
+       "1.797e308", restoretext::numberOutOfRange},
   };
   return cases;
 }
@@ -218,8 +242,28 @@ class RestoreValuesBooks {
     db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm) VALUES (5, ?)"), {kPersonMark});
     db().exec(planted, QStringLiteral("INSERT INTO PersonExtraInfo (aKey, personId, economicCode) VALUES (3, 5, ?)"),
               {kCodeMark});
+    const QString sale = QStringLiteral("فروش");
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, tozihat) "
+                                      "VALUES (11, ?, 7, ?, ?, 1500, ?)"),
+              {sale, kPersonMark, kSaleMoment, kInvoiceMark});
+    db().exec(planted, QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, tarikh, "
+                                      "vahed, kalacode, mrowid, VATVal) VALUES (11, 7, ?, ?, 1, 1500, 1500, "
+                                      "'1403/02/03-04:05:07', 'u', 7, 21, ?)"),
+              {sale, kLineMark, kVatMark.toDouble()});
+    db().exec(planted, QStringLiteral("INSERT INTO ashkhas (fchcode, kind, esmcode, tarikh, sharh, mondehf, st) "
+                                      "VALUES (11, 'k', ?, '1403/02/03-04:05:08', ?, 1500, '1403/02/03')"),
+              {kPersonMark, kLedgerMark});
+    db().exec(planted, QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, mablagh, tarikh, sharh, pardar) "
+                                      "VALUES (-3, 'x', 0, 100, '1403/02/03-04:05:09', ?, ?)"),
+              {kExpenseMark, QStringLiteral("پرداختی")});
+    db().exec(planted, QStringLiteral("INSERT INTO AFish (FID, FNum, tarikhv, saatv) VALUES (5, '5', '1403/02/03', "
+                                      "'04:05:10')"));
+    db().exec(planted, QStringLiteral("INSERT INTO checkk (code, kfakcode, shoomarehch, tarikh, tarikhvoorod) "
+                                      "VALUES (9, 5, ?, '1403/03/01', '1403/02/03-04:05:10')"),
+              {kChequeMark});
   }
   Database& db() { return fresh_.db(); }
+  const ConnectionInfo& info() { return fresh_.info(); }
   QString path(const QString& name) { return QDir(fresh_.dir()).filePath(name); }
 
   // Every table's rows, for before and after.
@@ -356,7 +400,8 @@ TEST_P(CraftedValueTest, IsRefusedByEveryRoadInTheSameWords) {
             : restoretext::valueMissing(ltrIsolate(c.table), ltrIsolate(c.column), row);
   for (const ValuesRoad road : roadsOf(engine)) {
     SCOPED_TRACE(roadName(road));
-    if (road == ValuesRoad::WholeFile && c.sql.isEmpty()) continue;
+    if ((road == ValuesRoad::WholeFile && c.sql.isEmpty()) || (road == ValuesRoad::Container && !c.containerHolds))
+      continue;
     int replaced = 0;
     const QString file = books.backup(
         road, c.mark,
@@ -416,6 +461,59 @@ const QList<CraftedRow>& craftedRows() {
              ltrIsolate(QStringLiteral("PersonExtraInfo")), ltrIsolate(QStringLiteral("personId")),
              restoretext::rowByKey(ltrIsolate(QStringLiteral("aKey")), ltrIsolate(QStringLiteral("3"))),
              ltrIsolate(QStringLiteral("mashkhas")));
+       }},
+      // Keys the program keeps single where no index of a file says so.
+      {"two_invoices_of_one_key", "faktor01", kInvoiceMark.toUtf8(),
+       {QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh, tozihat) "
+                       "SELECT fakcode, kind, 8, esmcode, tarikh, ghymatkolyfkh, 'x' FROM faktor01 WHERE fakcode = 11")},
+       [](QList<QMap<QString, QByteArray>>& rows) {
+         rows << rows[0];
+         rows[1]["faknum"] = "8";
+       },
+       [] {
+         return restoretext::valueRepeated(
+             ltrIsolate(QStringLiteral("faktor01")), ltrIsolate(QStringLiteral("fakcode")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("fakcode")), ltrIsolate(QStringLiteral("11"))));
+       }},
+      {"two_expenses_of_one_code", "hazineh", kExpenseMark.toUtf8(),
+       {QStringLiteral("INSERT INTO hazineh (code, kind, fakcode, mablagh, tarikh, sharh, pardar) SELECT code, kind, "
+                       "fakcode, 200, tarikh, 'x', pardar FROM hazineh WHERE code = -3")},
+       [](QList<QMap<QString, QByteArray>>& rows) {
+         rows << rows[0];
+         rows[1]["mablagh"] = "200.000";
+       },
+       [] {
+         return restoretext::valueRepeated(ltrIsolate(QStringLiteral("hazineh")), ltrIsolate(QStringLiteral("code")),
+                                           restoretext::rowByPlace(ltrIsolate(QStringLiteral("2"))));
+       }},
+      // Rows that name a row the file lacks, where the program always
+      // writes it.
+      {"an_invoice_line_of_no_header", "faktorl", kLineMark.toUtf8(),
+       {QStringLiteral("UPDATE faktorl SET fakcode = 999 WHERE mrowid = 21")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["fakcode"] = "999"; },
+       [] {
+         return restoretext::referenceMissing(
+             ltrIsolate(QStringLiteral("faktorl")), ltrIsolate(QStringLiteral("fakcode")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("mrowid")), ltrIsolate(QStringLiteral("21"))),
+             ltrIsolate(QStringLiteral("faktor01")));
+       }},
+      {"a_ledger_entry_of_no_invoice", "ashkhas", kLedgerMark.toUtf8(),
+       {QStringLiteral("UPDATE ashkhas SET fchcode = 999 WHERE kind = 'k'")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["fchcode"] = "999"; },
+       [] {
+         return restoretext::referenceMissing(ltrIsolate(QStringLiteral("ashkhas")), ltrIsolate(QStringLiteral("fchcode")),
+                                              restoretext::rowByPlace(ltrIsolate(QStringLiteral("1"))),
+                                              ltrIsolate(QStringLiteral("faktor01")));
+       }},
+      // The receipt comes after its cheques in the file.
+      {"a_receipts_cheque_of_no_receipt", "checkk", kChequeMark.toUtf8(),
+       {QStringLiteral("UPDATE checkk SET kfakcode = 999 WHERE code = 9")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["kfakcode"] = "999"; },
+       [] {
+         return restoretext::referenceMissing(
+             ltrIsolate(QStringLiteral("checkk")), ltrIsolate(QStringLiteral("kfakcode")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("code")), ltrIsolate(QStringLiteral("9"))),
+             ltrIsolate(QStringLiteral("AFish")));
        }},
   };
   return cases;
@@ -522,6 +620,68 @@ TEST(ServerDumpRefusalsTest, AreToldInPersian) {
     for (const char* english : {"pg_restore", "error", "could not"})
       EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
   }
+}
+
+// A dump whose COPY names a table's columns in another order than its data
+// give them (the date and the person swapped): the person's name is where
+// the date goes, and is refused there before the server sees it.
+TEST(ServerDumpRefusalsTest, AColumnListThatSwapsTheDateWithAnotherColumnIsRefused) {
+  if (testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  RestoreValuesBooks books(Engine::PostgreSQL);
+  const QString file = books.path(QStringLiteral("swapped.dvb"));
+  craftServerBackup(books.info(), file, [](QMap<QString, QByteArray>& files) {
+    EXPECT_TRUE(changeTocText(files[QStringLiteral("toc.dat")], "COPY public.faktor01 (", [](const QByteArray& text) {
+      QByteArray swapped = text;
+      swapped.replace("esmcode, tarikh", "tarikh, esmcode");
+      EXPECT_NE(swapped, text);
+      return swapped;
+    }));
+  });
+  const QString refusal = books.restore(ValuesRoad::ServerDump, file);
+  EXPECT_TRUE(refusal.contains(restoretext::valueRefused(
+      ltrIsolate(QStringLiteral("faktor01")), ltrIsolate(QStringLiteral("tarikh")),
+      restoretext::rowByKey(ltrIsolate(QStringLiteral("fakcode")), ltrIsolate(QStringLiteral("11"))),
+      restoretext::notADate())))
+      << refusal.toStdString();
+}
+
+// A whole number written with a point or an exponent ("7.0", "7.654e3"),
+// which the check takes as the number it is, comes back as that number on
+// every road that writes numbers as text (the server refused it in its
+// English: "invalid input syntax for type integer").
+class WholeNumbersWrittenOtherwiseTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Engine::PostgreSQL && testPostgresUrl().isEmpty()) GTEST_SKIP() << "no PostgreSQL server";
+  }
+};
+
+TEST_P(WholeNumbersWrittenOtherwiseTest, ComeBackAsTheNumbersTheyAre) {
+  RestoreValuesBooks books(GetParam());
+  for (const ValuesRoad road : roadsOf(GetParam())) {
+    if (road == ValuesRoad::WholeFile) continue;
+    SCOPED_TRACE(roadName(road));
+    const QString file =
+        books.backupWithRow(road, QStringLiteral("anbar"), kNameMark.toUtf8(), {}, [](QList<QMap<QString, QByteArray>>& rows) {
+          rows[0]["cod"] = "7.0";
+          rows[0]["vattype"] = "7.654e3";
+        });
+    books.db().exec(planted, QStringLiteral("UPDATE anbar SET VATType = 1 WHERE cod = 7"));
+    EXPECT_EQ(books.restore(road, file), QString());
+    EXPECT_EQ(books.db().scalar(QStringLiteral("SELECT VATType FROM anbar WHERE cod = 7")).toLongLong(), 7654);
+  }
+}
+
+INSTANTIATE_ENGINES(WholeNumbersWrittenOtherwiseTest);
+
+// The refusal of a number its column cannot hold names the table and the
+// column in their places (it named the column as the table and the table as
+// the column).
+TEST(BeyondColumnTest, NamesTheTableAndTheColumnInTheirPlaces) {
+  const QString text = beyondColumnText(QStringLiteral("NYOldTotals"), QStringLiteral("get_vat"), qInf());
+  EXPECT_TRUE(text.contains(valuetext::columnField(ltrIsolate(QStringLiteral("NYOldTotals")), ltrIsolate(QStringLiteral("get_vat")))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("ستون ⁦get_vat⁩ جدول ⁦NYOldTotals⁩"))) << text.toStdString();
 }
 
 // A small container of very many empty rows (a file of a few kilobytes that

@@ -562,7 +562,7 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
   db().exec(planted, QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, CAST(? AS bigint))"), {rows});
   const QString path = backupPath(QStringLiteral("inflated"));
   makeDatabaseBackup(db())->saveTo(path);
-  db().execRaw(QStringLiteral("TRUNCATE amakan"));
+  db().execRaw(planted, QStringLiteral("TRUNCATE amakan"));
   const qint64 fileBytes = QFileInfo(path).size();
   const DumpBounds bounds(fileBytes);
   ASSERT_LT(bounds.maxRows(), rows);
@@ -588,7 +588,7 @@ TEST_P(ServerRestoreTest, ADumpOfMoreRowsThanItsSizeCanHoldIsRefused) {
   db().exec(planted, QStringLiteral("INSERT INTO amakan SELECT NULL FROM generate_series(1, 1000)"));
   const QString within = backupPath(QStringLiteral("within"));
   makeDatabaseBackup(db())->saveTo(within);
-  db().execRaw(QStringLiteral("TRUNCATE amakan"));
+  db().execRaw(planted, QStringLiteral("TRUNCATE amakan"));
   {
     ScriptedMessages m;
     makeDatabaseBackup(db())->loadFrom(within);

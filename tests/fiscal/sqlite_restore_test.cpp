@@ -78,6 +78,9 @@ class SqliteRestoreTest : public ::testing::Test {
     db().exec(planted, 
         QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, vahed1, tedad, VATType) VALUES (7, ?, '1', ?, 3, 0)"),
         {QStringLiteral("چای"), QStringLiteral("بسته")});
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh) "
+                                      "VALUES (5, ?, 1, '0', '1403/02/01-10:00:00')"),
+              {QStringLiteral("فروش")});
     db().exec(planted, 
         QStringLiteral("INSERT INTO faktorl (fakcode, faknum, kind, kala, tedad, ghymat, ghymat_2, vahed, kalacode) "
                        "VALUES (5, 1, ?, ?, 1, 10, 12, 'u', 7)"),

@@ -10,10 +10,13 @@ namespace schemadecl {
 void bankingTables(QList<TableDef>& t) {
   const TableDef checkk = ofTheYear(table(
       s("checkk"), {autoNum(s("code")), integer(s("fakcode")), integer(s("faknum")), text(s("esmcode"), 60),
-                    text(s("kind"), 7), text(s("shoomarehch"), 30), text(s("bank"), 60), text(s("tarikh"), 10),
+                    text(s("kind"), 7), text(s("shoomarehch"), 30), text(s("bank"), 60),
+                    dated(text(s("tarikh"), 10), DateForm::Day | DateForm::DayMask),
                     text(s("sharh"), 60), text(s("shhesab"), 30), dec(s("mablaghch"), 18, 3),
-                    momentOf(text(s("tarikhvoorod"), 19)), text(s("bankhesab"), 60), text(s("status"), 9),
-                    text(s("ashkhas_table"), 8), text(s("f_ashkhas_table"), 6), integer(s("kfakcode"))}));
+                    momentOf(dated(text(s("tarikhvoorod"), 19), kMomentForms)), text(s("bankhesab"), 60), text(s("status"), 9),
+                    text(s("ashkhas_table"), 8), text(s("f_ashkhas_table"), 6),
+                    // A photo receipt's cheques and transfers name it.
+                    naming(integer(s("kfakcode")), s("AFish"), s("FID"))}));
   t << checkk << twin(checkk, {s("code")});
 
   t << table(s("bank"), {autoNum(s("code")), text(s("Esmbank"), 60), text(s("shhesab"), 30), dec(s("moojodi"), 20, 3),
@@ -27,7 +30,8 @@ void bankingTables(QList<TableDef>& t) {
   // by position.
   t << ofTheYear(table(s("bon"), {autoNum(s("code")), integer(s("fakcode")), integer(s("hcode")), text(s("esm"), 60),
                                   text(s("pardar"), 10), amount(s("mablagh")), flt(s("darsad")),
-                                  amount(s("mablaghNet")), momentOf(text(s("tarikhvoorod"), 19))}));
+                                  amount(s("mablaghNet")),
+                                  momentOf(dated(text(s("tarikhvoorod"), 19), kMomentForms))}));
 }
 
 }  // namespace schemadecl

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "books/schema/schema.h"
+#include "foundation/text/dates.h"
 
 namespace {
 
@@ -165,7 +166,37 @@ ColumnValueFault textFault(const ColumnBounds& b, QByteArrayView bytes) {
   if (characters < 0) return ColumnValueFault::NotUtf8;
   if (nul) return ColumnValueFault::Nul;
   if (b.width > 0 && characters > b.width) return ColumnValueFault::TooLong;
+  if (b.dateForms && !inDateForm(b.dateForms, bytes)) return ColumnValueFault::NotDate;
   return ColumnValueFault::None;
+}
+
+// The number of `count` digits at `at`, or -1 when they are not all digits.
+int digitsAt(QByteArrayView t, qsizetype at, qsizetype count) {
+  int v = 0;
+  for (qsizetype i = at; i < at + count; ++i) {
+    if (!isDigit(t[i])) return -1;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v;
+}
+
+// "yyyy/mm/dd" at `at`: a real day of the Solar Hijri calendar (from the
+// year 1).
+bool isRealDay(QByteArrayView t, qsizetype at) {
+  if (t[at + 4] != '/' || t[at + 7] != '/') return false;
+  const int year = digitsAt(t, at, 4);
+  const int month = digitsAt(t, at + 5, 2);
+  const int day = digitsAt(t, at + 8, 2);
+  return year >= 1 && day >= 1 && day <= monthLength(year, month);
+}
+
+// "HH:MM" or "HH:MM:SS" at `at`: a real time of day.
+bool isRealTime(QByteArrayView t, qsizetype at, bool seconds) {
+  if (t[at + 2] != ':' || (seconds && t[at + 5] != ':')) return false;
+  const int hours = digitsAt(t, at, 2);
+  const int minutes = digitsAt(t, at + 3, 2);
+  const int secs = seconds ? digitsAt(t, at + 6, 2) : 0;
+  return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && secs >= 0 && secs < 60;
 }
 
 ColumnValueFault wholeFault(const ColumnBounds& b, qint64 v) {
@@ -175,6 +206,61 @@ ColumnValueFault wholeFault(const ColumnBounds& b, qint64 v) {
 double powerOfTen(int digits) { return std::pow(10.0, digits); }
 
 }  // namespace
+
+bool inDateForm(DateForms forms, QByteArrayView t) {
+  using F = DateForm;
+  switch (t.size()) {
+    case 0:
+      return forms.testFlag(F::Empty);
+    case 4:
+      return forms.testFlag(F::Year) && digitsAt(t, 0, 4) >= 1;
+    case 5:
+      return (forms.testFlag(F::ShortTime) && isRealTime(t, 0, false)) ||
+             (forms.testFlag(F::ShortTimeMask) && t == QByteArrayView("  :  "));
+    case 8:
+      return (forms.testFlag(F::Time) && isRealTime(t, 0, true)) ||
+             (forms.testFlag(F::TimeMask) && t == QByteArrayView("__:__:__"));
+    case 10:
+      return (forms.testFlag(F::Day) && isRealDay(t, 0)) ||
+             (forms.testFlag(F::DayMask) && t == QByteArrayView("____/__/__"));
+    case 19:
+      return (forms.testFlag(F::Moment) && t[10] == '-' && isRealDay(t, 0) && isRealTime(t, 11, true)) ||
+             (forms.testFlag(F::MomentMask) && t == QByteArrayView("____/__/__-00:00:00")) ||
+             (forms.testFlag(F::FirstYearStart) && t == QByteArrayView("0000/00/00-00:00:00"));
+    default:
+      return false;
+  }
+}
+
+ColumnValueFault numberFault(const ColumnBounds& b, double x) {
+  if (std::isnan(x)) return ColumnValueFault::NotNumber;
+  switch (b.kind) {
+    case ColumnBounds::Whole:
+      if (!std::isfinite(x)) return ColumnValueFault::OutOfRange;
+      // The 64-bit highest has no double of its own: the nearest is one past it.
+      if (b.highest == std::numeric_limits<qint64>::max() ? !(x >= -0x1p63 && x < 0x1p63)
+                                                           : x < static_cast<double>(b.lowest) ||
+                                                                 x > static_cast<double>(b.highest))
+        return ColumnValueFault::OutOfRange;
+      return x != std::trunc(x) ? ColumnValueFault::NotWhole : ColumnValueFault::None;
+    case ColumnBounds::Decimal: {
+      if (!std::isfinite(x)) return ColumnValueFault::OutOfRange;
+      const double limit = powerOfTen(b.integerDigits);
+      if (!(std::fabs(x) < limit)) return ColumnValueFault::OutOfRange;
+      // The server stores it rounded to the column's places (halves away from
+      // zero), which may carry it up to the limit.
+      const double places = powerOfTen(b.scale);
+      return std::fabs(std::round(x * places) / places) < limit ? ColumnValueFault::None
+                                                                 : ColumnValueFault::OutOfRange;
+    }
+    case ColumnBounds::Real:
+      return std::isfinite(x) && std::fabs(x) < b.realLimit ? ColumnValueFault::None : ColumnValueFault::OutOfRange;
+    case ColumnBounds::Text:
+    case ColumnBounds::Identity:
+      break;
+  }
+  return ColumnValueFault::None;
+}
 
 ColumnValueFault storedValueFault(const ColumnBounds& b, const StoredValue& v) {
   switch (v.kind) {
@@ -195,7 +281,7 @@ ColumnValueFault storedValueFault(const ColumnBounds& b, const StoredValue& v) {
                      ? ColumnValueFault::OutOfRange
                      : ColumnValueFault::None;
         case ColumnBounds::Real:
-          return ColumnValueFault::None;
+          return numberFault(b, static_cast<double>(v.integer));
         case ColumnBounds::Text:
           return textFault(b, QByteArray::number(v.integer));
         case ColumnBounds::Identity:
@@ -204,21 +290,15 @@ ColumnValueFault storedValueFault(const ColumnBounds& b, const StoredValue& v) {
       break;
     case StoredValue::Real: {
       const double x = v.real;
-      if (std::isnan(x)) return ColumnValueFault::NotNumber;
       switch (b.kind) {
-        case ColumnBounds::Whole:
+        case ColumnBounds::Whole: {
           // A real within the range that is whole became an integer.
-          if (!std::isfinite(x) || x < static_cast<double>(b.lowest) || x > static_cast<double>(b.highest))
-            return ColumnValueFault::OutOfRange;
-          return ColumnValueFault::NotWhole;
-        case ColumnBounds::Decimal: {
-          if (!std::isfinite(x)) return ColumnValueFault::OutOfRange;
-          const double unit = powerOfTen(b.scale);
-          const double rounded = std::round(std::abs(x) * unit) / unit;
-          return rounded >= powerOfTen(b.integerDigits) ? ColumnValueFault::OutOfRange : ColumnValueFault::None;
+          const ColumnValueFault fault = numberFault(b, x);
+          return fault == ColumnValueFault::None ? ColumnValueFault::NotWhole : fault;
         }
+        case ColumnBounds::Decimal:
         case ColumnBounds::Real:
-          return std::isfinite(x) ? ColumnValueFault::None : ColumnValueFault::OutOfRange;
+          return numberFault(b, x);
         case ColumnBounds::Text:
           return textFault(b, QByteArray::number(x, 'g', 15));
         case ColumnBounds::Identity:
@@ -251,7 +331,7 @@ ColumnValueFault writtenValueFault(const ColumnBounds& b, const QByteArrayView* 
                                                                  : ColumnValueFault::None;
     case ColumnBounds::Real: {
       double x = 0;
-      return doubleOf(*text, x) ? ColumnValueFault::None : ColumnValueFault::OutOfRange;
+      return doubleOf(*text, x) ? numberFault(b, x) : ColumnValueFault::OutOfRange;
     }
     case ColumnBounds::Text:
     case ColumnBounds::Identity:

@@ -1,9 +1,11 @@
 #pragma once
 // Whether a value is one a column of the program's tables can hold: what the
-// column's type holds on the server, which is what the program writes on
+// column's type holds on the server, within what the program writes there on
 // either engine (a whole number within its range, a decimal within its
-// digits, a finite number, a text in UTF-8 within its width and without NUL,
-// a GUID). Every road that brings values from outside into the books (each
+// digits, a floating number below kLargestFloat, a text in UTF-8 within its
+// width and without NUL, a date, moment or time in the forms the program
+// writes in its column, a GUID). The books' writer judges every value it
+// writes here too (books/books_writer.h). Every road that brings values from outside into the books (each
 // restore: the whole file, the server's dump, the container) judges each
 // value here, and nowhere else, so that the roads take and refuse the same
 // values; a writer that must not store what they would refuse can ask it too.
@@ -33,7 +35,22 @@ enum class ColumnValueFault {
   NotWhole,  // a fraction where a whole number belongs
   OutOfRange,  // a number beyond the column's range or digits (an infinity included)
   NotIdentity,  // no GUID where a GUID belongs
+  NotDate,  // a text in none of the forms of its date, moment or time column, or no real day or time
 };
+
+// The one rule of a number for its column, however it came (a value a save
+// computed, a real SQLite keeps, a floating number written as text): NaN is
+// no number; an infinity, a whole number past its range, a decimal past its
+// digits once rounded to its places (as the server stores it), a floating
+// number of kLargestFloat or more are beyond the column; a fraction where a
+// whole number belongs is none. A text or identity column takes no number of
+// the program's: None.
+ColumnValueFault numberFault(const ColumnBounds& bounds, double value);
+
+// Whether a text is in one of the date forms (books/schema/schema.h,
+// DateForm): each date a real day of the Solar Hijri calendar, each time a
+// real time of day.
+bool inDateForm(DateForms forms, QByteArrayView text);
 
 // A value as SQLite keeps it.
 struct StoredValue {

@@ -1,5 +1,6 @@
 #include "books/schema/default_rows.h"
 
+#include "books/key_counters.h"
 #include "books/schema/schema_transaction.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
@@ -121,8 +122,9 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
   ensureDefaultPerson(db);
   insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"), QStringLiteral("kno,czamin,chazineh,cmasaleh,cvahed"),
                 {1, 0, 0, 0, 0});
-  insertWithKey(db, QStringLiteral("WFakNums"), QStringLiteral("akey"),
-                QStringLiteral("akey,kharid,foorosh,marjooeas,marjooebe"), {1, 0, 0, 0, 0});
+  // The invoice number counters, past the numbers the books' invoices hold
+  // (books of an earlier version may have sales without the row).
+  makeNumberCounterRow(db);
   for (const QString& bank : words::defaultBankNames())
     insertDefault(db, QStringLiteral("obank"), QStringLiteral("esm,bank,shoomarehch,shhesab"),
                   {words::personDefault(), bank, QStringLiteral("0"), QStringLiteral("0")});

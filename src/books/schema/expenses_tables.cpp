@@ -8,8 +8,9 @@ namespace schemadecl {
 
 void expensesTables(QList<TableDef>& t) {
   const TableDef hazineh =
-      ofTheYear(table(s("hazineh"), {integer(s("code")), text(s("kind"), 60), integer(s("fakcode")), amount(s("naghd")),
-                                     amount(s("mablagh")), momentOf(text(s("tarikh"), 19)), text(s("sharh"), 200),
+      ofTheYear(table(s("hazineh"), {keptSingle(integer(s("code")), KeptSingle::BelowZero), text(s("kind"), 60), integer(s("fakcode")), amount(s("naghd")),
+                                     amount(s("mablagh")),
+                                     momentOf(dated(text(s("tarikh"), 19), kMomentForms | DateForm::MomentMask)), text(s("sharh"), 200),
                                      amount(s("gn")), text(s("pardar"), 10)}));
   t << hazineh << twin(hazineh);
   // The journal rows of fund transfers that have a reverse document: each row

@@ -19,8 +19,8 @@ void goodsTables(QList<TableDef>& t) {
   // A kitchen move is posted at a checked moment, its date and time apart.
   const QList<ColumnDef> kitchen = {autoNum(s("TId")),
                                     integer(s("kid")),
-                                    momentOf(text(s("tarikh"), 10), MomentPart::Date),
-                                    momentOf(text(s("saat"), 8), MomentPart::Time),
+                                    momentOf(dated(text(s("tarikh"), 10), kDayForms), MomentPart::Date),
+                                    momentOf(dated(text(s("saat"), 8), DateForm::Time | DateForm::TimeMask), MomentPart::Time),
                                     flt(s("tedad")),
                                     money(s("ghymat")),
                                     text(s("sharh"), 60)};

@@ -9,8 +9,8 @@ namespace schemadecl {
 
 void invoicingTables(QList<TableDef>& t) {
   const TableDef faktor01 = ofTheYear(
-      table(s("faktor01"), {integer(s("fakcode")), text(s("kind"), 9), dec(s("faknum"), 15, 0), text(s("esmcode"), 60),
-                            momentOf(text(s("tarikh"), 19)), dec(s("ghymatkolyfkh"), 18, 3), dec(s("naghd"), 18, 3),
+      table(s("faktor01"), {keptSingle(integer(s("fakcode"))), text(s("kind"), 9), dec(s("faknum"), 15, 0), text(s("esmcode"), 60),
+                            momentOf(dated(text(s("tarikh"), 19), kMomentForms)), dec(s("ghymatkolyfkh"), 18, 3), dec(s("naghd"), 18, 3),
                             dec(s("mondehfkh"), 18, 3), text(s("tozihat"), 200), dec(s("gn"), 18, 3),
                             integer(s("invIden")), integer(s("taxStatus")), zeroDefault(integer(s("billType")))}));
   t << faktor01 << twin(faktor01);
@@ -18,8 +18,9 @@ void invoicingTables(QList<TableDef>& t) {
   // The key columns of the row key cannot hold nulls on either engine.
   const TableDef faktorl = ofTheYear(table(
       s("faktorl"),
-      {notNull(integer(s("fakcode"))), dec(s("faknum"), 15, 0), text(s("kind"), 9), text(s("kala"), 70),
-       dec(s("tedad"), 13, 3), dec(s("ghymat"), 18, 3), notNull(dec(s("ghymat_2"), 18, 3)), momentOf(text(s("tarikh"), 19)),
+      {naming(notNull(integer(s("fakcode"))), s("faktor01"), s("fakcode")), dec(s("faknum"), 15, 0), text(s("kind"), 9), text(s("kala"), 70),
+       dec(s("tedad"), 13, 3), dec(s("ghymat"), 18, 3), notNull(dec(s("ghymat_2"), 18, 3)),
+       momentOf(dated(text(s("tarikh"), 19), kMomentForms)),
        dec(s("joz"), 13, 3), notNull(text(s("vahed"), 50)), text(s("anbarnum"), 30), notNull(integer(s("kalacode"))),
        text(s("esm"), 60), text(s("gooroh"), 60), autoNum(s("mrowid")), notNull(zeroDefault(money(s("rowDiscount")))),
        text(s("rowDesc"), 250), notNull(zeroDefault(money(s("rowWage")))),
@@ -27,7 +28,8 @@ void invoicingTables(QList<TableDef>& t) {
        zeroDefault(integer(s("VATIncludedL"))), zeroDefault(flt(s("VATVal")))},
       {s("fakcode"), s("ghymat_2"), s("vahed"), s("kalacode"), s("mrowid")}, {}, s("aaaaaFaktorl_pk")));
   t << faktorl << twin(faktorl, {}, s("aaaaabFaktorl_pk"));
-  t << table(s("tghest"), {autoNum(s("Id")), integer(s("fakid")), integer(s("shid")), text(s("tarikh"), 10),
+  t << table(s("tghest"), {autoNum(s("Id")), integer(s("fakid")), integer(s("shid")),
+                           dated(text(s("tarikh"), 10), DateForm::Day | DateForm::DayMask),
                            dec(s("mablagh"), 20, 3), bit(s("state")), text(s("nov"), 15)});
   t << table(s("M_Invoice_Marketer"), {autoNum(s("aKey")), integer(s("invoiceId")), integer(s("marketerId")),
                                        money(s("wageAmount")), money(s("wagePercent")), integer(s("calcKind"))});

@@ -13,14 +13,15 @@ void personsTables(QList<TableDef>& t) {
   const QList<ColumnDef> personColumns = {
       integer(s("code")),        text(s("esm"), 60),     dec(s("mondeh"), 20, 3),       text(s("phone"), 80),
       text(s("address"), 255),   text(s("gooroh"), 60),  text(s("tozihat"), 50),        text(s("ezamen"), 60),
-      text(s("tozihatzamen"), 50), dec(s("saghf"), 16, 3), momentOf(text(s("tarikh"), 19))};
+      text(s("tozihatzamen"), 50), dec(s("saghf"), 16, 3),
+      momentOf(dated(text(s("tarikh"), 19), kMomentForms | DateForm::Empty))};
   t << table(s("mashkhas"), personColumns, {s("code")});
   t << table(s("mashkhas2"), personColumns, {s("code")});
   t << table(s("PersonExtraInfo"),
              {autoNum(s("aKey")), integer(s("personId")), integer(s("cityId")), integer(s("personKind")),
               integer(s("buyerKind")), text(s("economicCode"), 60), text(s("nationalCode"), 20),
               text(s("phoneCityCode"), 10), text(s("phoneNO"), 30), text(s("personAddress"), 60),
-              text(s("postalCode"), 20), text(s("nationalCodeInDate"), 19), text(s("initialName"), 60),
+              text(s("postalCode"), 20), dated(text(s("nationalCodeInDate"), 19), kMomentForms), text(s("initialName"), 60),
               text(s("lastName"), 60), text(s("branchCode"), 10)},
              {}, {cascadeTo(s("personId"), s("mashkhas"), s("code"))});
   t << table(s("Province"), {integer(s("provinceId")), text(s("proviceName"), 50)}, {s("provinceId")});
@@ -35,8 +36,8 @@ void personsTables(QList<TableDef>& t) {
                           flt(s("res8"))});
   t << table(s("SMembers"),
              {autoNum(s("aKey")),       integer(s("userKey")),     integer(s("listKey")),    text(s("memName"), 60),
-              bit(s("sex")),            text(s("memMobiles"), 255), text(s("birthdate"), 10), text(s("emails"), 100),
-              text(s("maryStatus"), 15), text(s("maryDate"), 10),  text(s("favorits"), 255), text(s("descr"), 255),
+              bit(s("sex")),            text(s("memMobiles"), 255), dated(text(s("birthdate"), 10), DateForm::Day | DateForm::DayMask | DateForm::Empty), text(s("emails"), 100),
+              text(s("maryStatus"), 15), dated(text(s("maryDate"), 10), DateForm::Day | DateForm::DayMask | DateForm::Empty),  text(s("favorits"), 255), text(s("descr"), 255),
               text(s("groupClass"), 100), text(s("tels"), 255),    text(s("tel1"), 50),      text(s("tel2"), 50),
               text(s("tel3"), 50),      text(s("mobile1"), 25),    text(s("mobile2"), 50),   text(s("mobile3"), 50),
               integer(s("res1")),       text(s("res2"), 60),       text(s("res3"), 10),      text(s("res4"), 255),

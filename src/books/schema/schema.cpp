@@ -1,9 +1,9 @@
 #include "books/schema/schema.h"
 
 #include <QSqlQuery>
-#include <cmath>
 #include <limits>
 
+#include "books/schema/column_values.h"
 #include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
 #include "foundation/text/input_clean.h"
@@ -134,11 +134,13 @@ ColumnBounds columnBounds(const ColumnDef& c) {
       break;
     case ColType::Float:
       b.kind = ColumnBounds::Real;
+      b.realLimit = kLargestFloat;
       break;
     case ColType::Text:
     case ColType::FixedText:
       b.kind = ColumnBounds::Text;
       b.width = c.size > 0 ? c.size : 255;
+      b.dateForms = c.dateForms;
       break;
     case ColType::Memo:
       b.kind = ColumnBounds::Text;
@@ -159,30 +161,7 @@ std::optional<ColumnBounds> columnBounds(const QString& table, const QString& co
   return std::nullopt;
 }
 
-bool numberFits(const ColumnBounds& b, double value) {
-  switch (b.kind) {
-    case ColumnBounds::Whole:
-      if (!std::isfinite(value) || value != std::trunc(value)) return false;
-      // The 64-bit highest has no double of its own: the nearest is one past it.
-      if (b.highest == std::numeric_limits<qint64>::max()) return value >= -0x1p63 && value < 0x1p63;
-      return value >= static_cast<double>(b.lowest) && value <= static_cast<double>(b.highest);
-    case ColumnBounds::Decimal: {
-      if (!std::isfinite(value)) return false;
-      const double limit = std::pow(10.0, b.integerDigits);
-      if (!(std::fabs(value) < limit)) return false;
-      // The server stores it rounded to the column's places (halves away from
-      // zero), which may carry it up to the limit.
-      const double places = std::pow(10.0, b.scale);
-      return std::fabs(std::round(value * places) / places) < limit;
-    }
-    case ColumnBounds::Real:
-      return std::isfinite(value);
-    case ColumnBounds::Text:
-    case ColumnBounds::Identity:
-      break;
-  }
-  return true;
-}
+bool numberFits(const ColumnBounds& b, double value) { return numberFault(b, value) == ColumnValueFault::None; }
 
 QString cutToColumn(const QString& table, const QString& column, const QString& text) {
   const int size = textColumnSize(table, column);

@@ -2,6 +2,7 @@
 // The main database's schema, declared once in code and created on either
 // engine through the dialect.
 
+#include <QFlags>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -19,6 +20,53 @@ class Database;
 // alone), or its date and its time of day in two columns.
 enum class MomentPart { None, Whole, Date, Time };
 
+// The forms of the texts a date, moment or time column holds (as the
+// program writes them in it): every date a real day of the Solar Hijri
+// calendar, every time a real time of day.
+enum class DateForm : quint16 {
+  Moment = 1 << 0,  // "1403/01/15-10:20:30"
+  Day = 1 << 1,  // "1403/01/15"
+  Time = 1 << 2,  // "10:20:30"
+  ShortTime = 1 << 3,  // "10:20", as a typed time
+  Year = 1 << 4,  // "1403"
+  // The texts the program writes where no date or time is: the date edit's
+  // empty mask "____/__/__", a moment of it "____/__/__-00:00:00", an
+  // automatic row's time "__:__:__", the time edit's empty "  :  ", and an
+  // empty text.
+  DayMask = 1 << 5,
+  MomentMask = 1 << 6,
+  TimeMask = 1 << 7,
+  ShortTimeMask = 1 << 8,
+  Empty = 1 << 9,
+  // The first year's start "0000/00/00-00:00:00": before every date.
+  FirstYearStart = 1 << 10,
+};
+using DateForms = QFlags<DateForm>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(DateForms)
+
+// Whether the program keeps a column's values single among its table's rows
+// and its archive twin's, where no index of a stored file says so.
+enum class KeptSingle {
+  No,
+  Every,  // every value (an invoice's key)
+  // the values below zero, which its counter gives (an expense's code; a
+  // photo receipt's discount rows carry the receipt's own key, one a year)
+  BelowZero,
+};
+
+// A row another table's column names, kept by the program where no
+// reference of a stored file says so: a value above zero (the keys the
+// counters give; zero and below mark no document, or a summary row) names a
+// row of `table` or of its archive twin whose `column` holds it. With
+// `whenColumn`, only in the rows whose `whenColumn` holds one of `whenValues`
+// (a ledger row names an invoice as an invoice's entry alone).
+struct NamedRow {
+  QString table;  // empty: the column names no row
+  QString column;
+  QString whenColumn;
+  QStringList whenValues;
+};
+
 struct ColumnDef {
   QString name;
   ColType type = ColType::Integer;
@@ -30,6 +78,11 @@ struct ColumnDef {
   // Written only with a moment a transaction's check gave (the books'
   // writer, books/books_writer.h, refuses any other value for it).
   MomentPart moment = MomentPart::None;
+  // A date, moment or time column: the forms of its texts (none: a text of
+  // any form).
+  DateForms dateForms = {};
+  KeptSingle single = KeptSingle::No;
+  NamedRow names;
 };
 
 struct ForeignKeyDef {
@@ -55,6 +108,9 @@ struct TableDef {
   // The columns a later year still sets on a closed year's row (a carried
   // cheque's state, a receipt handed over or settled later), in lower case.
   QStringList carried;
+  // The live table whose archive twin this is (twin(), table_builders.h);
+  // empty for a live table.
+  QString archiveOf;
 };
 
 struct IndexDef {
@@ -101,19 +157,31 @@ struct ColumnBounds {
   int integerDigits = 0;  // Decimal: digits before the point
   int scale = 0;  // Decimal: places after it
   int width = 0;  // Text: characters (a memo's kLongestMemo)
+  // Real: the size a number stays below (kLargestFloat).
+  double realLimit = 0;
+  // Text: the forms of a date, moment or time column's texts (none: any).
+  DateForms dateForms = {};
   bool required = false;  // NOT NULL (an autonumber, which fills itself, is not)
 };
 // The characters a text of no declared width (a memo) holds at most: far past
 // anything the program writes there.
 inline constexpr int kLongestMemo = 1000000;
+// The size every floating number of the program's columns stays below: the
+// amounts, prices, quantities and percents its boxes take and its saves
+// compute never reach 10^15 (an amount's box takes 15 digits before its
+// point), so that every sum of them the reports and the year's totals make
+// stays a number of the decimal columns.
+inline constexpr double kLargestFloat = 1e15;
 ColumnBounds columnBounds(const ColumnDef& column);
 // Of a column of the program's tables; none for a column the schema does not
 // declare.
 std::optional<ColumnBounds> columnBounds(const QString& table, const QString& column);
-// Whether a number is one the column holds as the server stores it: finite;
-// for a whole-number column whole and within its range; for a decimal column,
-// rounded to its places, below 10 to the power of its integer digits in size.
-// A text or identity column takes no number of the program's: true.
+// Whether a number is one the column holds (numberFault of
+// books/schema/column_values.h, the one rule of numbers): finite; for a
+// whole-number column whole and within its range; for a decimal column,
+// rounded to its places, below 10 to the power of its integer digits in size;
+// for a floating column below kLargestFloat in size. A text or identity
+// column takes no number of the program's: true.
 bool numberFits(const ColumnBounds& bounds, double value);
 
 // DDL of one table, its indexes and a view, in a dialect.

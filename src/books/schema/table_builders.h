@@ -52,6 +52,33 @@ inline ColumnDef momentOf(ColumnDef c, MomentPart part = MomentPart::Whole) {
   return c;
 }
 
+// A date, moment or time column and the forms of its texts (DateForm): those
+// the program writes in it, no more, so that a save is never refused.
+inline ColumnDef dated(ColumnDef c, DateForms forms) {
+  c.dateForms = forms;
+  return c;
+}
+// The forms of the columns of a row's moment and of a document's date:
+// a date-time, or a date alone where the writer checked a date alone.
+inline constexpr DateForms kMomentForms = DateForms(DateForm::Moment) | DateForm::Day;
+inline constexpr DateForms kDayForms = DateForm::Day;
+inline constexpr DateForms kTimeForms = DateForm::Time;
+
+// A column whose values the program keeps single (KeptSingle) among its
+// table's rows and its archive twin's.
+inline ColumnDef keptSingle(ColumnDef c, KeptSingle which = KeptSingle::Every) {
+  c.single = which;
+  return c;
+}
+// A column whose value above zero names a row of `table` (or of its archive
+// twin) by its `column` (NamedRow); with `whenColumn`, only in the rows whose
+// `whenColumn` holds one of `whenValues`.
+inline ColumnDef naming(ColumnDef c, const QString& table, const QString& column, const QString& whenColumn = {},
+                        const QStringList& whenValues = {}) {
+  c.names = NamedRow{table, column, whenColumn, whenValues};
+  return c;
+}
+
 inline QString s(const char* text) { return QString::fromLatin1(text); }
 
 // Rows that belong to the year of their moment (TableDef::yearRows), with
@@ -83,6 +110,7 @@ inline ForeignKeyDef cascadeTo(const QString& column, const QString& refTable, c
 inline TableDef twin(const TableDef& live, const QStringList& plainKeys = {}, const QString& primaryKeyName = {}) {
   TableDef t = live;
   t.name = QStringLiteral("b") + live.name;
+  t.archiveOf = live.name;
   t.primaryKeyName = primaryKeyName;
   for (ColumnDef& c : t.columns)
     if (plainKeys.contains(c.name)) c.type = ColType::Integer;
