@@ -56,8 +56,8 @@ qint64 insertCheckedRowReturningKey(Database& db, const QString& table, const QS
                                     const QVariantList& values, const QString& keyColumn,
                                     const QString& subject = QString());
 
-// updateWhere (foundation/db/sql_builders.h) with every number set checked
-// first (requireValueFits).
+// An update of the matching rows with every number set checked first
+// (requireValueFits).
 int updateCheckedWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
                        const QList<Condition>& conditions, bool mustChangeOne, const QString& subject = QString());
 
@@ -77,8 +77,9 @@ struct ColumnMove {
 
 // What a move that found no row does: nothing (the caller decides), or what
 // a write that must change one row raises (a DbError of kind RowChanged):
-// Database::execOne's "changed by another user", or execExactlyOne's
-// "changed or deleted" with the writer's tag before the statement.
+// Database::execOne's "changed by another user", or the "changed or deleted"
+// of a write that must change one row, with the writer's tag before the
+// statement.
 enum class NoRow { Quiet, ChangedByOthers, ChangedOrDeleted };
 
 // The rest of a move: further columns set to values, the row as a refusal

@@ -28,11 +28,6 @@ QString quotedName(const QString& name) {
   return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag) {
-  if (db.exec(sql, values) != 1)
-    throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged, tag + QStringLiteral(": ") + sql);
-}
-
 QString whereClause(Database& db, const QList<Condition>& conditions, QVariantList& values) {
   QStringList parts;
   for (const Condition& c : conditions) {
@@ -54,33 +49,4 @@ QSqlQuery selectWhere(Database& db, const QString& table, const QList<Condition>
     sql += QStringLiteral(" ORDER BY ") + checkedIdentifier(orderColumn) +
            (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
   return db.query(sql, values);
-}
-
-int updateWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
-                const QList<Condition>& conditions, bool mustChangeOne) {
-  if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
-  if (conditions.isEmpty()) throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
-  QStringList sets;
-  QVariantList values;
-  for (const Assignment& a : assignments) {
-    const QString column = checkedIdentifier(a.column);
-    sets << column + QStringLiteral("=?");
-    values << a.value;
-  }
-  const QString sql = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ") +
-                      sets.join(QLatin1Char(',')) + whereClause(db, conditions, values);
-  if (mustChangeOne) {
-    execExactlyOne(db, sql, values, QStringLiteral("UPDATE"));
-    return 1;
-  }
-  return db.exec(sql, values);
-}
-
-int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist) {
-  if (conditions.isEmpty()) throw AppError(QStringLiteral("delete of every row of ") + table + QStringLiteral(" refused"));
-  QVariantList values;
-  const QString where = whereClause(db, conditions, values);
-  const int deleted = db.exec(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + where, values);
-  if (mustExist && deleted == 0) throw AppError(deletedFirstText());
-  return deleted;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Generic select, update and delete of the rows of one table by a list of
-// conditions. Every value is bound; column and table names are the program's
-// own and are checked to be plain names. They run inside the caller's
-// transaction and raise their refusals to it.
+// Generic select of the rows of one table by a list of conditions, and the
+// pieces the books' writer builds its statements from. Every value is bound;
+// column and table names are the program's own and are checked to be plain
+// names. Writes of the books go through their writer (books/books_writer.h).
 
 #include <QList>
 #include <QSqlQuery>
@@ -51,26 +51,5 @@ QString whereClause(Database& db, const QList<Condition>& conditions, QVariantLi
 QSqlQuery selectWhere(Database& db, const QString& table, const QList<Condition>& conditions,
                       const QString& orderColumn = QString(), bool descending = false);
 
-// Sets columns of the matching rows; gives the number of rows changed. At
-// least one condition is required (an update of a whole table is refused).
-// With `mustChangeOne`, anything but exactly one changed row raises the
-// "changed or deleted" error ("UPDATE") and the caller's document rolls back.
-int updateWhere(Database& db, const QString& table, const QList<Assignment>& assignments,
-                const QList<Condition>& conditions, bool mustChangeOne);
-
-// Deletes the matching rows; gives their number. At least one condition is
-// required (a delete of a whole table is refused). With `mustExist`, no row
-// raises "رکورد مورد نظر حذف شده است" (another user deleted it first). Tables
-// whose rows carry a rule of their own are deleted through their owner's
-// writer (cheques: banking/cheque_writers.h).
-int deleteWhere(Database& db, const QString& table, const QList<Condition>& conditions, bool mustExist);
-
 // The refusal of a delete that found no row: another user deleted it first.
 QString deletedFirstText();
-
-// Runs a statement that must change exactly one row; otherwise raises
-// DbError (kind RowChanged) with the system's text of a row changed or gone
-// (dbtext::rowChangedOrDeleted), the refusal the user reads alone. The tag of
-// the writer ("UPDATE", "ANBAR_UPDATE") goes with the error's statement, for
-// whoever reads a log, never into what the user reads.
-void execExactlyOne(Database& db, const QString& sql, const QVariantList& values, const QString& tag);
