@@ -173,8 +173,8 @@ const TableWriter::Plan& TableWriter::plan(const QString& table, const QString& 
   return *plans.insert(key, p);
 }
 
-QVariant TableWriter::judgedValue(const QString& table, int column, const QVariant& value, const QString& subject) {
-  const TableFacts& t = factsOf(table);
+QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVariant& value, const QString& subject) {
+  const QString& table = t.def->name;
   const ColumnDef& c = t.def->columns.at(column);
   const ColumnBounds& b = t.bounds.at(column);
   QVariant v = value;
@@ -192,8 +192,10 @@ QVariant TableWriter::judgedValue(const QString& table, int column, const QVaria
   if (v.isNull() && v.typeId() != QMetaType::QString) return v;
   if (v.typeId() == QMetaType::Bool) v = v.toBool() ? 1 : 0;  // flag columns are small integers
   if (isNumberValue(v)) {
-    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real)
-      requireColumnFits(table, c.name, v.toDouble(), subject);
+    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real) {
+      const double number = v.toDouble();
+      if (!numberFits(b, number)) throw ValueBeyondColumn(beyondColumnText(table, c.name, number, subject));
+    }
     else if (b.kind == ColumnBounds::Identity)
       refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
     return v;
@@ -226,7 +228,7 @@ QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, cons
   QVariantList out;
   out.reserve(values.size());
   for (qsizetype i = 0; i < values.size(); ++i)
-    out << judgedValue(p.facts->def->name, p.columns.at(i), values.at(i), subject);
+    out << judgedValue(*p.facts, p.columns.at(i), values.at(i), subject);
   return out;
 }
 
@@ -324,7 +326,7 @@ void TableWriter::judgeAssignments(const QString& table, const QList<Assignment>
   for (const Assignment& a : assignments) {
     const int i = columnOf(t, a.column);
     sets << t.def->columns.at(i).name + QStringLiteral("=?");
-    bound << judgedValue(table, i, a.value, subject);
+    bound << judgedValue(t, i, a.value, subject);
   }
 }
 
@@ -439,7 +441,7 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
   for (const Assignment& a : rest.alsoSet) {
     const int i = columnOf(t, a.column);
     sets << t.def->columns.at(i).name + QStringLiteral("=?");
-    setValues << judgedValue(table, i, a.value, subject);
+    setValues << judgedValue(t, i, a.value, subject);
     columns << a.column;
   }
   QVariantList whereValues;

@@ -46,6 +46,7 @@
 #include "foundation/db/sql_builders.h"
 
 class BooksTransaction;
+struct DoorTableFacts;
 
 // A condition in the program's own SQL ("fakcode = ? AND kind IN (?, ?)",
 // "code IN (SELECT ...)"), with the values of its placeholders. Never a
@@ -157,7 +158,7 @@ class TableWriter {
   struct Plan;
   const Plan& plan(const QString& table, const QString& columns);
   QVariantList judged(const Plan& plan, const QVariantList& values, const QString& subject);
-  QVariant judgedValue(const QString& table, int column, const QVariant& value, const QString& subject);
+  QVariant judgedValue(const DoorTableFacts& table, int column, const QVariant& value, const QString& subject);
   void judgeAssignments(const QString& table, const QList<Assignment>& assignments, QVariantList& bound,
                         QStringList& sets, const QString& subject);
   // The year's question of the rows `where` picks, before they are deleted

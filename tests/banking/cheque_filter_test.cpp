@@ -201,7 +201,7 @@ TEST_P(ChequeFilterTest, ArchiveOptionAddsArchivedRowsByUnion) {
   archived.tarikh = QStringLiteral("1403/01/01");
   archived.status = words::chequePassed();
   TestTransaction tx(db());
-  insertChequeRowWithCode(db(), QStringLiteral("bcheckk"), 500, testMoment(QString()), archived);
+  insertChequeRowWithCode(db(), QStringLiteral("bcheckk"), 500, testMoment(QStringLiteral("1403/01/01-10:00:00")), archived);
   tx.commit();
 
   ChequeFilterChoices c = defaultChequeFilter(kTabReceived);
@@ -223,6 +223,7 @@ TEST_P(ChequeFilterTest, PatternsKeepTheUsersWildcardsAndEntryDatesTheirDay) {
     r.kind = words::paid();
     r.status = words::chequeTransfer();
     r.sharh = sharh;
+    r.tarikh = entered.left(10);
     TestTransaction tx(db());
     const qint64 code = insertChequeRecord(db(), testMoment(entered), r).toLongLong();
     tx.commit();

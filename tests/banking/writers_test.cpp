@@ -29,6 +29,7 @@ TEST_P(WritersTest, RowsCopiedWithTheirKeysNeverHandTheirKeysOutAgain) {
   EXPECT_GT(insertCashRowGetId(db(), at, row), 41);
   ChequeRow cheque;
   cheque.status = words::chequeNotPassed();
+  cheque.tarikh = QStringLiteral("1403/03/01");
   insertChequeRowWithCode(db(), QStringLiteral("checkk"), 55, at, cheque);
   EXPECT_GT(insertChequeRecord(db(), at, cheque).toLongLong(), 55);
 

@@ -679,9 +679,11 @@ INSTANTIATE_ENGINES(WholeNumbersWrittenOtherwiseTest);
 // the column).
 TEST(BeyondColumnTest, NamesTheTableAndTheColumnInTheirPlaces) {
   const QString text = beyondColumnText(QStringLiteral("NYOldTotals"), QStringLiteral("get_vat"), qInf());
-  EXPECT_TRUE(text.contains(valuetext::columnField(ltrIsolate(QStringLiteral("NYOldTotals")), ltrIsolate(QStringLiteral("get_vat")))))
+  EXPECT_TRUE(text.contains(columnFieldText(QStringLiteral("NYOldTotals"), QStringLiteral("get_vat"))))
       << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("ستون ⁦get_vat⁩ جدول ⁦NYOldTotals⁩"))) << text.toStdString();
+  // A column of no Persian name is named as its column of its table.
+  const QString plain = beyondColumnText(QStringLiteral("uzamin"), QStringLiteral("sizel"), qInf());
+  EXPECT_TRUE(plain.contains(QStringLiteral("ستون ⁦sizel⁩ جدول ⁦uzamin⁩"))) << plain.toStdString();
 }
 
 // A small container of very many empty rows (a file of a few kilobytes that

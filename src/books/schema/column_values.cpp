@@ -212,6 +212,8 @@ bool inDateForm(DateForms forms, QByteArrayView t) {
   switch (t.size()) {
     case 0:
       return forms.testFlag(F::Empty);
+    case 1:
+      return forms.testFlag(F::ShortTimeMask) && t == QByteArrayView(":");
     case 4:
       return forms.testFlag(F::Year) && digitsAt(t, 0, 4) >= 1;
     case 5:

@@ -21,7 +21,7 @@ void personsTables(QList<TableDef>& t) {
              {autoNum(s("aKey")), integer(s("personId")), integer(s("cityId")), integer(s("personKind")),
               integer(s("buyerKind")), text(s("economicCode"), 60), text(s("nationalCode"), 20),
               text(s("phoneCityCode"), 10), text(s("phoneNO"), 30), text(s("personAddress"), 60),
-              text(s("postalCode"), 20), dated(text(s("nationalCodeInDate"), 19), kMomentForms), text(s("initialName"), 60),
+              text(s("postalCode"), 20), dated(text(s("nationalCodeInDate"), 19), kMomentForms | DateForm::Empty), text(s("initialName"), 60),
               text(s("lastName"), 60), text(s("branchCode"), 10)},
              {}, {cascadeTo(s("personId"), s("mashkhas"), s("code"))});
   t << table(s("Province"), {integer(s("provinceId")), text(s("proviceName"), 50)}, {s("provinceId")});

@@ -31,8 +31,8 @@ enum class DateForm : quint16 {
   Year = 1 << 4,  // "1403"
   // The texts the program writes where no date or time is: the date edit's
   // empty mask "____/__/__", a moment of it "____/__/__-00:00:00", an
-  // automatic row's time "__:__:__", the time edit's empty "  :  ", and an
-  // empty text.
+  // automatic row's time "__:__:__", the time edit's empty "  :  " (":"
+  // as its text gives it), and an empty text.
   DayMask = 1 << 5,
   MomentMask = 1 << 6,
   TimeMask = 1 << 7,

@@ -125,7 +125,7 @@ TEST_P(MainWindowTest, TheDueChequeCheckWaitsForTheLogin) {
   due.status = QStringLiteral("پاس نشده");
   {
     TestTransaction tx(db());
-    insertChequeRecord(db(), testMoment(QString()), due);
+    insertChequeRecord(db(), testMoment(todayShamsi() + QStringLiteral("-10:00:00")), due);
     tx.commit();
   }
   ChequeReminderSettings on;
