@@ -29,6 +29,7 @@
 #include "construction/materials_deals.h"
 #include "construction/project_expenses.h"
 #include "construction/unit_invoices.h"
+#include "fiscal/books_round_trip.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
@@ -92,28 +93,8 @@ class ColumnBoundsTest : public EngineTest {
     return saveInvoice(ctx(), invoice, settlement, kindInfo(kind).word).has_value();
   }
 
-  // Every row of every table, each after its table's name.
-  QStringList rows() {
-    QStringList out;
-    for (const TableDef& t : schemaTables())
-      if (db().tableExists(t.name))
-        for (const QString& row : tableRows(db(), t.name)) out << t.name + QStringLiteral(": ") + row;
-    out.sort();
-    return out;
-  }
-
-  // The books backed up and restored through the program's own routines:
-  // the error's text, empty when both went.
-  QString backupAndRestore() {
-    const QString path = QDir(fresh().dir()).filePath(QStringLiteral("books") + backupExtension(db()));
-    try {
-      makeDatabaseBackup(db())->saveTo(path);
-      makeDatabaseBackup(db())->loadFrom(path);
-    } catch (const AppError& e) {
-      return e.text();
-    }
-    return QString();
-  }
+  QStringList rows() { return booksRows(db()); }
+  QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
 
   double stockOf(qint64 code) {
     return db().scalar(QStringLiteral("SELECT tedad FROM anbar WHERE cod = ?"), {code}).toDouble();

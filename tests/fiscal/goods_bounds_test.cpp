@@ -18,6 +18,7 @@
 #include "books/schema/schema_upgrade.h"
 #include "books/session.h"
 #include "books/session_texts.h"
+#include "fiscal/books_round_trip.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
 #include "goods/goods_item.h"
@@ -79,28 +80,8 @@ class GoodsBoundsTest : public EngineTest {
     return saveKitchenEntry(ctx(), e);
   }
 
-  // Every row of every table, each after its table's name.
-  QStringList rows() {
-    QStringList out;
-    for (const TableDef& t : schemaTables())
-      if (db().tableExists(t.name))
-        for (const QString& row : tableRows(db(), t.name)) out << t.name + QStringLiteral(": ") + row;
-    out.sort();
-    return out;
-  }
-
-  // The books backed up and restored through the program's own routines:
-  // the error's text, empty when both went.
-  QString backupAndRestore() {
-    const QString path = QDir(fresh().dir()).filePath(QStringLiteral("books") + backupExtension(db()));
-    try {
-      makeDatabaseBackup(db())->saveTo(path);
-      makeDatabaseBackup(db())->loadFrom(path);
-    } catch (const AppError& e) {
-      return e.text();
-    }
-    return QString();
-  }
+  QStringList rows() { return booksRows(db()); }
+  QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
 };
 
 std::string shownKitchenMessages(const ScriptedMessages& m) { return m.shown().join(QLatin1Char('\n')).toStdString(); }
