@@ -149,21 +149,60 @@ KeyCounterWaits& keyCounterWaits() {
   return waits;
 }
 
-bool settleKeyCountersAtStart(Database& db) {
+namespace {
+
+// Tries `attempt`, each try waiting at most the slice it is given, until it is
+// no longer held or the start's bound has passed; between two tries the
+// start's wait window draws. Gives the last try's outcome.
+Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& attempt) {
   const KeyCounterWaits& waits = keyCounterWaits();
-  if (!waits.whileHeld) return settleKeyCountersWithin(db, waits.atStartMs, true, "at the start") == Settling::Settled;
-  // In slices, so that the start can say why it waits from the first second
-  // on; the bound is the same.
   QElapsedTimer waited;
   waited.start();
   for (;;) {
     const qint64 left = waits.atStartMs - waited.elapsed();
     const int slice = static_cast<int>(std::clamp<qint64>(std::min<qint64>(left, waits.sliceMs), 1, waits.atStartMs));
     const bool last = left <= waits.sliceMs;
-    const Settling s = settleKeyCountersWithin(db, slice, true, "at the start", last);
-    if (s != Settling::Held || last) return s == Settling::Settled;
+    const Settling s = attempt(slice, last);
+    if (s != Settling::Held || last) return s;
     waits.whileHeld(static_cast<int>(waited.elapsed()));
   }
+}
+
+// SQLite's readers wait for no one, so the start's reading passes a file
+// another computer is writing; its first writes (the settings, the version's
+// marks) would then wait in silence for the file. With the start's window, the
+// start waits here, in slices, until it may write or its bound has passed.
+void waitForTheFileAtStart(Database& db) {
+  if (!db.isSQLite() || !keyCounterWaits().whileHeld) return;
+  const int busyTimeout = db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+  const auto resetWait = qScopeGuard([&] {
+    try {
+      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
+    } catch (const DbError&) {
+    }
+  });
+  triedInSlices([&](int slice, bool) {
+    try {
+      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(slice));
+      // Taking the file for writing is the whole try; nothing is written.
+      SchemaTransaction tx(db, MainDatabaseKey::make());
+      return Settling::Settled;
+    } catch (const DbError& e) {
+      return e.kind() == DbError::Kind::Busy ? Settling::Held : Settling::Failed;
+    }
+  });
+}
+
+}  // namespace
+
+bool settleKeyCountersAtStart(Database& db) {
+  const KeyCounterWaits& waits = keyCounterWaits();
+  if (!waits.whileHeld) return settleKeyCountersWithin(db, waits.atStartMs, true, "at the start") == Settling::Settled;
+  // In slices, so that the start can say why it waits from the first second
+  // on; the bound is the same.
+  return triedInSlices([&](int slice, bool last) {
+           return settleKeyCountersWithin(db, slice, true, "at the start", last);
+         }) == Settling::Settled;
 }
 
 void settleKeyCountersInDoubt(Database& db) {
@@ -256,6 +295,7 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
       }
     } else {
       settleKeyCountersAtStart(*db);
+      waitForTheFileAtStart(*db);
     }
   } catch (...) {
     if (madeHere) {

@@ -51,7 +51,9 @@ struct KeyCounterWaits {
   int beforeSaveMs = 3000;  // before a save, while the counters are in doubt
   // At the start, when set: the wait is tried in slices of `sliceMs`, and
   // between two slices `whileHeld` runs with the time waited so far (the
-  // start's wait window shows itself and draws).
+  // start's wait window shows itself and draws). On SQLite the start then
+  // also waits so, within `atStartMs`, for a file another computer is
+  // writing, before its first writes.
   std::function<void(int waitedMs)> whileHeld = {};
   int sliceMs = 250;
 };

@@ -13,6 +13,7 @@
 
 #include "books/key_counters.h"
 #include "books/main_database.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/main_connection.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/held_books_wait.h"
@@ -75,6 +76,42 @@ TEST_P(HeldBooksWaitTest, TheStartSaysWhyItWaitsAndGoesOnWhenTheBooksAreLetGo) {
   // The window goes with the wait.
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(keyCounterWaits().whileHeld, nullptr);
+}
+
+// SQLite's readers pass a file another computer is writing, so a start with
+// no counter behind reads on; its first writes (the settings) would then wait
+// for the file in silence. The start waits for the file with its window
+// shown, and goes on once the other computer lets go.
+TEST_P(HeldBooksWaitTest, TheStartWaitsForAFileAnotherComputerIsWritingWithItsWindowShown) {
+  if (!db().isSQLite()) GTEST_SKIP() << "a server's readers and writers of other rows wait for no one";
+  ASSERT_FALSE(keyCountersLag(db(), KeyCounterScope::Start));
+  auto other = openAnother();
+  execBehindTheGuards(*other, QStringLiteral("BEGIN IMMEDIATE"));
+  keyCounterWaits().atStartMs = 20000;
+  keyCounterWaits().sliceMs = 100;
+
+  bool shown = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != QLatin1String("HeldBooksWait") || !w->isVisible()) continue;
+      shown = true;
+      execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
+      watch.stop();
+    }
+  });
+  watch.start();
+  MainConnectResult started;
+  {
+    HeldBooksWait wait;
+    started = connectMainDatabase(fresh().info().toString(), false);
+  }
+  ASSERT_TRUE(started.db) << started.error.toStdString();
+  EXPECT_TRUE(shown);
+  // The file is free: the start's first write (a setting) goes at once.
+  started.db->execRaw(QStringLiteral("PRAGMA busy_timeout = 0"));
+  EXPECT_NO_THROW(PrefMngStore(*started.db).writeBoolean(QStringLiteral("LIVRE_COMPTE"), false));
 }
 
 INSTANTIATE_ENGINES(HeldBooksWaitTest);
