@@ -1,11 +1,20 @@
 #pragma once
-// The books compared whole and sent through the program's own backup and
-// restore, for the tests that show a refused save leaves books that restore.
+// Books kept as the program keeps them, compared whole and sent through the
+// program's own backup and restore: for the tests that show a refused save
+// leaves books that restore.
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QStringList>
 
+#include "books/fiscal_year.h"
+#include "books/postings.h"
+#include "books/rights.h"
 #include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
+#include "books/session.h"
+#include "books/session_texts.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
@@ -32,3 +41,28 @@ inline QString backupAndRestoreBooks(Database& db, const QString& dir) {
   }
   return QString();
 }
+
+// The day every save of these tests is made on.
+inline const QString kBoundsDay = QStringLiteral("1403/02/10");
+
+// Books as the program keeps them (the layout recorded, the first year), the
+// administrator logged in and the clock at `kBoundsDay`.
+class SavedBooksTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(upgradeSchema(db()).ok);
+    FiscalYearGuard::setClock([] { return kBoundsDay; }, [] { return QStringLiteral("09:00:00"); });
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    makeFirstYear(db());
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    FiscalYearGuard::resetClock();
+    EngineTest::TearDown();
+  }
+
+  PostingContext ctx() { return PostingContext{db(), QStringLiteral("tester"), QString()}; }
+  QStringList rows() { return booksRows(db()); }
+  QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
+};

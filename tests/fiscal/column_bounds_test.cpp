@@ -44,26 +44,8 @@
 
 namespace {
 
-const QString kBoundsDay = QStringLiteral("1403/02/10");
-
-class ColumnBoundsTest : public EngineTest {
+class ColumnBoundsTest : public SavedBooksTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    // Books as the program keeps them: the layout recorded, the first year.
-    ASSERT_TRUE(upgradeSchema(db()).ok);
-    FiscalYearGuard::setClock([] { return kBoundsDay; }, [] { return QStringLiteral("09:00:00"); });
-    Session::instance().logIn(sessiontext::administrator(), fullRights());
-    makeFirstYear(db());
-  }
-  void TearDown() override {
-    Session::instance().reset();
-    FiscalYearGuard::resetClock();
-    EngineTest::TearDown();
-  }
-
-  PostingContext ctx() { return PostingContext{db(), QStringLiteral("tester"), QString()}; }
-
   // An article of warehouse "1" through the goods save, with the buy price
   // and opening stock typed as the dialog's boxes hold them; its code, or
   // nothing when the save refused it.
@@ -93,8 +75,6 @@ class ColumnBoundsTest : public EngineTest {
     return saveInvoice(ctx(), invoice, settlement, kindInfo(kind).word).has_value();
   }
 
-  QStringList rows() { return booksRows(db()); }
-  QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
 
   double stockOf(qint64 code) {
     return db().scalar(QStringLiteral("SELECT tedad FROM anbar WHERE cod = ?"), {code}).toDouble();

@@ -28,26 +28,8 @@
 
 namespace {
 
-const QString kKitchenDay = QStringLiteral("1403/02/10");
-
-class GoodsBoundsTest : public EngineTest {
+class GoodsBoundsTest : public SavedBooksTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    // Books as the program keeps them: the layout recorded, the first year.
-    ASSERT_TRUE(upgradeSchema(db()).ok);
-    FiscalYearGuard::setClock([] { return kKitchenDay; }, [] { return QStringLiteral("09:00:00"); });
-    Session::instance().logIn(sessiontext::administrator(), fullRights());
-    makeFirstYear(db());
-  }
-  void TearDown() override {
-    Session::instance().reset();
-    FiscalYearGuard::resetClock();
-    EngineTest::TearDown();
-  }
-
-  PostingContext ctx() { return PostingContext{db(), QStringLiteral("tester"), QString()}; }
-
   // An article with a second unit of `ratio` first units, through the goods
   // save; its code, or nothing when the save refused it.
   std::optional<qint64> article(const QString& name, const QString& ratio) {
@@ -73,15 +55,13 @@ class GoodsBoundsTest : public EngineTest {
     KitchenEntry e;
     e.book = book;
     e.kid = code;
-    e.tarikh = kKitchenDay;
+    e.tarikh = kBoundsDay;
     e.quantity = 1;
     e.secondUnit = true;
     e.price = price;
     return saveKitchenEntry(ctx(), e);
   }
 
-  QStringList rows() { return booksRows(db()); }
-  QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
 };
 
 std::string shownKitchenMessages(const ScriptedMessages& m) { return m.shown().join(QLatin1Char('\n')).toStdString(); }
