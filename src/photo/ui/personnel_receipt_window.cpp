@@ -274,11 +274,7 @@ void PersonnelReceiptWindow::resetForShow() {
 }
 
 void PersonnelReceiptWindow::openNew() {
-  // A receipt still open with its work asks before it makes way.
-  if (isVisible() && holdsUnsavedWork() && !close()) {
-    showCentred();
-    return;
-  }
+  if (!madeWay()) return;
   opened_.reset();
   startNew(ReceiptCounters::personnelCounter());
   showCentred();
@@ -286,10 +282,7 @@ void PersonnelReceiptWindow::openNew() {
 }
 
 bool PersonnelReceiptWindow::openChange(qint64 fid) {
-  if (isVisible() && holdsUnsavedWork() && !close()) {
-    showCentred();
-    return false;
-  }
+  if (!madeWay()) return false;
   const std::optional<StoredPhotoReceipt> stored = startChange(fid);
   if (!stored) return false;
   showStoredReceipt(fid, *stored);

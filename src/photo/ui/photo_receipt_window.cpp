@@ -144,6 +144,12 @@ void PhotoReceiptWindow::showCentred() {
   activateWindow();
 }
 
+bool PhotoReceiptWindow::madeWay() {
+  if (!isVisible() || !holdsUnsavedWork() || close()) return true;
+  showCentred();
+  return false;
+}
+
 void PhotoReceiptWindow::startNew(const QString& counter) {
   hide();
   newchgrec = -1;

@@ -111,6 +111,9 @@ class PhotoReceiptWindow : public QWidget {
 
   // The window over the main window, centred when it was hidden.
   void showCentred();
+  // Before the window takes another receipt: one still open with its work
+  // asks first (the close question); false when it stays, shown again.
+  bool madeWay();
   // The window emptied for a new receipt numbered by `counter`.
   void startNew(const QString& counter);
   // The stored receipt `fid` for a change, the window emptied for it; told

@@ -393,11 +393,7 @@ void ServiceReceiptWindow::fillSuggestions() {
 }
 
 void ServiceReceiptWindow::openNew(int kindIndex) {
-  // A receipt still open with its work asks before it makes way.
-  if (isVisible() && holdsUnsavedWork() && !close()) {
-    showCentred();
-    return;
-  }
+  if (!madeWay()) return;
   startNew(ReceiptCounters::serviceCounter());
   oldInvRemain = 0;
   cmbfkh->setCurrentIndex(std::clamp(kindIndex, 0, 3));
@@ -407,10 +403,7 @@ void ServiceReceiptWindow::openNew(int kindIndex) {
 }
 
 bool ServiceReceiptWindow::openChange(qint64 fid) {
-  if (isVisible() && holdsUnsavedWork() && !close()) {
-    showCentred();
-    return false;
-  }
+  if (!madeWay()) return false;
   const std::optional<StoredPhotoReceipt> stored = startChange(fid);
   if (!stored) return false;
   chkprn->setChecked(false);
