@@ -57,6 +57,22 @@ class KeyCounterDoubtTest : public InvoicingTest {
     return started;
   }
 
+  // Another computer holding, past the bounds, what the settling of the
+  // counters needs: on the server the counter's table (against its locked
+  // move) and a construction table alone (against the reading of every
+  // column the counter feeds); on SQLite the file.
+  std::unique_ptr<Database> holdWhatTheSettlingNeeds() {
+    auto other = books().fresh().openAnother();
+    if (db().isSQLite()) {
+      execBehindTheGuards(*other, QStringLiteral("BEGIN IMMEDIATE"));
+      return other;
+    }
+    execBehindTheGuards(*other, QStringLiteral("BEGIN"));
+    other->execRaw(QStringLiteral("LOCK TABLE wnextfakid IN SHARE UPDATE EXCLUSIVE MODE"));
+    other->execRaw(QStringLiteral("LOCK TABLE uzamin IN ACCESS EXCLUSIVE MODE"));
+    return other;
+  }
+
   // The invoice keys two headers share.
   QStringList repeatedKeys(Database& on) {
     QStringList out;
@@ -113,10 +129,7 @@ TEST_P(KeyCounterDoubtTest, ASaveThatMeetsAKeyOfALaggingCounterIsToldToTryAgainA
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(sell(db()).has_value());
   db().scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('wnextfakid', 'akey'), 1, false)"));
 
-  auto other = books().fresh().openAnother();
-  execBehindTheGuards(*other, QStringLiteral("BEGIN"));
-  other->execRaw(QStringLiteral("LOCK TABLE wnextfakid IN SHARE UPDATE EXCLUSIVE MODE"));
-  other->execRaw(QStringLiteral("LOCK TABLE uzamin IN ACCESS EXCLUSIVE MODE"));
+  auto other = holdWhatTheSettlingNeeds();
   auto started = start();
   ASSERT_TRUE(started);
   EXPECT_TRUE(started->keyCountersInDoubt());
@@ -180,14 +193,7 @@ TEST_P(KeyCounterDoubtTest, ASaveWhoseCountersCannotBeSettledIsToldToTryAgainAnd
   ASSERT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
   const QStringList rowsBefore = tableRows(db(), QStringLiteral("faktorl"));
 
-  auto other = books().fresh().openAnother();
-  if (db().isSQLite()) {
-    execBehindTheGuards(*other, QStringLiteral("BEGIN IMMEDIATE"));
-  } else {
-    execBehindTheGuards(*other, QStringLiteral("BEGIN"));
-    other->execRaw(QStringLiteral("LOCK TABLE wnextfakid IN SHARE UPDATE EXCLUSIVE MODE"));
-    other->execRaw(QStringLiteral("LOCK TABLE uzamin IN ACCESS EXCLUSIVE MODE"));
-  }
+  auto other = holdWhatTheSettlingNeeds();
   auto started = start();
   ASSERT_TRUE(started);
   EXPECT_TRUE(started->keyCountersInDoubt());
