@@ -438,12 +438,8 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
     setValues << m.amount;
     if (guarded) moveValues << m.amount;
   }
-  for (const Assignment& a : rest.alsoSet) {
-    const int i = columnOf(t, a.column);
-    sets << t.def->columns.at(i).name + QStringLiteral("=?");
-    setValues << judgedValue(t, i, a.value, subject);
-    columns << a.column;
-  }
+  judgeAssignments(table, rest.alsoSet, setValues, sets, subject);
+  for (const Assignment& a : rest.alsoSet) columns << a.column;
   QVariantList whereValues;
   const QString whereSql = whereClause(db_, where, whereValues);
   if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
