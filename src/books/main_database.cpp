@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include "books/key_counters.h"
 #include "books/reader_role.h"
@@ -89,20 +88,34 @@ void removeNewDatabase(const ConnectionInfo& info) {
 // later try settles them.
 enum class Settling { Settled, Held, Failed };
 
-Settling settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const char* when, bool logHeld = true) {
-  // On SQLite the wait is the connection's busy timeout, set back after.
-  int busyTimeout = -1;
-  if (db.isSQLite()) {
-    busyTimeout = db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
-    db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
-  }
-  const auto resetWait = qScopeGuard([&] {
-    if (busyTimeout < 0) return;
+// SQLite: the connection's busy timeout (its wait for a file another
+// connection is writing), set back to what it was when this ends. Nothing on
+// a server.
+class KeptBusyTimeout {
+ public:
+  explicit KeptBusyTimeout(Database& db)
+      : db_(db), was_(db.isSQLite() ? db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt() : -1) {}
+  ~KeptBusyTimeout() {
     try {
-      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
+      set(was_);
     } catch (const DbError&) {
     }
-  });
+  }
+  KeptBusyTimeout(const KeptBusyTimeout&) = delete;
+  KeptBusyTimeout& operator=(const KeptBusyTimeout&) = delete;
+  void set(int ms) {
+    if (was_ >= 0) db_.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+  }
+
+ private:
+  Database& db_;
+  const int was_;
+};
+
+Settling settleKeyCountersWithin(Database& db, int waitMs, bool lockTables, const char* when, bool logHeld = true) {
+  // On SQLite the wait is the connection's busy timeout, set back after.
+  KeptBusyTimeout wait(db);
+  wait.set(waitMs);
   bool settled = false;
   bool held = false;
   try {
@@ -174,16 +187,10 @@ Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& at
 // start waits here, in slices, until it may write or its bound has passed.
 void waitForTheFileAtStart(Database& db) {
   if (!db.isSQLite() || !keyCounterWaits().whileHeld) return;
-  const int busyTimeout = db.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
-  const auto resetWait = qScopeGuard([&] {
-    try {
-      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
-    } catch (const DbError&) {
-    }
-  });
+  KeptBusyTimeout wait(db);
   triedInSlices([&](int slice, bool) {
     try {
-      db.execRaw(QStringLiteral("PRAGMA busy_timeout = %1").arg(slice));
+      wait.set(slice);
       // Taking the file for writing is the whole try; nothing is written.
       SchemaTransaction tx(db, MainDatabaseKey::make());
       return Settling::Settled;
