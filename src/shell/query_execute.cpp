@@ -542,11 +542,30 @@ void runPostgresStatement(const ConnectionInfo& info, const QString& text, int t
   // An empty schema is no part of the database: dropped when nothing is in
   // it (a failure, another's object or no right to drop it, keeps it).
   pgRun(conn, QStringLiteral("SAVEPOINT daftar_own_schema"));
+  bool kept = false;
   try {
     pgRun(conn, QStringLiteral("DROP SCHEMA %1").arg(own));
     pgRun(conn, QStringLiteral("RELEASE SAVEPOINT daftar_own_schema"));
   } catch (const DbError&) {
     pgRun(conn, QStringLiteral("ROLLBACK TO SAVEPOINT daftar_own_schema"));
+    kept = true;
+  }
+  // The query tool reads the user's own tables too (its reader, where the
+  // database has one): what the role made, it lets the reader read.
+  const QString reader = readerRoleName(info.database);
+  if (kept && scalarText(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname = $1"), {reader}) ==
+                  QLatin1String("1")) {
+    const QString quotedReader = scalarText(QStringLiteral("SELECT quote_ident($1)"), {reader});
+    pgRun(conn, QStringLiteral("SAVEPOINT daftar_own_reader"));
+    try {
+      pgRun(conn, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(own, quotedReader));
+      pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
+      pgRun(conn, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(own, quotedReader));
+      pgRun(conn, QStringLiteral("RESET ROLE"));
+      pgRun(conn, QStringLiteral("RELEASE SAVEPOINT daftar_own_reader"));
+    } catch (const DbError&) {
+      pgRun(conn, QStringLiteral("ROLLBACK TO SAVEPOINT daftar_own_reader"));
+    }
   }
   pgRun(conn, QStringLiteral("COMMIT"));
   rollback.done = true;

@@ -302,6 +302,10 @@ TEST_P(TypedStatementTest, TheServersRoleOnlyReadsTheBooks) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 0);
   EXPECT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 1);
+  // The query tool reads what the user keeps, by its name alone.
+  ASSERT_TRUE(prepareReaderRole(db()).ready);
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (3)")));
+  EXPECT_EQ(runReadOnlyQuery(fresh().info(), QStringLiteral("select a from user_t"), 30000).rows.at(0).at(0).toInt(), 3);
 }
 
 // A statement that runs longer than the tool's time is stopped, on either
