@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <memory>
+#include <utility>
 
 #include "books/reader_role.h"
 #include "books/schema/schema.h"
@@ -368,13 +369,13 @@ void runSqliteStatement(const ConnectionInfo& info, const QString& text, int tim
   if (rc != SQLITE_DONE) failed(rc);
   sqlite3_finalize(stmt.s);
   stmt.s = nullptr;
+  // The checks below are the program's own, a few small reads.
+  sqlite3_progress_handler(conn, 0, nullptr, nullptr);
 
   guard.checking = true;
   const QString depended = booksDependedOn(conn, guard, before);
   sqlite3_set_authorizer(conn, nullptr, nullptr);
   if (!depended.isEmpty()) throw StatementRefused(querytext::booksStructureRefused(booksName(depended)));
-  if (deadline.passed) throw QueryTimedOut(typedSecondsOf(timeoutMs));
-  sqlite3_progress_handler(conn, 0, nullptr, nullptr);
   sqliteCommand(conn, "COMMIT");
 }
 
@@ -392,7 +393,11 @@ PGconn* typedPgHandle(Database& db) {
 }
 
 struct TypedPgResult {
-  PGresult* r;
+  PGresult* r = nullptr;
+  explicit TypedPgResult(PGresult* result) : r(result) {}
+  TypedPgResult(TypedPgResult&& other) noexcept : r(std::exchange(other.r, nullptr)) {}
+  TypedPgResult(const TypedPgResult&) = delete;
+  TypedPgResult& operator=(const TypedPgResult&) = delete;
   ~TypedPgResult() { PQclear(r); }
 };
 
