@@ -274,8 +274,9 @@ TEST_P(TypedStatementTest, TheServersRoleRefusesWhatTouchesTheBooks) {
 }
 
 // The role of typed statements cannot log in, holds no power, is a member of
-// no role, holds no right on the books but reading, may make nothing in their
-// schema and goes with its database.
+// no role, holds no right on the books but reading and may make nothing in
+// their schema; its own schema is there only while it keeps something, and
+// the query tool reads what it keeps.
 TEST_P(TypedStatementTest, TheServersRoleOnlyReadsTheBooks) {
   if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
   const StatementRole role = prepareStatementRole(db());
