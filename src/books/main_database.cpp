@@ -247,6 +247,7 @@ void dropPostgresDatabase(const ConnectionInfo& info) {
   auto m = openMaintenance(info);
   m->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
   dropReaderRole(*m, info.database);
+  dropStatementRole(*m, info.database);
 }
 
 std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill, bool* created) {

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+#include <functional>
 
 #include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
@@ -39,9 +40,7 @@ constexpr qint64 kReaderLock = 0x6461667461720002LL;
 // read-only transaction and a role that has no right on the sequence; and
 // the advisory locks, which the program's sessions take and which write
 // nothing (a query waits for none of them: its lock_timeout).
-const QString kWideFunctions = QStringLiteral(
-    "SELECT p.oid::regprocedure::text, p.proacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(p.proacl) a "
-    "WHERE a.grantee = 0 AND a.privilege_type = 'EXECUTE') FROM pg_proc p WHERE "
+const QString kWideNames = QStringLiteral(
     "(p.proname IN ('set_config', 'loread', 'lowrite', 'pg_stat_file', 'pg_reload_conf', 'pg_rotate_logfile', "
     "'pg_rotate_logfile_old', 'pg_logfile_rotate', 'pg_logical_emit_message', 'txid_current', 'pg_current_xact_id', "
     "'pg_notify', 'pg_export_snapshot', 'pg_cancel_backend', 'pg_terminate_backend', 'pg_log_backend_memory_contexts', "
@@ -54,8 +53,19 @@ const QString kWideFunctions = QStringLiteral(
     "OR p.proname LIKE 'pg\\_ls\\_%' OR p.proname LIKE 'pg\\_file\\_%' "
     "OR p.proname LIKE 'pg\\_create\\_%replication\\_slot' OR p.proname LIKE 'pg\\_copy\\_%replication\\_slot' "
     "OR p.proname LIKE 'pg\\_logical\\_slot\\_%' OR p.proname LIKE 'pg\\_replication\\_origin\\_%' "
-    "OR p.proname LIKE 'pg\\_stat\\_reset%' OR p.proname LIKE 'pg\\_wal\\_replay\\_%') "
-    "AND has_function_privilege(?::name, p.oid, 'EXECUTE') ORDER BY 1");
+    "OR p.proname LIKE 'pg\\_stat\\_reset%' OR p.proname LIKE 'pg\\_wal\\_replay\\_%')");
+
+// The functions of `names` (an SQL condition on p) the role named by the
+// statement's one value may run, with whether everyone may.
+QString wideFunctionsQuery(const QString& names) {
+  return QStringLiteral(
+             "SELECT p.oid::regprocedure::text, p.proacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(p.proacl) a "
+             "WHERE a.grantee = 0 AND a.privilege_type = 'EXECUTE') FROM pg_proc p WHERE %1 "
+             "AND has_function_privilege(?::name, p.oid, 'EXECUTE') ORDER BY 1")
+      .arg(names);
+}
+
+const QString kWideFunctions = wideFunctionsQuery(kWideNames);
 
 // The setting that bounds the temporary files of a query; see the runner.
 constexpr char kTempFileLimit[] = "temp_file_limit";
@@ -272,6 +282,236 @@ void dropReaderRole(Database& maintenance, const QString& database) {
   }
   try {
     maintenance.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+  } catch (const DbError&) {
+  }
+}
+
+// ---------------------------------------------------------------- the typed statement's role
+
+namespace {
+
+// The functions that wait for an advisory lock. The program's sessions take
+// their hold with the forms that do not wait (pg_try_advisory_lock_shared,
+// pg_try_advisory_lock) and let go with pg_advisory_unlock; a typed
+// statement that waited for the sessions' key alone, its lock_timeout set
+// aside by the text itself, would make every other computer's start fail
+// behind it for as long as it ran.
+const QString kWaitingLockNames = QStringLiteral(
+    "p.proname IN ('pg_advisory_lock', 'pg_advisory_lock_shared', 'pg_advisory_xact_lock', "
+    "'pg_advisory_xact_lock_shared')");
+
+struct StatementRoleState {
+  bool exists = false;
+  bool powers = false;
+  QStringList groups;
+  bool sessionMember = false;
+  // Any right on a table, view or sequence of the books' schema beyond
+  // reading a table or view (its own, a column's, or everyone's).
+  QString bookRight;
+  // An object of the books' schema it owns.
+  QString owned;
+  bool schemaCreate = false;  // it may make objects in the books' schema
+  bool temporary = false;  // it may make the session's temporary objects
+  bool unreadable = false;  // a table or view of the books it may not read
+  QList<WideFunction> wide;  // the server's functions beyond reading, and the waiting locks
+  bool sessionSuper = false;
+  QString owner;  // the database's owner, quoted
+  bool ownerMember = true;
+
+  bool ready() const {
+    return exists && !powers && groups.isEmpty() && sessionMember && bookRight.isEmpty() && owned.isEmpty() &&
+           !schemaCreate && temporary && wide.isEmpty();
+  }
+  bool complete() const { return ready() && !unreadable && ownerMember; }
+};
+
+StatementRoleState readStatementRoleState(Database& db, const QString& name) {
+  StatementRoleState s;
+  s.sessionSuper = db.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user")).toBool();
+  {
+    QSqlQuery role = db.query(
+        QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolcanlogin OR r.rolreplication OR "
+                       "r.rolbypassrls, pg_has_role(session_user, r.oid, 'MEMBER'), "
+                       "has_schema_privilege(r.oid, current_schema(), 'CREATE'), "
+                       "has_database_privilege(r.oid, current_database(), 'TEMPORARY') FROM pg_roles r "
+                       "WHERE r.rolname = ?"),
+        {name});
+    if (!role.next()) return s;
+    s.exists = true;
+    s.powers = role.value(0).toBool();
+    s.sessionMember = role.value(1).toBool();
+    s.schemaCreate = role.value(2).toBool();
+    s.temporary = role.value(3).toBool();
+  }
+  {
+    QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
+                                               "JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
+                                               "WHERE r.rolname = ?"),
+                                {name});
+    while (groups.next()) s.groups << groups.value(0).toString();
+  }
+  s.bookRight =
+      db.scalar(QStringLiteral(
+                    "SELECT min(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "WHERE n.nspname = current_schema() AND ((c.relkind IN ('r', 'v', 'm', 'p', 'f') AND "
+                    "(has_table_privilege(?::name, c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') OR "
+                    "has_any_column_privilege(?::name, c.oid, 'INSERT, UPDATE, REFERENCES'))) OR (c.relkind = 'S' AND "
+                    "has_sequence_privilege(?::name, c.oid, 'USAGE, UPDATE')))"),
+                {name, name, name})
+          .toString();
+  s.owned = db.scalar(QStringLiteral("SELECT min(x.name) FROM (SELECT c.relname::text AS name FROM pg_class c "
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_roles r ON r.oid = c.relowner "
+                                     "WHERE n.nspname = current_schema() AND r.rolname = ? UNION ALL "
+                                     "SELECT p.proname::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                     "JOIN pg_roles r ON r.oid = p.proowner WHERE n.nspname = current_schema() AND "
+                                     "r.rolname = ? UNION ALL SELECT n.nspname::text FROM pg_namespace n JOIN pg_roles r "
+                                     "ON r.oid = n.nspowner WHERE n.nspname = current_schema() AND r.rolname = ?) x"),
+                      {name, name, name})
+                .toString();
+  s.unreadable = db.scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                                          "AND NOT has_table_privilege(?::name, c.oid, 'SELECT')"),
+                           {name})
+                     .toInt() > 0;
+  {
+    QSqlQuery wide =
+        db.query(wideFunctionsQuery(QStringLiteral("(%1 OR %2)").arg(kWideNames, kWaitingLockNames)), {name});
+    while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
+  }
+  {
+    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
+                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
+                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
+                               {name});
+    if (owner.next()) {
+      s.owner = owner.value(0).toString();
+      s.ownerMember = owner.value(1).toBool();
+    }
+  }
+  return s;
+}
+
+// Runs a change that the connected user may not have the right to make, on
+// a savepoint of its own: a refusal leaves the rest of the work.
+void tryChange(Database& db, const std::function<void()>& change) {
+  try {
+    SchemaTransaction step(db, ReaderRoleKey::make());
+    change();
+    step.commit();
+  } catch (const DbError&) {
+  }
+}
+
+void makeStatementRoleReady(Database& db, const QString& name) {
+  SchemaTransaction tx(db, ReaderRoleKey::make());
+  db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+  db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
+  StatementRoleState s = readStatementRoleState(db, name);
+  if (!s.exists) {
+    db.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(name));
+    s = readStatementRoleState(db, name);
+  } else if (s.powers) {
+    db.execRaw(QStringLiteral("ALTER ROLE %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOLOGIN NOREPLICATION NOBYPASSRLS "
+                              "NOINHERIT")
+                   .arg(name));
+  }
+  for (const QString& group : s.groups) db.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(group, name));
+  const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+  const QString database = db.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
+  // The books: read, never written, and nothing of them its own. Only their
+  // owner (or a superuser) may change what was given on them.
+  if (!s.bookRight.isEmpty() || s.unreadable) {
+    tryChange(db, [&] {
+      db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, name));
+      db.execRaw(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, name));
+      db.execRaw(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(schema, name));
+      db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
+    });
+  }
+  // Nothing made in the books' schema: a function or operator there could
+  // stand in for the server's own in the program's statements, which run
+  // with the rights of the program's user. Everyone may make objects in it on
+  // a server older than 15 (the owner of the database keeps the right).
+  if (s.schemaCreate) {
+    tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, name)); });
+    if (s.sessionSuper &&
+        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool()) {
+      const bool ownerIsSuper =
+          db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
+                                   "WHERE d.datname = current_database()"))
+              .toBool();
+      if (!ownerIsSuper && !s.owner.isEmpty())
+        db.execRaw(QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, s.owner));
+      db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(schema));
+    }
+  }
+  // Its statement runs inside a function of the session's temporary schema.
+  if (!s.temporary)
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
+  if (s.sessionSuper) {
+    const bool ownerIsSuper =
+        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
+                                 "WHERE d.datname = current_database()"))
+            .toBool();
+    for (const WideFunction& f : s.wide) {
+      if (f.everyone) {
+        if (!ownerIsSuper && !s.owner.isEmpty())
+          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
+        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
+      }
+      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
+    }
+  }
+  if (!s.sessionSuper && !s.sessionMember) {
+    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
+    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
+  }
+  if (!s.ownerMember && !s.owner.isEmpty())
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+  tx.commit();
+}
+
+// Why the role is not ready, for the message.
+QString statementRoleFault(const StatementRoleState& s) {
+  if (!s.bookRight.isEmpty()) return QStringLiteral("it holds a right on %1").arg(s.bookRight);
+  if (!s.owned.isEmpty()) return QStringLiteral("it owns %1").arg(s.owned);
+  if (s.schemaCreate) return QStringLiteral("it may create objects in the schema of the books");
+  if (!s.wide.isEmpty()) return QStringLiteral("it may run %1").arg(s.wide.first().signature);
+  if (s.exists && !s.temporary) return QStringLiteral("it may not make temporary objects");
+  return QString();
+}
+
+}  // namespace
+
+QString statementRoleName(const QString& database) {
+  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("daftar_statement_") + QString::fromLatin1(digest.left(24));
+}
+
+StatementRole prepareStatementRole(Database& db) {
+  StatementRole r;
+  r.name = statementRoleName(db.info().database);
+  if (readStatementRoleState(db, r.name).complete()) {
+    r.ready = true;
+    return r;
+  }
+  try {
+    makeStatementRoleReady(db, r.name);
+  } catch (const DbError& e) {
+    r.reason = e.text();
+  }
+  const StatementRoleState made = readStatementRoleState(db, r.name);
+  r.ready = made.ready();
+  if (r.ready)
+    r.reason.clear();
+  else if (r.reason.isEmpty())
+    r.reason = statementRoleFault(made);
+  return r;
+}
+
+void dropStatementRole(Database& maintenance, const QString& database) {
+  try {
+    maintenance.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(statementRoleName(database)));
   } catch (const DbError&) {
   }
 }

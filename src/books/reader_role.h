@@ -59,3 +59,40 @@ ReaderRole prepareReaderRole(Database& db);
 // Drops the reader of a database that is gone (tests and tools only); an
 // error is ignored.
 void dropReaderRole(Database& maintenance, const QString& database);
+
+// ---- the typed statement's role
+//
+// The administrator's typed statement (the query window's "Execute") runs on
+// a PostgreSQL main database under a role of its own, made as the reader is
+// and named after the database ("daftar_statement_" and the same digest). It
+// makes and writes tables of its own, in a schema of its name, and reads the
+// books; the server keeps it from everything else:
+// - it cannot log in, holds no power of its own and is a member of no role;
+// - it reads every table and view of the books' schema and holds no other
+//   right on any of them or on their sequences (neither its own, nor a
+//   column's, nor everyone's), owns nothing there and may make nothing there
+//   (a function there could stand in for the server's own in the program's
+//   statements): where everyone may make objects in that schema (a server
+//   older than 15), a superuser takes that from everyone and gives it to the
+//   database's owner;
+// - it may make temporary objects, which its statement's wrapper is;
+// - it cannot run the functions the reader cannot, nor those that wait for
+//   an advisory lock (taken from everyone in this database and given back to
+//   its owner, as the reader's are: the program's sessions take their hold
+//   with the forms that wait for nothing);
+// - the connected user and the database's owner may take it on (SET ROLE).
+// Its schema is made by the statement that first keeps a table there, and
+// dropped again in the same transaction when nothing is left in it.
+struct StatementRole {
+  QString name;  // of the role and of its schema
+  bool ready = false;
+  QString reason;  // why it is not ready
+};
+
+QString statementRoleName(const QString& database);
+// Makes the role of the connected database ready as far as the connected
+// user may (a superuser's session makes it ready whole). Outside a
+// transaction; PostgreSQL only.
+StatementRole prepareStatementRole(Database& db);
+// Drops the role of a database that is gone; an error is ignored.
+void dropStatementRole(Database& maintenance, const QString& database);

@@ -567,6 +567,21 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   // rights (books/reader_role.h), else the session's user is a superuser.
   const QByteArray tempLimit =
       QStringLiteral("SET LOCAL temp_file_limit = %1").arg(limits.heapBytes() / 1024).toLatin1();
+  // The tables the user keeps of his own (the typed statement's schema,
+  // books/reader_role.h) are found after the program's.
+  {
+    const QByteArray own = statementRoleName(info.database).toUtf8();
+    const char* values[] = {own.constData()};
+    PgResult path{PQexecParams(conn,
+                               "SELECT current_setting('search_path') || ', ' || quote_ident(nspname) "
+                               "FROM pg_catalog.pg_namespace WHERE nspname = $1",
+                               1, nullptr, values, nullptr, nullptr, 0)};
+    if (PQresultStatus(path.r) != PGRES_TUPLES_OK) throw pgError(path.r, conn, sql);
+    if (PQntuples(path.r) == 1)
+      pgCommand(conn, (QStringLiteral("SET LOCAL search_path = ") + QString::fromUtf8(PQgetvalue(path.r, 0, 0)))
+                          .toUtf8()
+                          .constData());
+  }
   if (!reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
   if (reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());

@@ -131,6 +131,52 @@ inline QString booksWriteRefused(const QString& table) {
       .arg(table);
 }
 inline QString dropDone() { return QStringLiteral("اتمام عملیات"); }
+// The typed statement refused by the database's own guard: what it would
+// have touched is named (a left-to-right isolate); nothing was changed.
+inline QString booksStructureRefused(const QString& table) {
+  return QStringLiteral("این دستور به ساختار جدول «%1» از جداول دفاتر دست می زند (تغییر ساختار، حذف، تغییر نام، "
+                        "ایندکس، تریگر، نما یا جدولی وابسته به آن) و از اینجا اجرا نمی شود. هیچ تغییری انجام نشد.")
+      .arg(table);
+}
+inline QString settingRefused(const QString& pragma) {
+  return QStringLiteral("تنظیم «%1» از اینجا اجرا نمی شود: قفل، ساختار یا نگهداری فایل اطلاعات را تغییر می دهد. "
+                        "هیچ تغییری انجام نشد.")
+      .arg(pragma);
+}
+inline QString otherFileRefused(const QString& what) {
+  return QStringLiteral("این دستور فایل اطلاعات دیگری را وصل یا جدا می کند یا فایل اطلاعات را از نو می نویسد (%1) "
+                        "و از اینجا اجرا نمی شود. هیچ تغییری انجام نشد.")
+      .arg(what);
+}
+inline QString transactionRefused(const QString& statement) {
+  return QStringLiteral("دستور «%1» از اینجا اجرا نمی شود: هر دستور به تنهایی اجرا و ثبت می شود. هیچ تغییری انجام نشد.")
+      .arg(statement);
+}
+inline QString functionRefused(const QString& function) {
+  return QStringLiteral("این دستور تابع «%1» را به کار می برد که از اینجا اجازه اجرا ندارد. هیچ تغییری انجام نشد.")
+      .arg(function);
+}
+// A refusal of the server's role for the typed statement; the server's own
+// words (an isolate) follow on the next line.
+inline QString rightRefused(const QString& serverText) {
+  return QStringLiteral("این دستور کاری می کند که از اینجا اجازه آن نیست (جداول دفاتر، فایل ها و برنامه های سرور، "
+                        "قفل ها یا تغییر کاربر). هیچ تغییری انجام نشد.\r%1")
+      .arg(serverText);
+}
+inline QString statementRefused(const QString& what) {
+  return QStringLiteral("این دستور از اینجا اجرا نمی شود (%1). هیچ تغییری انجام نشد.").arg(what);
+}
+// A PostgreSQL server where the role of the typed statements cannot be made
+// ready by the connected user: nothing runs. The user, the role and the
+// server's reason are left-to-right isolates.
+inline QString noStatementRole(const QString& user, const QString& role, const QString& reason) {
+  QString text = QStringLiteral("دستورهای نوشته شده روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن "
+                                "نقش اجرای آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور دستوری را "
+                                "اجرا کند.\rنام نقش: %2")
+                     .arg(ltrIsolate(user), ltrIsolate(role));
+  if (!reason.isEmpty()) text += QLatin1Char('\r') + ltrIsolate(reason);
+  return text;
+}
 inline QString executeQuestion() {
   return QStringLiteral("متن نوشته شده مستقیما روی اطلاعات اجرا خواهد شد و قابل بازگشت نمی باشد.\rآیا ادامه می دهید؟");
 }

@@ -20,6 +20,7 @@
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "shell/query_execute.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 
@@ -341,15 +342,21 @@ bool runOfferedStatement(Database& db, const QString& text) {
 bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption) {
   if (!maintenanceAllowed(querytext::executeQuestion(), querytext::codePrompt(), caption)) return false;
   try {
+    // Any other statement runs behind the database's own guard, which
+    // refuses whatever would change the books (they change only through the
+    // program's windows, whose saves judge what they write), their files,
+    // locks or the server's powers.
     if (!runOfferedStatement(db, text)) {
-      // Any other write of the books' tables goes through the program's own
-      // windows, whose saves judge what they write.
-      const QString table = Database::guardedTableWritten(text);
-      if (!table.isEmpty()) {
-        fail(caption, querytext::booksWriteRefused(ltrIsolate(table)));
+      try {
+        runTypedStatement(db.info(), text, queryTimeoutSeconds() * 1000);
+      } catch (const QueryTimedOut& e) {
+        fail(caption, e.text());
+        return false;
+      } catch (const AppError& e) {
+        // A refusal, or a statement that cannot run here: the tool's message.
+        fail(caption, e.text());
         return false;
       }
-      db.execRaw(text);
     }
   } catch (const std::exception& e) {
     fail(caption, querytext::programError());

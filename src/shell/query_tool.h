@@ -91,10 +91,12 @@ void setMaintenanceCode(const QString& code);
 
 // ---- maintenance menu of the editor (administrator only)
 
-// Runs `text` as a statement on the main connection, after the confirmation
-// and the access code. Gives true when it ran. The two statements the menu
-// offers (below) are run by the books' writer; any other statement that
-// writes a table of the books is refused with a message, and nothing runs.
+// Runs `text` as a statement, after the confirmation and the access code.
+// Gives true when it ran. The two statements the menu offers (below) are run
+// by the books' writer; any other runs on a connection of its own behind the
+// database's own guard (shell/query_execute.h), which refuses, with a message
+// naming what it refused and changing nothing, whatever would touch the
+// books, the database's files and locks or the server's powers.
 bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption);
 // Drops the VAT columns of the goods and invoice rows, one after the other,
 // after the confirmation and the access code; each failure is shown and the

@@ -669,7 +669,16 @@ TEST_P(QueryMaintenanceTest, TheMenusStatementsRunAndNoOtherWriteOfTheBooks) {
   {
     ScriptedMessages m;
     EXPECT_TRUE(execute(QStringLiteral("CREATE TABLE user_notes (a INTEGER)"), m));
-    EXPECT_TRUE(db().tableExists(QStringLiteral("user_notes")));
+    // On a server the user's own tables are kept in the schema of the role
+    // his statements run under (books/reader_role.h).
+    if (db().isPostgres())
+      EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = ? "
+                                           "AND table_name = 'user_notes'"),
+                            {statementRoleName(db().info().database)})
+                    .toInt(),
+                1);
+    else
+      EXPECT_TRUE(db().tableExists(QStringLiteral("user_notes")));
   }
 }
 

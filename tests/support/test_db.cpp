@@ -126,8 +126,8 @@ QString catalogSignature(Database& db) {
         << QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM pg_db_role_setting "
                           "WHERE setdatabase IN (0, (SELECT oid FROM pg_database WHERE datname = current_database())))")
         << QStringLiteral("(SELECT count(*) FROM pg_prepared_xacts WHERE database = current_database())")
-        << QStringLiteral("(SELECT count(*) FROM pg_roles WHERE rolname = '%1')")
-               .arg(readerRoleName(db.info().database));
+        << QStringLiteral("(SELECT count(*) FROM pg_roles WHERE rolname IN ('%1', '%2'))")
+               .arg(readerRoleName(db.info().database), statementRoleName(db.info().database));
   return db.scalar(QStringLiteral("SELECT concat_ws(' ', ") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'))
       .toString();
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The administrator's typed statement (the query window's "Execute"), run
+// behind the database's own guard rather than behind a reading of its text.
+// It runs on a connection of its own to the main database, one statement a
+// text, in a transaction of its own that holds the database no longer than
+// the query tool's time:
+//
+// - SQLite: a connection of its own to the books' file, with SQLite's
+//   authorizer. The statement may read anything and make, change, write and
+//   drop tables, views, indexes and triggers of the user's own. It may not
+//   write a table of the books (directly or through a trigger), change,
+//   drop, rename, index, analyse or put a trigger on one, nor write SQLite's
+//   own key counters or statistics; it may not attach or detach a file or
+//   rewrite the whole file (VACUUM), begin or end a transaction, or use a
+//   setting (PRAGMA) that changes locking, the journal, the schema or the
+//   file: of the settings only reading one and those of its own connection
+//   or of reading a table's layout pass. A view it makes may not read a
+//   table of the books, nor a table it makes or changes name one of them in a
+//   reference: either would stand in the way of the program's own changes of
+//   its tables (checked on the file's own records before the commit).
+// - PostgreSQL: a connection of its own, under the database's role of typed
+//   statements (books/reader_role.h: it reads the books and writes only what
+//   it makes, in a schema of its own). The statement runs inside a function
+//   that takes on that role (SECURITY DEFINER), inside which the server
+//   refuses any change of role or session user, so no text can set it aside;
+//   with a statement timeout and a lock timeout (it waits for no lock). An
+//   object it makes that depends on a table of the books (a view, a
+//   function's body, a column of a table's row type, a reference) is refused
+//   before the commit, read from the server's own record of dependencies.
+//
+// A refusal raises StatementRefused with a Persian text that names what was
+// refused (the table, the setting, the function, or the server's words);
+// nothing of the statement stays.
+
+#include <QString>
+
+#include "foundation/db/database.h"
+
+struct ConnectionInfo;
+
+// The database's guard refused the typed statement; its text is the system's
+// Persian refusal.
+class StatementRefused : public AppError {
+ public:
+  using AppError::AppError;
+};
+
+// Runs `text` as described above, within `timeoutMs`. Raises
+// StatementRefused for a refusal, AppError with the tool's message for more
+// than one statement, for a server where the role cannot be made ready, and
+// when the database is held by another writer past the time; QueryTimedOut
+// (shell/query_runner.h) past the time; DbError with the database's text when
+// the statement itself fails.
+void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs);

@@ -1,0 +1,326 @@
+// The administrator's typed statement (the query window's "Execute") behind
+// the database's own guard: every statement that would touch the books, the
+// database's files and locks or the server's powers is refused in Persian,
+// naming what it refused, with the books as they were; a statement on a table
+// of the user's own runs as typed.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QUuid>
+
+#include "books/reader_role.h"
+#include "books/rights.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
+#include "shell/query_execute.h"
+#include "shell/query_runner.h"
+#include "shell/query_texts.h"
+#include "shell/query_tool.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
+#include "support/test_db.h"
+#include "support/test_transactions.h"
+
+namespace {
+
+class TypedStatementTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Session::instance().logIn(sessiontext::administrator(), Rights{});
+    db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh) "
+                                      "VALUES (7, 'x', 1, 'p', '1403/01/01-10:00:00', 100)"));
+    tag_ = QUuid::createUuid().toString(QUuid::Id128).left(12);
+  }
+  void TearDown() override {
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  bool pg() { return GetParam() == Engine::PostgreSQL; }
+  // Runs the text through Execute, as the administrator with the access code;
+  // gives whether it ran, and the last message in `shown`.
+  bool execute(const QString& text, QString* shown = nullptr) {
+    ScriptedMessages m;
+    m.expect(querytext::executeQuestion(), MR_YES);
+    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+    const bool ran = executeMaintenanceStatement(db(), text, querytext::caption());
+    if (shown) *shown = m.last();
+    return ran;
+  }
+  // What the books are: the layout of their tables, views and indexes, and
+  // what faktor01 holds.
+  QString books() {
+    QStringList parts;
+    if (pg()) {
+      QSqlQuery q = db().query(QStringLiteral(
+          "SELECT c.relname || ' ' || c.relkind::text || ' ' || coalesce(string_agg(a.attname || ':' || "
+          "format_type(a.atttypid, a.atttypmod), ',' ORDER BY a.attnum), '') FROM pg_class c "
+          "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND "
+          "a.attnum > 0 AND NOT a.attisdropped WHERE n.nspname = current_schema() GROUP BY c.relname, c.relkind "
+          "ORDER BY 1"));
+      while (q.next()) parts << q.value(0).toString();
+      parts << db().scalar(QStringLiteral("SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                                          "current_schema()"))
+                   .toString()
+            << db().scalar(QStringLiteral("SELECT count(*) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                                          "current_schema() AND r.rulename <> '_RETURN'"))
+                   .toString();
+    } else {
+      QSqlQuery q = db().query(QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM "
+                                              "sqlite_master WHERE name NOT LIKE 'user%' ORDER BY name"));
+      while (q.next()) parts << q.value(0).toString();
+      parts << db().scalar(QStringLiteral("SELECT group_concat(name || '=' || seq) FROM sqlite_sequence")).toString();
+    }
+    QSqlQuery rows = db().query(QStringLiteral("SELECT fakcode, kind, faknum, ghymatkolyfkh FROM faktor01"));
+    while (rows.next())
+      parts << rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString() + QLatin1Char(' ') +
+                   rows.value(2).toString() + QLatin1Char(' ') + rows.value(3).toString();
+    parts << QString::number(db().scalar(QStringLiteral("SELECT count(*) FROM faktorl")).toInt());
+    return parts.join(QLatin1Char('\n'));
+  }
+  // How many rows a table of the user's own holds, by the name Execute gave it.
+  int userRows(const QString& table) {
+    const QString schema = pg() ? statementRoleName(db().info().database) + QLatin1Char('.') : QString();
+    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + schema + table).toInt();
+  }
+  struct Refused {
+    QString statement;
+    QString message;  // the refusal, whole or its beginning (`startsWith`)
+    bool startsWith = false;
+  };
+  // Runs each statement and expects its refusal, with the books as before.
+  void expectRefused(const QList<Refused>& cases) {
+    const QString before = books();
+    for (const Refused& c : cases) {
+      SCOPED_TRACE(c.statement.toStdString());
+      QString shown;
+      EXPECT_FALSE(execute(c.statement, &shown));
+      if (c.startsWith)
+        EXPECT_TRUE(shown.startsWith(c.message)) << shown.toStdString();
+      else
+        EXPECT_EQ(shown, c.message);
+      EXPECT_EQ(books(), before);
+    }
+  }
+  QString tag_;
+  TempDataFolder folder_;
+};
+
+QString table(const char* name) { return ltrIsolate(QString::fromLatin1(name)); }
+
+// The structure refusal up to the table's name.
+QString structurePrefix() {
+  const QString whole = querytext::booksStructureRefused(QStringLiteral("\x01"));
+  return whole.left(whole.indexOf(QLatin1Char('\x01')));
+}
+
+}  // namespace
+
+// The statements the found faults named, and their neighbours, on the books'
+// file: each refused by SQLite's authorizer, naming the table, setting or
+// file, and the books stay as they were; the user's own tables, views and
+// triggers are made and written as typed, reading the books as they like.
+TEST_P(TypedStatementTest, TheFilesGuardRefusesWhatTouchesTheBooks) {
+  if (pg()) GTEST_SKIP() << "SQLite's authorizer";
+  ASSERT_TRUE(execute(QStringLiteral("CREATE TABLE user_t (a INTEGER)")));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE VIEW user_v AS SELECT a FROM user_t")));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE TRIGGER user_tr AFTER INSERT ON user_t BEGIN DELETE FROM 'faktor01'; END")));
+  ASSERT_TRUE(execute(
+      QStringLiteral("CREATE TRIGGER user_io INSTEAD OF INSERT ON user_v BEGIN UPDATE 'faktor01' SET faknum = 9; END")));
+  const QString write = querytext::booksWriteRefused(table("faktor01"));
+  const QString structure = querytext::booksStructureRefused(table("faktor01"));
+  expectRefused({
+      {QStringLiteral("delete from 'faktor01'"), write},
+      {QStringLiteral("update 'faktor01' set faknum = 1e30"), write},
+      {QStringLiteral("update [FAKTOR01] set faknum = 2"), write},
+      {QStringLiteral("insert into user_t values (1)"), write},  // through its trigger
+      {QStringLiteral("insert into user_v values (1)"), write},  // through an INSTEAD OF trigger
+      {QStringLiteral("with d as (select 1) delete from main.\"faktor01\""), write},
+      {QStringLiteral("update sqlite_sequence set seq = 0"), querytext::booksWriteRefused(table("sqlite_sequence"))},
+      {QStringLiteral("create trigger t1 after insert on 'faktor01' begin select 1; end"), structure},
+      {QStringLiteral("create temp trigger t2 after insert on main.faktor01 begin select 1; end"), structure},
+      {QStringLiteral("alter table faktor01 rename to faktor01_old"), structure},
+      {QStringLiteral("alter table faktor01 add column x integer"), structure},
+      {QStringLiteral("alter table faktor01 rename column faknum to n"), structure},
+      {QStringLiteral("drop table faktorl"), querytext::booksStructureRefused(table("faktorl"))},
+      {QStringLiteral("create index user_i on faktor01 (kind)"), structure},
+      {QStringLiteral("create unique index user_u on faktor01 (esmcode)"), structure},
+      {QStringLiteral("create view user_books as select * from faktor01"), structure},
+      {QStringLiteral("create view user_books as select a from user_t join faktor01 on fakcode = a"), structure},
+      {QStringLiteral("create table user_r (a integer references faktor01 (fakcode))"), structure},
+      {QStringLiteral("create table faktor01_x (a integer, foreign key (a) references \"faktor01\")"), structure},
+      {QStringLiteral("analyze faktor01"), structure},
+      {QStringLiteral("analyze"), structurePrefix(), true},  // whichever table of the books comes first
+      {QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("locking_mode = EXCLUSIVE")))},
+      {QStringLiteral("pragma journal_mode = delete"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("journal_mode = delete")))},
+      {QStringLiteral("pragma writable_schema = 1"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("writable_schema = 1")))},
+      {QStringLiteral("pragma schema_version = 1"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("schema_version = 1")))},
+      {QStringLiteral("pragma user_version = 99"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("user_version = 99")))},
+      {QStringLiteral("pragma wal_checkpoint(TRUNCATE)"),
+       querytext::settingRefused(ltrIsolate(QStringLiteral("wal_checkpoint = TRUNCATE")))},
+      {QStringLiteral("attach '%1/other.db' as other").arg(fresh().dir()),
+       querytext::otherFileRefused(ltrIsolate(QStringLiteral("ATTACH %1/other.db").arg(fresh().dir())))},
+      {QStringLiteral("vacuum"), querytext::otherFileRefused(ltrIsolate(QStringLiteral("VACUUM")))},
+      {QStringLiteral("vacuum into '%1/copy.db'").arg(fresh().dir()),
+       querytext::otherFileRefused(ltrIsolate(QStringLiteral("VACUUM")))},
+      {QStringLiteral("begin exclusive"), querytext::transactionRefused(ltrIsolate(QStringLiteral("BEGIN")))},
+      {QStringLiteral("select load_extension('x')"), querytext::functionRefused(ltrIsolate(QStringLiteral("load_extension")))},
+      {QStringLiteral("create table user_a (x); delete from faktor01"), querytext::oneStatementOnly()},
+  });
+  EXPECT_FALSE(QFile::exists(fresh().dir() + QStringLiteral("/copy.db")));
+  EXPECT_FALSE(db().tableExists(QStringLiteral("user_a")));
+  EXPECT_FALSE(db().tableExists(QStringLiteral("user_r")));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+  // Another computer writes the file at once: no lock was left behind.
+  auto other = openAnother();
+  EXPECT_NO_THROW(
+      other->execRaw(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey) VALUES ('mes', '1')")));
+
+  // The user's own, as typed.
+  EXPECT_TRUE(execute(QStringLiteral("DROP TRIGGER user_tr")));
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t select fakcode from faktor01")));
+  EXPECT_TRUE(execute(QStringLiteral("update user_t set a = a + 1")));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT a FROM user_t")).toInt(), 8);
+  EXPECT_TRUE(execute(QStringLiteral("create table user_c (k integer primary key autoincrement, n)")));
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_c (n) select kind from faktor01")));
+  EXPECT_TRUE(execute(QStringLiteral("alter table user_c rename to user_d")));
+  EXPECT_TRUE(execute(QStringLiteral("create index user_di on user_d (n)")));
+  EXPECT_TRUE(execute(QStringLiteral("analyze user_d")));
+  EXPECT_TRUE(execute(QStringLiteral("pragma table_info(faktor01)")));
+  EXPECT_TRUE(execute(QStringLiteral("drop table user_d")));
+  EXPECT_FALSE(db().tableExists(QStringLiteral("user_d")));
+}
+
+// The same faults on a server, run as the server's superuser (what a
+// connection string may well say, and what the query tool's reader role
+// asks for): the typed statement runs under a role that reads the books
+// and writes only its own tables, and no text sets that role aside.
+TEST_P(TypedStatementTest, TheServersRoleRefusesWhatTouchesTheBooks) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const QString file = QStringLiteral("/tmp/daftar-execute-") + tag_;
+  const QString key = QStringLiteral("7233175126570827777");  // the sessions' hold: "daftar" and 1
+  ASSERT_TRUE(execute(QStringLiteral("CREATE TABLE user_t (a integer)")));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE FUNCTION user_f() RETURNS void LANGUAGE sql AS "
+                                     "$$ DELETE FROM faktor01 $$")));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE FUNCTION user_g() RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS "
+                                     "$$ BEGIN RESET ROLE; DELETE FROM faktor01; END $$")));
+  const QString write = querytext::booksWriteRefused(table("faktor01"));
+  const QString structure = querytext::booksStructureRefused(table("faktor01"));
+  const QString right = querytext::rightRefused(QString());
+  expectRefused({
+      {QStringLiteral("DELETE FROM faktor01"), write},
+      {QStringLiteral("UPDATE U&\"faktor01\" SET faknum = 2"), write},
+      {QStringLiteral("do $$ begin delete from faktor01; end $$"), write},
+      {QStringLiteral("select user_f()"), write},
+      {QStringLiteral("CREATE RULE user_r AS ON INSERT TO user_t DO ALSO DELETE FROM faktor01"), structure},
+      {QStringLiteral("DELETE FROM faktor01 WHERE kind <> E'\\'' OR true"), write},
+      {QStringLiteral("CREATE TRIGGER user_tr BEFORE INSERT ON faktor01 FOR EACH ROW EXECUTE FUNCTION "
+                      "suppress_redundant_updates_trigger()"),
+       write},
+      {QStringLiteral("CREATE RULE user_rb AS ON INSERT TO faktor01 DO INSTEAD NOTHING"), structure},
+      {QStringLiteral("CREATE VIEW user_v AS SELECT * FROM faktor01"), structure},
+      {QStringLiteral("CREATE TABLE user_rows (r faktor01)"), structure},
+      {QStringLiteral("CREATE FUNCTION user_n() RETURNS bigint BEGIN ATOMIC SELECT count(*) FROM faktor01; END"),
+       structure},
+      {QStringLiteral("ALTER TABLE faktor01 RENAME TO faktor01_old"), structure},
+      {QStringLiteral("ALTER TABLE faktor01 ALTER COLUMN faknum TYPE numeric(40, 3)"), structure},
+      {QStringLiteral("drop table faktorl"), querytext::booksStructureRefused(table("faktorl"))},
+      // No text sets the role aside, typed or within a function.
+      {QStringLiteral("RESET ROLE"), right, true},
+      {QStringLiteral("SET ROLE postgres"), right, true},
+      {QStringLiteral("SET SESSION AUTHORIZATION DEFAULT"), right, true},
+      {QStringLiteral("do $$ begin reset role; delete from faktor01; end $$"), right, true},
+      {QStringLiteral("select set_config('role', 'postgres', true)"),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("set_config")))},
+      {QStringLiteral("select user_g()"), right, true},
+      // The server's files, programs and large objects.
+      {QStringLiteral("COPY user_t TO PROGRAM 'touch %1'").arg(file), right, true},
+      {QStringLiteral("COPY user_t TO '%1'").arg(file), right, true},
+      {QStringLiteral("select pg_read_file('/etc/passwd')"),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("pg_read_file")))},
+      {QStringLiteral("select lo_import('/etc/passwd')"),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("lo_import")))},
+      // The sessions' hold, which would keep every other computer out.
+      {QStringLiteral("select pg_advisory_lock(%1)").arg(key),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("pg_advisory_lock")))},
+      {QStringLiteral("do $$ begin set local lock_timeout = 0; perform pg_advisory_xact_lock(%1); end $$").arg(key),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("pg_advisory_xact_lock")))},
+      {QStringLiteral("create table user_a (x integer); delete from faktor01"), querytext::oneStatementOnly()},
+      {QStringLiteral("select E'\\''; delete from faktor01; --'"), querytext::oneStatementOnly()},
+  });
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+  // Another computer's session opens: no lock was left behind.
+  EXPECT_NO_THROW(openAnother());
+
+  // The user's own, as typed, reading the books as they like.
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t select fakcode from faktor01")));
+  EXPECT_TRUE(execute(QStringLiteral("update user_t set a = a + 1")));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 1);
+  EXPECT_TRUE(execute(QStringLiteral("create table user_copy as select kind, faknum from faktor01")));
+  EXPECT_EQ(userRows(QStringLiteral("user_copy")), 1);
+  EXPECT_TRUE(execute(QStringLiteral("alter table user_copy rename to user_kept")));
+  EXPECT_TRUE(execute(QStringLiteral("drop table user_kept")));
+}
+
+// The role of typed statements cannot log in, holds no power, is a member of
+// no role, holds no right on the books but reading and may make nothing in
+// their schema; its own schema is there only while it keeps something, and
+// the query tool reads what it keeps.
+TEST_P(TypedStatementTest, TheServersRoleOnlyReadsTheBooks) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const StatementRole role = prepareStatementRole(db());
+  ASSERT_TRUE(role.ready) << role.reason.toStdString();
+  QSqlQuery r = db().query(QStringLiteral("SELECT rolcanlogin, rolsuper, rolcreaterole, rolcreatedb, rolreplication, "
+                                          "rolbypassrls, (SELECT count(*) FROM pg_auth_members WHERE member = oid) "
+                                          "FROM pg_roles WHERE rolname = ?"),
+                           {role.name});
+  ASSERT_TRUE(r.next());
+  for (int c = 0; c < 6; ++c) EXPECT_FALSE(r.value(c).toBool()) << c;
+  EXPECT_EQ(r.value(6).toInt(), 0);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') AND "
+                                       "(has_table_privilege(?::name, c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE, "
+                                       "REFERENCES, TRIGGER') OR NOT has_table_privilege(?::name, c.oid, 'SELECT'))"),
+                        {role.name, role.name})
+                .toInt(),
+            0);
+  EXPECT_FALSE(
+      db().scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {role.name})
+          .toBool());
+  // No schema of its own is left while it keeps nothing.
+  EXPECT_TRUE(execute(QStringLiteral("select 1")));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 0);
+  EXPECT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 1);
+  // The query tool reads what the user keeps, by its name alone.
+  ASSERT_TRUE(prepareReaderRole(db()).ready);
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (3)")));
+  EXPECT_EQ(runReadOnlyQuery(fresh().info(), QStringLiteral("select a from user_t"), 30000).rows.at(0).at(0).toInt(), 3);
+}
+
+// A statement that runs longer than the tool's time is stopped, on either
+// engine, and the database is free again.
+TEST_P(TypedStatementTest, AStatementStopsAtTheToolsTime) {
+  setQueryTimeoutSeconds(1);
+  ASSERT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  QString shown;
+  EXPECT_FALSE(execute(QStringLiteral("insert into user_t with recursive r(x) as (select 1 union all select x + 1 "
+                                      "from r) select count(*) from r"),
+                       &shown));
+  EXPECT_EQ(shown, querytext::timedOut(1));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (1)")));
+}
+
+INSTANTIATE_ENGINES(TypedStatementTest);
