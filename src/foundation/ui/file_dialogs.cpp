@@ -8,6 +8,7 @@
 #include <QMimeDatabase>
 
 #include "foundation/settings/program_folders.h"
+#include "foundation/ui/file_dialog_texts.h"
 
 namespace {
 
@@ -18,21 +19,16 @@ class NameOnlyIconProvider : public QFileIconProvider {
   QIcon icon(const QFileInfo& info) const override {
     if (info.isRoot()) return icon(Drive);
     if (info.isDir()) return icon(Folder);
-    const QMimeType kind = kindByName(info);
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), icon(File)));
   }
 
+  // In Persian, which Qt's translation leaves out; Qt's own provider reads
+  // a file whose name says nothing to tell its kind.
   QString type(const QFileInfo& info) const override {
-    // Only a file's kind is read from its content by Qt's provider; a
-    // folder's, a drive's and a link's it tells without opening anything.
-    if (!info.isFile()) return QFileIconProvider::type(info);
-    const QMimeType kind = kindByName(info);
-    return kind.comment().isEmpty() ? kind.name() : kind.comment();
-  }
-
- private:
-  static QMimeType kindByName(const QFileInfo& info) {
-    return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (info.isRoot()) return filetext::driveKind();
+    if (info.isDir()) return filetext::folderKind();
+    return filetext::fileKind(info.suffix());
   }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The file dialogs of the program: a file to save starts in the user's
-// documents folder (never the program's working folder) with the suggested
-// name; a file to open starts where the caller says, else there too. Qt's
-// own dialog speaks Persian once its translation is loaded at start.
+// documents folder with the suggested name; a file to open starts where the
+// caller says, else there too; never in the working folder, which Qt's
+// dialog falls back on. Qt's own dialog speaks Persian once its translation
+// is loaded at start; the kinds it leaves in English are the program's.
 //
 // Every file dialog of the program opens here, and none reads a file it
 // lists. The books' SQLite file may lie in the folder shown: a close of any
@@ -18,7 +19,6 @@
 #include <QString>
 
 class QAbstractFileIconProvider;
-
 class QWidget;
 
 // The chosen path, "" after Cancel. Without `askOverwrite` the caller asks
