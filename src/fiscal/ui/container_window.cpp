@@ -26,10 +26,12 @@
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/guarded_slot.h"
 
 namespace {
@@ -87,6 +89,9 @@ ContainerWindow::ContainerWindow(Database& db, Mode mode, QWidget* parent) : QDi
   // The folders at the right, the files and what the chosen one holds beside them.
   auto* left = new QVBoxLayout;
   folders_ = new QFileSystemModel(this);
+  // The folder tree reads no file of a folder it opens (the books' own
+  // included): each one's kind is told by its name.
+  folders_->setIconProvider(nameOnlyIcons());
   folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   folders_->setRootPath(QDir::rootPath());
   dl = new QTreeView(this);
@@ -185,7 +190,7 @@ void ContainerWindow::readSettings() {
   QRadioButton* buttons[] = {radno, raddefault, radfast, radmax};
   buttons[level >= 0 && level <= 3 ? level : 3]->setChecked(true);
   QString path = ini.readString(QStringLiteral("explorer"), QStringLiteral("path"));
-  if (path.isEmpty() || !QFileInfo(path).isDir()) path = dataFolder();
+  if (path.isEmpty() || !QFileInfo(path).isDir()) path = documentsFolder();
   setFolder(path);
 }
 

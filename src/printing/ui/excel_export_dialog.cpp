@@ -61,6 +61,14 @@ ExcelTable viewExcelTable(QAbstractItemView* view, bool selectedOnly) {
   return t;
 }
 
+QString listCaption(const QWidget* view) {
+  for (const QWidget* w = view; w; w = w->parentWidget()) {
+    if (!w->windowTitle().isEmpty()) return w->windowTitle();
+    if (w->isWindow()) break;
+  }
+  return QString();
+}
+
 ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) : QDialog(parent), view_(view) {
   setWindowTitle(ptext::kExcelCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -80,7 +88,7 @@ ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) :
   layout->addWidget(pgBar);
   askFileName = [this] {
     return chooseSaveFile(this, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"),
-                          view_->window()->windowTitle());
+                          plainFileName(listCaption(view_)));
   };
   connect(btnExport, &QPushButton::clicked, this, [this] {
     if (!exportNow().isEmpty()) accept();
@@ -104,7 +112,7 @@ QString ExcelExportDialog::exportNow() {
   radSelected->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ExcelTable table = viewExcelTable(view_, radSelected->isChecked());
-  table.sheetName = view_->window()->windowTitle();
+  table.sheetName = listCaption(view_);
   pgBar->setRange(0, int(table.rows.size()));
   pgBar->setValue(int(table.rows.size()));
   QString error;

@@ -9,6 +9,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -20,6 +21,12 @@ bool confirmOverwrite(const QString& path);
 // leaves out its first column, the caption column; a grid leaves out hidden
 // columns. Columns 5 pixels wide or narrower are left out of both.
 ExcelTable viewExcelTable(QAbstractItemView* view, bool selectedOnly);
+
+// The caption of the list `view` shows: the title of the nearest window
+// around it (the list's child window, a dialog), never the main window's
+// when the list has one of its own. The export names its file and its sheet
+// after it.
+QString listCaption(const QWidget* view);
 
 class ExcelExportDialog : public QDialog {
   Q_OBJECT

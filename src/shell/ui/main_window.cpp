@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -39,6 +38,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "persons/person_texts.h"
 #include "photo/photo_defaults.h"
 #include "foundation/ui/menu_actions.h"
@@ -294,8 +294,7 @@ void MainWindow::buildMenus() {
   });
   bindAction(QStringLiteral("actImportTaxLocations"), [this] {
     if (!connections_.adc || !Session::instance().requireAdministrator()) return;
-    const QString path = QFileDialog::getOpenFileName(this, persontext::taxImportCaption(), QString(),
-                                                      persontext::taxImportFileFilter());
+    const QString path = chooseOpenFile(this, persontext::taxImportCaption(), persontext::taxImportFileFilter());
     if (!path.isEmpty()) runTaxLocationImportCommand(maintenanceHere(false), path);
   });
   bindAction(QStringLiteral("actRebuildRefNO"), [this] {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -30,6 +29,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
@@ -743,16 +743,15 @@ void PreferencesWindow::showSample() {
 }
 
 void PreferencesWindow::chooseBackground() {
-  const QString file = QFileDialog::getOpenFileName(this, preftext::pictureBackground().remove(QLatin1Char('&')),
-                                                    QString(), preftext::pictureFilter());
+  const QString file =
+      chooseOpenFile(this, preftext::pictureBackground().remove(QLatin1Char('&')), preftext::pictureFilter());
   if (file.isEmpty()) return;
   loaded_.insert(QStringLiteral("backgroundPicture"), file);
   backgroundPath_->setText(file);
 }
 
 void PreferencesWindow::chooseLogo() {
-  const QString file = QFileDialog::getOpenFileName(this, preftext::chooseLogoButton(), QString(),
-                                                    QStringLiteral("Bitmaps (*.bmp)"));
+  const QString file = chooseOpenFile(this, preftext::chooseLogoButton(), QStringLiteral("Bitmaps (*.bmp)"));
   if (file.isEmpty()) return;
   QFile in(file);
   QSaveFile out(logoPath());

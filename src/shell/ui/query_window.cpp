@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +29,7 @@
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
@@ -292,8 +292,8 @@ void QueryWindow::actnew() {
 void QueryWindow::actsaveas() {
   QDir().mkpath(savedQueriesFolder());
   const QString chosen = askSaveFile ? askSaveFile()
-                                     : QFileDialog::getSaveFileName(this, querytext::actSaveAs(), savedQueriesFolder(),
-                                                                    querytext::fileFilter());
+                                     : chooseSaveFile(this, querytext::actSaveAs(), querytext::fileFilter(),
+                                                      savedQueriesFolder() + QLatin1Char('/'));
   if (chosen.isEmpty()) return;
   if (!isInSavedQueriesFolder(chosen)) {
     warn(windowTitle(), querytext::cannotSaveHere());
@@ -311,8 +311,7 @@ void QueryWindow::actsaveas() {
 void QueryWindow::actopen() {
   QDir().mkpath(savedQueriesFolder());
   const QString file = askOpenFile ? askOpenFile()
-                                   : QFileDialog::getOpenFileName(this, querytext::actOpen(), savedQueriesFolder(),
-                                                                  querytext::fileFilter());
+                                   : chooseOpenFile(this, querytext::actOpen(), querytext::fileFilter(), savedQueriesFolder());
   if (file.isEmpty()) return;
   memq->clear();
   if (loadFile(file)) runQuery();

@@ -1,7 +1,6 @@
 #include "shell/ui/shell_tools.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,7 +13,6 @@
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
-#include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/entry_guard.h"
 #include "foundation/text/dates.h"
@@ -131,7 +129,6 @@ void ShellTools::openQueryEditor() {
     QueryWindow editor(form_.database(), true, &form_);
     editor.exec();
   }
-  QDir::setCurrent(dataFolder());
   extractQueries();
 }
 
@@ -208,7 +205,6 @@ void ShellTools::openPreferences() {
     std::unique_ptr<PreferencesWindow> window(PreferencesWindow::getInstance(form_.database(), *pref, users_, &form_));
     window->exec();
   }
-  QDir::setCurrent(dataFolder());
   afterSettingsChanged();
 }
 

@@ -9,12 +9,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <unistd.h>
 
 #include "books/menu_texts.h"
 #include "books/rights.h"
@@ -25,7 +28,9 @@
 #include "fiscal/ui/fiscal_installer.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/window_registry.h"
+#include "support/books_file_locks.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
@@ -241,6 +246,41 @@ TEST_P(ContainerWindowTest, TheFileMenuOpensTheWindowInItsMode) {
   host.action(QStringLiteral("actload"))->trigger();
   EXPECT_EQ(m.shown().size(), 1);
   WindowRegistry::clear();
+}
+
+TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
+
+// The folder tree opened on the data folder, where the books' SQLite file
+// lives, reads none of its files: the connection's locks stay held, so
+// another program's connection that closes leaves the WAL alone, and a save
+// made afterwards is seen by the next connection.
+TEST(ContainerWindowOnTheDataFolder, LeavesTheBooksLocksAndTheirLaterSaves) {
+  TempDataFolder data;
+  const QString path = data.path(QStringLiteral("daftar.db"));
+  std::unique_ptr<Database> books = Database::open(ConnectionInfo::sqliteFile(path));
+  books->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  books->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  ASSERT_TRUE(QDir(dataFolder()).mkdir(QStringLiteral("sub")));
+  OtherProgramSaw saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
+  ASSERT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock is not seen at all";
+  {
+    ContainerWindow w(*books, ContainerWindow::Mode::Restore);
+    w.setFolder(dataFolder());
+    w.show();
+    ASSERT_TRUE(activate(&w));
+    auto* model = qobject_cast<QFileSystemModel*>(w.dl->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex folder = model->index(dataFolder());
+    w.dl->expand(folder);  // as the user opens it
+    // Its folder listed, its files gathered with it.
+    TRY_ASSERT_EQ(model->rowCount(folder), 1);
+  }
+  saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
+  EXPECT_EQ(saw.lockHolder, ::getpid()) << "the folder tree dropped the connection's lock";
+  EXPECT_EQ(saw.rows, 1);
+  books->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
+  EXPECT_EQ(otherProgramOnTheBooks(path, QStringLiteral("kept")).rows, 2)
+      << "the save went into a WAL no other connection reads";
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -13,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/program_folders.h"
 #include "printing/excel_export.h"
 #include "printing/print_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -139,6 +145,45 @@ TEST_F(ExportDialogs, ListExportsSelectedRowsWithoutTheCaptionAndNarrowColumns) 
   dialog.radAll->setChecked(true);
   EXPECT_TRUE(dialog.exportNow().isEmpty());
   EXPECT_EQ(readXlsx(written).size(), 3);
+}
+
+// The export offers its file under the caption of the list it exports, in
+// the documents folder: not under the main window's title (whose date's
+// slashes made folders of it) nor in the working folder, which a window may
+// have left in the data folder.
+TEST_F(ExportDialogs, OffersTheListsCaptionInTheDocumentsFolder) {
+  struct WorkingFolder {
+    const QString before = QDir::currentPath();
+    ~WorkingFolder() { QDir::setCurrent(before); }
+  } kept;
+  ASSERT_TRUE(QDir::setCurrent(dataFolder()));
+  QMainWindow main;
+  main.setWindowTitle(QStringLiteral("حسابداری دفتر-1405/09/26 - مدیر سیستم"));
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  auto* list = new QTreeWidget;
+  list->setWindowTitle(QStringLiteral("صورتحساب 1405/09/01 تا 1405/09/26"));
+  list->setHeaderLabels({QStringLiteral("a"), QStringLiteral("نام")});
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("x"), QStringLiteral("علی")}));
+  area->addSubWindow(list);
+  main.show();
+
+  ExcelExportDialog dialog(list, &main);
+  QString startedIn;
+  QString offered;
+  onNextModal([&](QWidget* w) {
+    auto* files = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(files, nullptr);
+    startedIn = files->directory().absolutePath();
+    offered = files->selectedFiles().value(0);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(dialog.exportNow().isEmpty());
+  EXPECT_EQ(startedIn.toStdString(), QDir(documentsFolder()).absolutePath().toStdString());
+  EXPECT_EQ(offered.toStdString(),
+            QDir(documentsFolder()).filePath(QStringLiteral("صورتحساب 1405-09-01 تا 1405-09-26")).toStdString());
+  // The sheet takes the list's caption too.
+  EXPECT_EQ(listCaption(list).toStdString(), std::string("صورتحساب 1405/09/01 تا 1405/09/26"));
 }
 
 TEST_F(ExportDialogs, ColumnChoicePersistsPerList) {

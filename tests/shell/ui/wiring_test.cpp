@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -222,6 +223,24 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
   ScriptedMessages messages;
   trigger("acthlpdelall");  // no right column governs it: the command itself refuses
   EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
+}
+
+// Closing the preferences leaves the working folder where it was: a file
+// dialog that fell back on it would open in the data folder.
+TEST_P(WiringTest, ClosingThePreferencesLeavesTheWorkingFolderAlone) {
+  logInAs(administrator());
+  QTemporaryDir elsewhere;
+  struct WorkingFolder {
+    const QString before = QDir::currentPath();
+    ~WorkingFolder() { QDir::setCurrent(before); }
+  } kept;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const QString working = QDir::currentPath();
+  ScriptedMessages closing;
+  ModalWatcher preferences([](QWidget* w) { EXPECT_TRUE(qobject_cast<PreferencesWindow*>(w)); });
+  trigger("actpref");
+  EXPECT_EQ(preferences.seen(), 1);
+  EXPECT_EQ(QDir::currentPath().toStdString(), working.toStdString());
 }
 
 TEST_P(WiringTest, NewDocumentsFixTheWorkingDateThroughTheMainWindow) {

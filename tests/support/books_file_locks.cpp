@@ -1,0 +1,72 @@
+#include "support/books_file_locks.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <cstdio>
+#include <memory>
+
+#include "support/child_test.h"
+
+namespace {
+
+// The bytes of an SQLite database file an open connection holds a shared
+// lock on (SQLite's SHARED_FIRST and SHARED_SIZE).
+constexpr off_t kSharedFirst = 0x40000000 + 2;
+constexpr off_t kSharedSize = 510;
+
+const char* const kTableVar = "DAFTAR_CHILD_TABLE";
+
+}  // namespace
+
+OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table) {
+  OtherProgramSaw saw;
+  QProcessEnvironment env;
+  env.insert(QString::fromLatin1(kTableVar), table);
+  std::unique_ptr<QProcess> child =
+      startChildTest(QStringLiteral("OtherProgramOnTheBooks.DISABLED_LooksReadsAndCloses"), path, env);
+  EXPECT_TRUE(child->waitForStarted(-1));
+  EXPECT_TRUE(child->waitForFinished(-1));
+  const QString out = QString::fromUtf8(child->readAllStandardOutput());
+  const QRegularExpressionMatch holder = QRegularExpression(QStringLiteral("\nholder=(-?\\d+)\n")).match(out);
+  const QRegularExpressionMatch rows = QRegularExpression(QStringLiteral("\nrows=(-?\\d+)\n")).match(out);
+  EXPECT_TRUE(holder.hasMatch() && rows.hasMatch()) << out.toStdString();
+  if (holder.hasMatch()) saw.lockHolder = holder.captured(1).toLongLong();
+  if (rows.hasMatch()) saw.rows = rows.captured(1).toInt();
+  return saw;
+}
+
+void otherProgramLooksReadsAndCloses() {
+  const QByteArray path = qgetenv(kChildDatabaseVar);
+  const QByteArray table = qgetenv(kTableVar);
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_FALSE(table.isEmpty());
+  // A process sees only the locks of the others: the test program's.
+  long holder = -1;
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock probe = {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = kSharedFirst;
+  probe.l_len = kSharedSize;
+  if (::fcntl(fd, F_GETLK, &probe) == 0) holder = probe.l_type == F_UNLCK ? 0 : long(probe.l_pid);
+  ::close(fd);
+  sqlite3* books = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.constData(), &books, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(books, 15000);
+  sqlite3_stmt* st = nullptr;
+  int rows = -1;
+  const QByteArray sql = "SELECT count(*) FROM \"" + table + "\"";
+  if (sqlite3_prepare_v2(books, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    rows = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  EXPECT_EQ(sqlite3_close(books), SQLITE_OK);
+  printf("\nholder=%ld\nrows=%d\n", holder, rows);
+  fflush(stdout);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Another program on a live SQLite books file, as another copy of the
+// program, a reader or a tool would be: it looks at the locks the test
+// program's connections hold on the file, opens a connection of its own,
+// reads and closes it. A connection that closes and finds no other process's
+// lock takes itself for the last one and deletes the WAL.
+//
+// The other program is the test program run again as a child: each test
+// program that uses it defines the child's test, which only calls
+// otherProgramLooksReadsAndCloses():
+//
+//   TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
+
+#include <QString>
+
+struct OtherProgramSaw {
+  // The process holding the shared lock every open connection keeps on the
+  // file (in WAL mode, as long as it is open); 0 when none does.
+  qint64 lockHolder = -1;
+  // The rows of `table`, read through its own connection.
+  int rows = -1;
+};
+
+// Runs the other program on the SQLite file `path`; it counts the rows of
+// `table`.
+OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table);
+
+// The child's part.
+void otherProgramLooksReadsAndCloses();
