@@ -391,9 +391,17 @@ TEST_P(CounterRowsRestoreTest, TheStartMakesTheMissingCounterRowsPastTheNumbersB
 // A land deal's number past what the counter of land deals holds (an
 // INTEGER), in a file without the counters' row: no counter the program
 // makes lies past it, and the file is refused naming the row, on both roads,
-// the books as they were.
+// the books as they were. With the row, as the program's own books may hold
+// such a number (a deal's change keeps its counter), the file restores and
+// the counter stays where it stood.
 TEST_P(CounterRowsRestoreTest, AMissingCounterRowThatCannotBeMadePastTheNumbersRefusesTheFile) {
   db().exec(planted, QStringLiteral("UPDATE uzamin SET faknum = 3000000000 WHERE fakcode = (SELECT max(fakcode) FROM uzamin)"));
+  const qint64 counter = db().scalar(QStringLiteral("SELECT czamin FROM unos WHERE kno = 1")).toLongLong();
+  for (const Road road : {Road::WholeFile, Road::Container}) {
+    SCOPED_TRACE(roadName(road));
+    EXPECT_EQ(restoreBackup(road, writeBackup(road, QStringLiteral("with-row"))), QStringList());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT czamin FROM unos WHERE kno = 1")).toLongLong(), counter);
+  }
   db().exec(planted, QStringLiteral("DELETE FROM unos"));
   const QString refusal = keytext::counterRowPastColumn(
       ltrIsolate(QStringLiteral("unos")), ltrIsolate(QStringLiteral("kno")), ltrIsolate(QStringLiteral("czamin")),
