@@ -224,26 +224,180 @@ QString invoiceKindOf(InvoiceCounter counter) {
   return words::invoiceSale();
 }
 
-std::optional<qint64> optionalNumber(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return std::nullopt;
-  return static_cast<qint64>(std::llround(v.toDouble()));
+// Where the documents a counter numbers keep their numbers: a column of a
+// table (and of its archive twin, where the database has one), of the rows
+// whose `whenColumn` holds `when` (every row without one).
+struct NumberSource {
+  QString table;
+  QString column;
+  QString whenColumn;
+  QString when;
+};
+
+struct CounterDef {
+  QString column;
+  QList<NumberSource> sources;
+};
+
+// A counter row: its table, its key (1 in the row), and its counters.
+struct CounterRowDef {
+  QString table;
+  QString key;
+  bool text = false;
+  QList<CounterDef> counters;
+};
+
+const QList<CounterRowDef>& counterRowDefs() {
+  static const QList<CounterRowDef> defs = [] {
+    CounterRowDef invoices{QStringLiteral("WFakNums"), QStringLiteral("akey"), false, {}};
+    for (const InvoiceCounter which :
+         {InvoiceCounter::Kharid, InvoiceCounter::Foorosh, InvoiceCounter::Marjooeas, InvoiceCounter::Marjooebe})
+      invoices.counters << CounterDef{invoiceCounterColumn(which),
+                                      {{QStringLiteral("faktor01"), QStringLiteral("faknum"), QStringLiteral("kind"),
+                                        invoiceKindOf(which)}}};
+    const auto receipts = [](const QString& family) {
+      return QList<NumberSource>{{QStringLiteral("AFish"), QStringLiteral("FNum"), QStringLiteral("perother"), family}};
+    };
+    const CounterRowDef photo{QStringLiteral("anums"),
+                              QStringLiteral("akey"),
+                              true,
+                              {{QStringLiteral("ghabznum"), receipts(words::receiptPersonnel())},
+                               {QStringLiteral("faknums"), receipts(words::receiptGeneral())}}};
+    const auto deals = [](const char* table, const char* column) {
+      return QList<NumberSource>{{QLatin1String(table), QLatin1String(column), QString(), QString()}};
+    };
+    const CounterRowDef construction{QStringLiteral("unos"),
+                                     QStringLiteral("kno"),
+                                     false,
+                                     {{QStringLiteral("czamin"), deals("uzamin", "faknum")},
+                                      {QStringLiteral("chazineh"), deals("uhazineh", "num")},
+                                      {QStringLiteral("cmasaleh"), deals("umasaleh", "faknum")},
+                                      {QStringLiteral("cvahed"), deals("uvhfak", "fnum")}}};
+    return QList<CounterRowDef>{invoices, photo, construction};
+  }();
+  return defs;
 }
 
-// The invoice tables the database has.
-QStringList invoiceTables(const QSet<QString>& have) {
+QString lowerName(const QString& table, const QString& column) {
+  return table.toLower() + QLatin1Char('.') + column.toLower();
+}
+
+// The tables of `source` the database has with its columns: the table and
+// its archive twin.
+QStringList sourceTables(const NumberSource& source, const QSet<QString>& have) {
   QStringList out;
-  for (const char* t : {"faktor01", "bfaktor01"})
-    if (have.contains(QLatin1String(t) + QLatin1String(".faknum")) && have.contains(QLatin1String(t) + QLatin1String(".kind")))
-      out << QLatin1String(t);
+  for (const QString& t : {source.table, QLatin1Char('b') + source.table}) {
+    if (!have.contains(lowerName(t, source.column))) continue;
+    if (!source.whenColumn.isEmpty() && !have.contains(lowerName(t, source.whenColumn))) continue;
+    out << t;
+  }
   return out;
 }
 
-// The select of the highest number of the invoices of one kind (bound once
-// for each table).
-QString highestNumberSql(const QStringList& tables) {
-  QStringList parts;
-  for (const QString& t : tables) parts << QStringLiteral("SELECT max(faknum) AS v FROM %1 WHERE kind = ?").arg(t);
-  return QStringLiteral("(SELECT max(v) FROM (%1) f)").arg(parts.join(QStringLiteral(" UNION ALL ")));
+// The digits of a receipt number as the receipt counters count on from it
+// (photo/receipt_counters.h: every digit in order, whatever letters lie
+// between), without leading zeros.
+QString numberDigits(const QString& number) {
+  QString digits;
+  for (const QChar c : number)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+  while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+  return digits;
+}
+
+// Whether the number of the digits of `a` is above that of `b`.
+bool digitsAbove(const QString& a, const QString& b) {
+  const QString x = numberDigits(a), y = numberDigits(b);
+  if (x.size() != y.size()) return x.size() > y.size();
+  return x > y;
+}
+
+// The highest number of the documents of `def` into `counter`.
+void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def, RowCounter& counter) {
+  for (const NumberSource& source : def.sources) {
+    for (const QString& t : sourceTables(source, have)) {
+      const QString where = source.whenColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(source.whenColumn);
+      const QVariantList values = source.whenColumn.isEmpty() ? QVariantList{} : QVariantList{source.when};
+      if (counter.text) {
+        // A receipt's number is a text: the one with the most in its digits.
+        QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2%3").arg(source.column, t, where), values);
+        while (q.next()) {
+          const QString number = q.value(0).toString();
+          if (!counter.highestText || digitsAbove(number, *counter.highestText)) counter.highestText = number;
+        }
+        continue;
+      }
+      const QVariant v = db.scalar(QStringLiteral("SELECT max(%1) FROM %2%3").arg(source.column, t, where), values);
+      if (v.isNull() || !v.isValid()) continue;
+      const double number = v.toDouble();
+      if (!counter.highest || number > *counter.highest) counter.highest = number;
+    }
+  }
+}
+
+// The largest value a whole counter's column holds.
+qint64 largestCounter(const QString& table, const QString& column) {
+  const std::optional<ColumnBounds> b = columnBounds(table, column);
+  if (!b) return kLargestKey;
+  if (b->kind == ColumnBounds::Whole) return b->highest;
+  if (b->kind == ColumnBounds::Decimal && b->integerDigits < 19) {
+    qint64 top = 1;
+    for (int i = 0; i < b->integerDigits; ++i) top *= 10;
+    return top - 1;
+  }
+  return kLargestKey;
+}
+
+// Whether a counter needs its row made, its value filled or moved, as
+// `scope` asks.
+bool needsSettling(const RowCounter& c, KeyCounterScope scope) {
+  return c.missing() || (scope == KeyCounterScope::Restore && c.behind() && !c.pastColumn());
+}
+
+// Makes the missing rows of `counters` and fills or moves the counters of
+// the rows there as `scope` asks, inside the caller's transaction; gives
+// "table.column" of each counter written.
+QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, KeyCounterScope scope,
+                             bool missingRowsOnly = false) {
+  QStringList written;
+  TableWriter& w = TableWriter::of(db);
+  for (qsizetype i = 0; i < counters.size();) {
+    // The counters of one row come together.
+    qsizetype end = i;
+    while (end < counters.size() && counters.at(end).table == counters.at(i).table) ++end;
+    const RowCounter& first = counters.at(i);
+    if (!first.rowThere) {
+      QStringList columns{first.keyColumn};
+      QVariantList values{1};
+      QStringList names;
+      for (qsizetype k = i; k < end; ++k) {
+        columns << counters.at(k).column;
+        values << counters.at(k).settledValue();
+        names << lowerName(counters.at(k).table, counters.at(k).column);
+      }
+      if (w.tryInsert(first.table, columns.join(QLatin1Char(',')), values)) written << names;
+      // The row's own key was given here: its counter moves past it.
+      const QString after = db.dialect().afterExplicitKey(first.table, first.keyColumn);
+      if (!after.isEmpty()) db.execRaw(after);
+    } else if (!missingRowsOnly) {
+      for (qsizetype k = i; k < end; ++k) {
+        const RowCounter& c = counters.at(k);
+        if (!needsSettling(c, scope)) continue;
+        const QVariant value = c.settledValue();
+        // Written only over the value read, so that a counter another
+        // computer moved meanwhile (at the start) stays.
+        RowFilter filter{QStringLiteral("%1 = 1 AND %2 IS NULL").arg(c.keyColumn, c.column)};
+        if (!c.missing()) {
+          filter.sql = QStringLiteral("%1 = 1 AND %2 %3 ?").arg(c.keyColumn, c.column,
+                                                                 c.text ? QStringLiteral("=") : QStringLiteral("<"));
+          filter.values = {c.text ? c.stored : value};
+        }
+        if (w.update(c.table, {setTo(c.column, value)}, filter) > 0) written << lowerName(c.table, c.column);
+      }
+    }
+    i = end;
+  }
+  return written;
 }
 
 }  // namespace
@@ -279,76 +433,68 @@ void moveKeyCounterForward(Database& db, const KeyCounter& counter, qint64 next,
     db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {counter.sequence, last});
 }
 
-QList<NumberCounter> readNumberCounters(Database& db) {
-  QList<NumberCounter> counters;
-  const QSet<QString> have = databaseColumns(db);
-  const QStringList tables = invoiceTables(have);
-  if (tables.isEmpty()) return counters;
-  QVariantList kinds;
-  for (const InvoiceCounter which :
-       {InvoiceCounter::Kharid, InvoiceCounter::Foorosh, InvoiceCounter::Marjooeas, InvoiceCounter::Marjooebe}) {
-    NumberCounter n;
-    n.column = invoiceCounterColumn(which);
-    n.kind = invoiceKindOf(which);
-    if (!have.contains(QStringLiteral("wfaknums.") + n.column)) continue;
-    counters << n;
-    kinds << n.kind;
-  }
-  if (counters.isEmpty()) return counters;
-  // The highest number of each kind, in one pass over each table.
-  QStringList parts;
-  QVariantList values;
-  QStringList marks(kinds.size(), QStringLiteral("?"));
-  for (const QString& t : tables) {
-    parts << QStringLiteral("SELECT kind, faknum FROM %1 WHERE kind IN (%2)").arg(t, marks.join(QLatin1Char(',')));
-    values << kinds;
-  }
-  QHash<QString, std::optional<qint64>> highest;
-  QSqlQuery q = db.query(QStringLiteral("SELECT kind, max(faknum) FROM (%1) f GROUP BY kind")
-                             .arg(parts.join(QStringLiteral(" UNION ALL "))),
-                         values);
-  while (q.next()) highest.insert(q.value(0).toString(), optionalNumber(q.value(1)));
-  QStringList columns;
-  for (const NumberCounter& n : counters) columns << n.column;
-  QSqlQuery stored =
-      db.query(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey = 1").arg(columns.join(QStringLiteral(", "))));
-  const bool hasRow = stored.next();
-  for (int i = 0; i < counters.size(); ++i) {
-    NumberCounter& n = counters[i];
-    n.highest = highest.value(n.kind);
-    if (hasRow) n.stored = optionalNumber(stored.value(i));
-  }
-  return counters;
+bool RowCounter::behind() const {
+  if (missing()) return false;
+  if (text) return highestText && digitsAbove(*highestText, stored.toString());
+  return highest && stored.toDouble() < std::floor(*highest);
 }
 
-bool makeNumberCounterRow(Database& db) {
+bool RowCounter::pastColumn() const { return !text && highest && std::floor(*highest) > static_cast<double>(largest); }
+
+QVariant RowCounter::settledValue() const {
+  if (text) return highestText && !numberDigits(*highestText).isEmpty() ? *highestText : QStringLiteral("0");
+  if (!highest || pastColumn() || *highest < 1) return qint64(0);
+  return static_cast<qint64>(std::floor(*highest));
+}
+
+QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
   const QSet<QString> have = databaseColumns(db);
-  if (!have.contains(QStringLiteral("wfaknums.akey"))) return false;
-  if (db.scalar(QStringLiteral("SELECT count(*) FROM WFakNums WHERE akey = 1")).toLongLong() > 0) return false;
-  QHash<QString, qint64> highest;
-  for (const NumberCounter& n : readNumberCounters(db)) highest.insert(n.column, n.highest.value_or(0));
-  QStringList columns{QStringLiteral("akey")};
-  QVariantList values{1};
-  for (const InvoiceCounter which :
-       {InvoiceCounter::Kharid, InvoiceCounter::Foorosh, InvoiceCounter::Marjooeas, InvoiceCounter::Marjooebe}) {
-    const QString column = invoiceCounterColumn(which);
-    if (!have.contains(QStringLiteral("wfaknums.") + column)) continue;
-    columns << column;
-    values << static_cast<double>(highest.value(column, 0));
+  QList<RowCounter> out;
+  for (const CounterRowDef& def : counterRowDefs()) {
+    if (!have.contains(lowerName(def.table, def.key))) continue;
+    QStringList columns;
+    QList<const CounterDef*> defs;
+    for (const CounterDef& c : def.counters)
+      if (have.contains(lowerName(def.table, c.column))) {
+        columns << c.column;
+        defs << &c;
+      }
+    if (columns.isEmpty()) continue;
+    const QVariantList row = db.firstRow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(columns.join(QStringLiteral(", ")), def.table, def.key));
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+      RowCounter c;
+      c.table = def.table;
+      c.keyColumn = def.key;
+      c.column = defs.at(i)->column;
+      const NumberSource& source = defs.at(i)->sources.first();
+      c.numbers = source.table + QLatin1Char('.') + source.column;
+      c.text = def.text;
+      c.largest = def.text ? 0 : largestCounter(def.table, c.column);
+      c.rowThere = !row.isEmpty();
+      if (c.rowThere) c.stored = row.at(i);
+      if (scope == KeyCounterScope::Restore || c.missing()) readHighest(db, have, *defs.at(i), c);
+      out << c;
+    }
   }
-  const bool made = TableWriter::of(db).tryInsert(QStringLiteral("WFakNums"), columns.join(QLatin1Char(',')), values);
-  // The row's own key was given here: its counter moves past it.
-  const QString after = db.dialect().afterExplicitKey(QStringLiteral("WFakNums"), QStringLiteral("akey"));
-  if (!after.isEmpty()) db.execRaw(after);
+  return out;
+}
+
+QStringList makeCounterRows(Database& db) {
+  QStringList made;
+  const QList<RowCounter> counters = readRowCounters(db, KeyCounterScope::Start);
+  for (const QString& column : writeRowCounters(db, counters, KeyCounterScope::Start, true)) {
+    const QString table = column.section(QLatin1Char('.'), 0, 0);
+    if (!made.contains(table)) made << table;
+  }
   return made;
 }
 
 bool keyCountersLag(Database& db, KeyCounterScope scope) {
   for (const KeyCounter& c : readKeyCounters(db, scope))
     if (c.lags()) return true;
-  if (scope == KeyCounterScope::Restore)
-    for (const NumberCounter& n : readNumberCounters(db))
-      if (n.lags()) return true;
+  for (const RowCounter& c : readRowCounters(db, scope))
+    if (needsSettling(c, scope)) return true;
   return false;
 }
 
@@ -356,6 +502,12 @@ KeyCounterFull::KeyCounterFull(const KeyCounter& counter, qint64 next)
     : AppError(keytext::counterPastColumn(ltrIsolate(counter.table), ltrIsolate(counter.column),
                                           formatAmount(static_cast<double>(next)),
                                           formatAmount(static_cast<double>(counter.maxValue)))) {}
+
+KeyCounterFull::KeyCounterFull(const RowCounter& counter)
+    : AppError(keytext::counterRowPastColumn(ltrIsolate(counter.table), ltrIsolate(counter.keyColumn),
+                                             ltrIsolate(counter.column), ltrIsolate(counter.numbers),
+                                             formatAmount(counter.highest.value_or(0)),
+                                             formatAmount(static_cast<double>(counter.largest)))) {}
 
 SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how) {
   SettledKeyCounters settled;
@@ -372,24 +524,22 @@ SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how
     }
     wanted << (next > c.nextKey ? std::optional<qint64>(next) : std::nullopt);
   }
+  // The counter rows: a row missing, or a counter empty, is made at the
+  // highest number of its documents, which its column must hold; for a
+  // restore each counter moves forward to that number where it can (one the
+  // books held already behind a number past its column, the program's own
+  // books may hold: a changed document's number is not counted).
+  const QList<RowCounter> rows = readRowCounters(db, how.scope);
+  for (const RowCounter& c : rows) {
+    if (!c.missing() || !c.pastColumn()) continue;
+    if (how.refuseFull) throw KeyCounterFull(c);
+    settled.full << lowerName(c.table, c.column);
+  }
   for (qsizetype i = 0; i < counters.size(); ++i) {
     if (!wanted.at(i)) continue;
     moveKeyCounterForward(db, counters.at(i), *wanted.at(i), how.lockTables);
     settled.moved << counters.at(i).table + QLatin1Char('.') + counters.at(i).column;
   }
-  // The number counters, each to the highest number of its kind as it stands
-  // inside the transaction (whose update holds the counters' row).
-  if (how.scope != KeyCounterScope::Restore) return settled;
-  const QStringList tables = invoiceTables(databaseColumns(db));
-  for (const NumberCounter& n : readNumberCounters(db)) {
-    if (!n.lags()) continue;
-    const QString highest = highestNumberSql(tables);
-    QVariantList kinds;
-    for (qsizetype i = 0; i < tables.size(); ++i) kinds << n.kind;
-    if (TableWriter::of(db).updateComputed(
-            QStringLiteral("WFakNums"), {{n.column, highest, kinds}},
-            RowFilter{QStringLiteral("akey = 1 AND (%1 IS NULL OR %1 < %2)").arg(n.column, highest), kinds}) > 0)
-      settled.moved << QStringLiteral("wfaknums.") + n.column;
-  }
+  settled.moved << writeRowCounters(db, rows, how.scope);
   return settled;
 }

@@ -12,13 +12,15 @@
 //   construction deals, `WNextHazinehID` past the expense codes (stored
 //   negative), `WSHNames` past the persons' codes, `WAshkhasKeys` past the
 //   keys of the person ledgers' rows;
-// - the invoice number counters of `WFakNums`, each at or past the highest
-//   number of its kind of invoice.
+// - the counters of the counter rows besides (RowCounter below): the invoice
+//   numbers of `WFakNums`, the photo receipts' of `anums` and the
+//   construction documents' of `unos`, each at or past the highest number of
+//   its kind of document; a row missing, or a counter empty, is made there.
 //
 // Two of these columns the program's own work also fills with values the
 // counter did not give: a ledger row's key is the key of the invoice, deal or
 // receipt it belongs to as often as an entry's own (the entry's kind tells
-// them apart), and an invoice's number may be typed. Their highest values say
+// them apart), and a document's number may be typed. Their highest values say
 // nothing of a counter in books the program wrote, and the program's start
 // leaves them out (KeyCounterScope::Start); a restore, which brings whatever
 // its file holds, moves the counters past them too.
@@ -36,6 +38,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "foundation/db/database.h"
@@ -76,30 +79,64 @@ QList<KeyCounter> readKeyCounters(Database& db, KeyCounterScope scope = KeyCount
 // caller's to check: a counter cannot be set past `maxValue`.
 void moveKeyCounterForward(Database& db, const KeyCounter& counter, qint64 next, bool lockTable = true);
 
-// An invoice number counter of `WFakNums`.
-struct NumberCounter {
-  QString column;  // of WFakNums: kharid, foorosh, marjooeas, marjooebe
-  QString kind;  // the stored word of the invoices it numbers
-  std::optional<qint64> stored;  // the last number it gave
-  std::optional<qint64> highest;  // the highest number of its invoices, live or archived
+// A counter of the program's counter rows: one row of its table, whose key
+// is 1, and each column of it the last number given of one kind of document:
+// `WFakNums` the invoices' numbers of each kind (`kharid`, `foorosh`,
+// `marjooeas`, `marjooebe`), `anums` the photo receipts' of each family
+// (`ghabznum` the personnel receipts', `faknums` the service receipts'; a
+// text, the receipt's number with its letters, counted on by its digits),
+// `unos` the construction documents' of each kind (`czamin` the land deals',
+// `chazineh` the project expenses', `cmasaleh` the materials deals',
+// `cvahed` the unit invoices'). Without its row, or with an empty counter,
+// no document of its kind can be numbered (the invoice and the receipt
+// counters refuse the save), or each is offered number 1 again.
+struct RowCounter {
+  QString table;  // the counter row's table, as the schema names it
+  QString keyColumn;  // its key, 1 in the row
+  QString column;  // the counter's column
+  QString numbers;  // "table.column" of the documents' numbers it gives
+  bool text = false;  // a receipt number's text (anums), else a whole number
+  qint64 largest = 0;  // a whole counter's largest value its column holds
+  bool rowThere = false;  // whether the table has its row
+  QVariant stored;  // the counter as the row holds it; null when it is empty or the row missing
+  // The highest number of its documents, live or archived: a whole number's
+  // (rounded down, a number that is no whole number being past it) or the
+  // receipt's number with the most digits; none when none is read (no
+  // document, or a counter the scope does not judge).
+  std::optional<double> highest;
+  std::optional<QString> highestText;
 
-  bool lags() const { return highest && (!stored || *stored < *highest); }
+  // Whether the counter is empty or its row missing.
+  bool missing() const { return !rowThere || stored.isNull(); }
+  // Whether it stands behind the highest number of its documents.
+  bool behind() const;
+  // Whether its column cannot hold the highest number of its documents, so
+  // that no counter in it lies past them.
+  bool pastColumn() const;
+  // What the counter must hold to lie at the highest number of its
+  // documents: that number (a receipt's text as the receipt holds it, so
+  // that its letters go on), or the default row's 0 when there is none.
+  QVariant settledValue() const;
 };
 
-// The invoice number counters, each with the highest number of its kind;
-// empty when the database has no counter row's table.
-QList<NumberCounter> readNumberCounters(Database& db);
+// The counters of the counter rows the database has. Each with the highest
+// number of its documents where `scope` judges it: every counter for a
+// restore, only an empty or missing one for the program's start (the others
+// are the program's own, and a typed number says nothing of them).
+QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope = KeyCounterScope::Restore);
 
-// The invoice number counters' row of `WFakNums` where it is missing (the
-// default rows: books of an earlier version may hold invoices without it),
-// each counter at the highest number of its kind of invoice, live or
-// archived, as every restore settles them, so that no number is given twice;
-// inside the caller's transaction, through its writer. Gives whether it made
-// the row.
-bool makeNumberCounterRow(Database& db);
+// The counter rows (`WFakNums`, `anums`, `unos`) where they are missing, each
+// counter at the highest number of its documents, live or archived, as every
+// restore settles them (a counter whose column cannot hold that number at the
+// default row's 0), so that no number is given twice; inside the caller's
+// transaction, through its writer (the default rows: books of an earlier
+// version may hold documents without them). Gives the tables whose row it
+// made.
+QStringList makeCounterRows(Database& db);
 
-// Whether any counter lags behind a column it feeds (the number counters
-// only for a restore).
+// Whether any counter lags behind a column it feeds, or a counter row's
+// counter is empty or its row missing (a counter row's counter behind its
+// documents' numbers only for a restore).
 bool keyCountersLag(Database& db, KeyCounterScope scope);
 
 // A counter whose next key would lie past what its column can hold: after a
@@ -108,11 +145,15 @@ bool keyCountersLag(Database& db, KeyCounterScope scope);
 class KeyCounterFull : public AppError {
  public:
   KeyCounterFull(const KeyCounter& counter, qint64 next);
+  // A counter row's counter, empty or missing, that cannot be made past the
+  // numbers of its documents: its text names the row, the column and them.
+  explicit KeyCounterFull(const RowCounter& counter);
 };
 
 struct KeyCounterSettling {
-  // The columns the counters are judged by; the number counters are settled
-  // only for a restore.
+  // The columns the counters are judged by; the counter rows' counters are
+  // moved past their documents' numbers only for a restore (an empty or
+  // missing one is made in both).
   KeyCounterScope scope = KeyCounterScope::Restore;
   // The key each counter must give next at least, by its sequence's name
   // (the positions a server dump brings).
@@ -120,19 +161,23 @@ struct KeyCounterSettling {
   // Whether each lagging counter's table is locked while it moves
   // (moveKeyCounterForward).
   bool lockTables = true;
-  // Whether a counter with no key left raises KeyCounterFull before anything
-  // moves; otherwise it is left as it stands and named in `full`.
+  // Whether a counter with no key left, or a counter row's counter, empty or
+  // missing, whose column cannot hold its documents' highest number, raises
+  // KeyCounterFull before anything moves; otherwise it is left as it stands
+  // (a missing row made with it at 0) and named in `full`.
   bool refuseFull = true;
 };
 
 struct SettledKeyCounters {
-  QStringList moved;  // "table.column" of each counter moved
+  QStringList moved;  // "table.column" of each counter moved or made (lower case)
   QStringList full;  // of each counter with no key left (not refused)
 };
 
 // The one check of every restore and of the program's start: inside the
 // caller's transaction, every counter moves forward to what `how` asks and
-// past the columns it feeds, for a restore the number counters to their
-// highest numbers. Only the counters that lag, or stand behind `atLeast`,
-// are touched.
+// past the columns it feeds; a counter row that is missing is made, and an
+// empty counter filled, at the highest number of its documents; for a
+// restore every counter row's counter moves forward to that number. Only the
+// counters that lag, stand behind `atLeast`, or are empty or missing, are
+// touched.
 SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how = {});

@@ -270,6 +270,21 @@ QString valueText(const QVariant& v) {
   return v.toString();
 }
 
+// A column as the container's select reads it, so that its text is the value
+// as stored. The server's decimals come as their own text: the driver gives a
+// NUMERIC as a double (the connection's precision policy), which holds no more
+// than 15 to 17 digits, so a balance of 99,999,999,999,999,999.000 would be
+// written 1e+17 (a container its own program refuses) and
+// -999,999,999,999,997.001 would come back without its fraction. A floating
+// column is a double on both engines and SQLite keeps its decimals as a REAL
+// or an integer: Qt writes a double in its shortest form that reads back the
+// same, and an integer in its digits.
+QString selectedExactly(const Database& db, const ColumnDef& c) {
+  if (db.isPostgres() && (c.type == ColType::Decimal || c.type == ColType::Money))
+    return QStringLiteral("CAST(%1 AS text)").arg(c.name);
+  return c.name;
+}
+
 // A table's text parsed: its columns and, one after another, its values.
 struct ParsedTable {
   QList<const ColumnDef*> columns;
@@ -625,12 +640,14 @@ QByteArray dumpTable(Database& db, const QString& name) {
   const TableDef& table = schemaTable(name);
   QByteArray flags;
   QStringList names;
+  QStringList selected;
   for (const ColumnDef& c : table.columns) {
     flags.append(isTextColumn(c.type) ? 'y' : 'n');
     names << c.name;
+    selected << selectedExactly(db, c);
   }
   QByteArray out = flags + '\t' + names.join(QLatin1Char('\t')).toUtf8() + "\r\n";
-  QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), table.name));
+  QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1Char(',')), table.name));
   q.setForwardOnly(true);
   while (q.next()) {
     for (int i = 0; i < names.size(); ++i) {

@@ -12,7 +12,9 @@
 // text, "n" anything else), a tab and the column names separated by tabs,
 // CR LF; then for every row and column a double quote followed by the value
 // (a NULL is empty; "\" and a double quote inside a value are escaped with
-// "\"); then one closing double quote. Containers of older versions carry the
+// "\"); then one closing double quote. A value is written as the database
+// stores it: a decimal as its text, a floating number in the shortest form
+// that reads back the same. Containers of older versions carry the
 // flags line alone, in the Persian Windows code page, values unescaped and in
 // the column order of the schema.
 //
@@ -121,7 +123,7 @@ struct ContainerRestoreOptions {
 // emptied and refilled; the key counters are then settled as every restore
 // settles them (settleKeyCounters, books/key_counters.h: past the restored
 // keys, the archive tables' and the documents' keys their key tables gave,
-// the invoice number counters past their numbers). Every value passes the
+// the counter rows past their documents' numbers, a missing one made). Every value passes the
 // check every restore shares (fiscal/restored_values.h) before it is bound: a
 // value the program never writes, a row the database refuses (a key that
 // repeats), or a key counter with no key left rolls everything back and

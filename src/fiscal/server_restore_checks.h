@@ -135,12 +135,14 @@ struct DumpedPosition {
 
 // After the copy, inside the restore's transaction (whose tables are locked):
 // every key counter of the program moves forward to the dump's position,
-// when that is further, and past the columns it feeds, the invoice number
-// counters to their highest numbers (settleKeyCounters of
-// books/key_counters.h, the check every restore shares). Before any moves,
-// a counter whose next key would lie past what its column can hold refuses
-// the file (AppError naming the table and column). A counter never moves
-// back: the books may still come out as they were before the restore (a
-// refusal or failure after this, or the program killed before the commit),
-// and a counter ahead of its column only skips keys.
+// when that is further, and past the columns it feeds, the counter rows'
+// counters to their documents' highest numbers, a missing row made there
+// (settleKeyCounters of books/key_counters.h, the check every restore
+// shares). Before any moves, a counter whose next key would lie past what its
+// column can hold, or a missing counter row that cannot be made past its
+// documents' numbers, refuses the file (AppError naming the table and
+// column). A counter never moves back: the books may still come out as they
+// were before the restore (a refusal or failure after this, or the program
+// killed before the commit), and a counter ahead of its column only skips
+// keys.
 void settleKeyCounters(Database& db, const QList<DumpedPosition>& dumped);

@@ -160,6 +160,41 @@ TEST_P(ContainerFormatTest, SaveAndRestoreGiveBackTheSameBooks) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas WHERE code=1001")).toInt(), 0);
 }
 
+// Amounts the server sums exactly, at the ends of their columns: a person's
+// balance of 99,999,999,999,999,999.000 (100 sales on account at the largest
+// price a sale takes) and a cash box of -999,999,999,999,997.001 go into the
+// container and come back digit for digit. Read as a double, the first was
+// written 1e+17, which the program's restore refuses, and the second came
+// back without its fraction.
+TEST_P(ContainerFormatTest, TheServersDecimalsComeBackDigitForDigit) {
+  if (GetParam() != Engine::PostgreSQL)
+    GTEST_SKIP() << "SQLite keeps a decimal as a REAL or an integer, which the container writes as it is stored";
+  const auto exact = [this] {
+    return QStringList{
+        db().scalar(QStringLiteral("SELECT CAST(mondeh AS text) FROM mashkhas WHERE code = 1001")).toString(),
+        db().scalar(QStringLiteral("SELECT CAST(sanMj AS text) FROM asandooghs WHERE akey = 1")).toString(),
+        db().scalar(QStringLiteral("SELECT CAST(mondeh AS text) FROM mashkhas WHERE code = 1002")).toString()};
+  };
+  db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (1001, ?, CAST(? AS NUMERIC))"),
+            {QStringLiteral("بدهکار"), QStringLiteral("99999999999999999.000")});
+  db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, mondeh) VALUES (1002, ?, CAST(? AS NUMERIC))"),
+            {QStringLiteral("بستانکار"), QStringLiteral("-0.001")});
+  db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = CAST(? AS NUMERIC) WHERE akey = 1"),
+            {QStringLiteral("-999999999999997.001")});
+  const QStringList before = exact();
+  ASSERT_EQ(before, (QStringList{QStringLiteral("99999999999999999.000"), QStringLiteral("-999999999999997.001"),
+                                 QStringLiteral("-0.001")}));
+  const auto all = books(db());
+  const QString file = save();
+  changeEverything();
+  db().exec(planted, QStringLiteral("UPDATE asandooghs SET sanMj = 0"));
+  ScriptedMessages m;
+  ASSERT_TRUE(runContainerRestore(db(), file, path(QStringLiteral("Backup.smz")))) << m.last().toStdString();
+  EXPECT_TRUE(m.shown().isEmpty()) << m.last().toStdString();
+  EXPECT_EQ(exact(), before);
+  EXPECT_EQ(differences(all, books(db())), "");
+}
+
 // The container and the safety copy of a restore hold every table, the
 // users' password hashes included: the user's alone whatever the umask, also
 // where an earlier file others could read stood.

@@ -269,16 +269,20 @@ TEST_P(KeyCounterRestoreTest, KeysAndNumbersPastTheirCountersAreNotGivenAgainAft
 }
 
 // Books whose invoice number counters' row is gone (as an earlier version's
-// books with sales may be) come back without it on every road; the start's
-// rebuild of the default rows makes it past the numbers the sales hold, as
-// a restore settles the counters, so the sales saved after it number on
-// from there (the row was made at 0, and the next sale took number 1 again).
+// books with sales may be) come back with it on every road, made past the
+// numbers the sales hold, and the rebuild of the default rows leaves it so;
+// the sales saved after it number on from there (the row was made at 0, and
+// the next sale took number 1 again). The row for every counter row and road
+// is in counter_rows_restore_test.cpp.
 TEST_P(KeyCounterRestoreTest, TheCounterRowTheStartMakesStandsPastTheNumbersOfTheSales) {
   for (const Road road : {Road::WholeFile, Road::Container}) {
     SCOPED_TRACE(road == Road::WholeFile ? "the whole file" : "the container");
     db().exec(planted, QStringLiteral("DELETE FROM WFakNums"));
     saveAndRestore(road, road == Road::WholeFile ? QStringLiteral("no-counters") : QStringLiteral("no-counters-smz"));
-    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 0);
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT foorosh FROM WFakNums WHERE akey = 1")).toLongLong(),
+              db().scalar(QStringLiteral("SELECT max(faknum) FROM faktor01 WHERE kind = ?"), {words::invoiceSale()})
+                  .toLongLong());
     rebuildDefaultRows(db(), DefaultRowsOptions{});
     const QMap<QString, int> before = givenKeys(db());
     EXPECT_EQ(failedSaves(road == Road::WholeFile ? QStringLiteral("پس از آغاز") : QStringLiteral("پس از آغاز ۲"), 2),

@@ -809,10 +809,20 @@ TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) 
     }
     std::cout << "a backup of the starting layout (" << c.name << ") restored in " << clock.elapsed() << " ms\n";
     const QMap<QString, QStringList> restored = rowsByName(db());
+    // The earlier books hold no counter rows: the restore makes them past
+    // the numbers of their documents (on the server before the upgrade
+    // merges the rows its indexes refuse, so a counter may stand past a
+    // number the merge took away).
+    const QStringList counterRows{QStringLiteral("WFakNums"), QStringLiteral("anums"), QStringLiteral("unos")};
     for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
-      EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
-                it.value().join(QLatin1Char('\n')).toStdString())
-          << it.key().toStdString();
+      if (!counterRows.contains(it.key()))
+        EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
+                  it.value().join(QLatin1Char('\n')).toStdString())
+            << it.key().toStdString();
+    for (const RowCounter& counter : readRowCounters(db())) {
+      EXPECT_FALSE(counter.missing()) << counter.table.toStdString() << "." << counter.column.toStdString();
+      EXPECT_FALSE(counter.behind()) << counter.table.toStdString() << "." << counter.column.toStdString();
+    }
     EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
     const Catalogue have = readCatalogue(db());
     EXPECT_EQ(have.columns, want.columns);

@@ -96,8 +96,6 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
 
   // 3. Each default row on its own: a row that is already there is refused
   // by its key or unique index, and the next one follows.
-  insertWithKey(db, QStringLiteral("anums"), QStringLiteral("akey"), QStringLiteral("akey,ghabznum,faknums"),
-                {1, QStringLiteral("0"), QStringLiteral("0")});
   insertWithKey(db, QStringLiteral("asandooghs"), QStringLiteral("akey"), QStringLiteral("akey,sanname,sanMj"),
                 {1, words::defaultCashBoxName(), 0});
   const QList<std::pair<QString, QString>> groups = {
@@ -120,11 +118,10 @@ void rebuildDefaultRows(Database& db, const DefaultRowsOptions& options) {
     insertDefault(db, QStringLiteral("gooroh"), QStringLiteral("kind,esm"),
                   {words::groupGoods(), words::goodsFirstGroup()});
   ensureDefaultPerson(db);
-  insertWithKey(db, QStringLiteral("unos"), QStringLiteral("kno"), QStringLiteral("kno,czamin,chazineh,cmasaleh,cvahed"),
-                {1, 0, 0, 0, 0});
-  // The invoice number counters, past the numbers the books' invoices hold
-  // (books of an earlier version may have sales without the row).
-  makeNumberCounterRow(db);
+  // The counter rows (`WFakNums`, `anums`, `unos`; their defaults 0), past
+  // the numbers the books' documents hold: books of an earlier version may
+  // have sales without the row, as a restore settles them.
+  makeCounterRows(db);
   for (const QString& bank : words::defaultBankNames())
     insertDefault(db, QStringLiteral("obank"), QStringLiteral("esm,bank,shoomarehch,shhesab"),
                   {words::personDefault(), bank, QStringLiteral("0"), QStringLiteral("0")});
