@@ -295,8 +295,8 @@ QStringList sourceTables(const NumberSource& source, const QSet<QString>& have) 
 }
 
 // The digits of a receipt number as the receipt counters count on from it
-// (photo/receipt_counters.h: every digit in order, whatever letters lie
-// between), without leading zeros.
+// (every digit in order, whatever letters lie between), without leading
+// zeros.
 QString numberDigits(const QString& number) {
   QString digits;
   for (const QChar c : number)
@@ -305,12 +305,6 @@ QString numberDigits(const QString& number) {
   return digits;
 }
 
-// Whether the number of the digits of `a` is above that of `b`.
-bool digitsAbove(const QString& a, const QString& b) {
-  const QString x = numberDigits(a), y = numberDigits(b);
-  if (x.size() != y.size()) return x.size() > y.size();
-  return x > y;
-}
 
 // The highest number of the documents of `def` into `counter`.
 void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def, RowCounter& counter) {
@@ -323,7 +317,7 @@ void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def,
         QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2%3").arg(source.column, t, where), values);
         while (q.next()) {
           const QString number = q.value(0).toString();
-          if (!counter.highestText || digitsAbove(number, *counter.highestText)) counter.highestText = number;
+          if (!counter.highestText || receiptNumberAbove(number, *counter.highestText)) counter.highestText = number;
         }
         continue;
       }
@@ -435,7 +429,7 @@ void moveKeyCounterForward(Database& db, const KeyCounter& counter, qint64 next,
 
 bool RowCounter::behind() const {
   if (missing()) return false;
-  if (text) return highestText && digitsAbove(*highestText, stored.toString());
+  if (text) return highestText && receiptNumberAbove(*highestText, stored.toString());
   return highest && stored.toDouble() < std::floor(*highest);
 }
 
@@ -542,4 +536,10 @@ SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how
   }
   settled.moved << writeRowCounters(db, rows, how.scope);
   return settled;
+}
+
+bool receiptNumberAbove(const QString& number, const QString& than) {
+  const QString x = numberDigits(number), y = numberDigits(than);
+  if (x.size() != y.size()) return x.size() > y.size();
+  return x > y;
 }

@@ -134,6 +134,11 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope = KeyCount
 // made.
 QStringList makeCounterRows(Database& db);
 
+// Whether the digits of the receipt number `number` (every digit in order,
+// whatever letters lie between, as the receipt counters count on from it)
+// make a larger number than those of `than`.
+bool receiptNumberAbove(const QString& number, const QString& than);
+
 // Whether any counter lags behind a column it feeds, or a counter row's
 // counter is empty or its row missing (a counter row's counter behind its
 // documents' numbers only for a restore).

@@ -5,6 +5,7 @@
 
 #include "books/books_writer.h"
 #include "books/fiscal_year.h"
+#include "books/key_counters.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/failures.h"
@@ -75,16 +76,7 @@ QString ReceiptCounters::NextNum(const QString& column) {
 }
 
 bool ReceiptCounters::numberIsAbove(const QString& number, const QString& than) {
-  auto digitsOf = [](const QString& text) {
-    QString digits;
-    for (const QChar c : text)
-      if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    return digits;
-  };
-  const QString a = digitsOf(number), b = digitsOf(than);
-  if (a.size() != b.size()) return a.size() > b.size();
-  return a > b;
+  return receiptNumberAbove(number, than);
 }
 
 QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& typed) {

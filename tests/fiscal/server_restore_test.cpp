@@ -814,11 +814,12 @@ TEST_P(ServerRestoreTest, ABackupOfAnEarlierLayoutComesBackAsTheUpgradeMakesIt) 
     // merges the rows its indexes refuse, so a counter may stand past a
     // number the merge took away).
     const QStringList counterRows{QStringLiteral("WFakNums"), QStringLiteral("anums"), QStringLiteral("unos")};
-    for (auto it = upgraded.begin(); it != upgraded.end(); ++it)
-      if (!counterRows.contains(it.key()))
-        EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
-                  it.value().join(QLatin1Char('\n')).toStdString())
-            << it.key().toStdString();
+    for (auto it = upgraded.begin(); it != upgraded.end(); ++it) {
+      if (counterRows.contains(it.key())) continue;
+      EXPECT_EQ(restored.value(it.key()).join(QLatin1Char('\n')).toStdString(),
+                it.value().join(QLatin1Char('\n')).toStdString())
+          << it.key().toStdString();
+    }
     for (const RowCounter& counter : readRowCounters(db())) {
       EXPECT_FALSE(counter.missing()) << counter.table.toStdString() << "." << counter.column.toStdString();
       EXPECT_FALSE(counter.behind()) << counter.table.toStdString() << "." << counter.column.toStdString();
