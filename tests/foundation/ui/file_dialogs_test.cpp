@@ -277,7 +277,7 @@ TEST(FileDialogSave, RefusesAWildcardForAName) {
   onNextModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
-    for (const QString typed : {QStringLiteral("*"), QStringLiteral("*.xlsx"), QStringLiteral("a?.xlsx")}) {
+    for (const QString& typed : {QStringLiteral("*"), QStringLiteral("*.xlsx"), QStringLiteral("a?.xlsx")}) {
       pressKey(Qt::Key_A, Qt::ControlModifier);
       typeAndEnter(typed);
       if (dialog->isVisible()) stillOpen << typed;
