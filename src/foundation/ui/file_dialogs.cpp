@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QTreeView>
 #include <algorithm>
 
@@ -180,6 +181,26 @@ class ProgramFileDialog : public QFileDialog {
     }
     QFileDialog::accept();
   }
+
+ protected:
+  // As wide as the detail view's columns, within the screen: at Qt's own
+  // size a date lies past the view's edge, to be scrolled to. Measured once
+  // the dialog is laid out, before it is drawn.
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (fitted_ || !view) return;
+    fitted_ = true;
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int missing = view->header()->length() + scrollBar - view->viewport()->width();
+    if (missing <= 0) return;
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(x(), y(), width() + missing, height());
+    const int wider = std::min(width() + missing, room.width());
+    setGeometry(std::clamp(x() - (wider - width()) / 2, room.left(), room.right() - wider + 1), y(), wider, height());
+  }
+
+ private:
+  bool fitted_ = false;
 };
 
 // The folder a dialog starts in: `folder` when it is one, else the documents

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -224,9 +225,12 @@ TEST(FileDialogDetailView, ShowsSizesAndTimesAsTheProgramWritesThem) {
       const QString folderMoment = fileMomentText(folderTime);
       EXPECT_TRUE(folderMoment.startsWith(QStringLiteral("14"))) << folderMoment.toStdString();
       TRY_EXPECT_EQ(shownColumns(*view, QStringLiteral("folder")), "|" + folderMoment.toStdString());
-      // Each column is as wide as the widest text it shows.
+      // Each column is as wide as the widest text it shows, and the view
+      // shows them all without a scroll.
       for (int c = 1; c < 4; ++c)
-        EXPECT_LE(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c), view->columnWidth(c)) << "column " << c << " cuts its texts off";
+        EXPECT_LE(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c), view->columnWidth(c))
+            << "column " << c << " cuts its texts off";
+      EXPECT_LE(view->header()->length(), view->viewport()->width()) << "the last columns lie past the view's edge";
       pressKey(Qt::Key_Escape);
     });
     const QString filter = QStringLiteral("متن (*.txt)");
