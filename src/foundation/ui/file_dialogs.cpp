@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTreeView>
 #include <algorithm>
 
