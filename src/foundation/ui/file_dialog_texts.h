@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the program's file dialogs that Qt's own Persian translation
-// leaves in English: the kind of each listed item.
+// leaves in English: the kind of each listed item, the units of a file's
+// size; and the refusal of a name that is a pattern.
 
 #include <QString>
 
@@ -11,4 +12,14 @@ inline QString driveKind() { return QStringLiteral("درایو"); }
 inline QString fileKind(const QString& suffix) {
   return suffix.isEmpty() ? QStringLiteral("فایل") : QStringLiteral("فایل ") + suffix;
 }
+
+// The units of a file's size, from bytes up by steps of 1024.
+inline QString byteUnit() { return QStringLiteral("بایت"); }
+inline QString kilobyteUnit() { return QStringLiteral("کیلوبایت"); }
+inline QString megabyteUnit() { return QStringLiteral("مگابایت"); }
+inline QString gigabyteUnit() { return QStringLiteral("گیگابایت"); }
+inline QString terabyteUnit() { return QStringLiteral("ترابایت"); }
+
+// A name typed into a save dialog that holds a wildcard.
+inline QString wildcardInName() { return QStringLiteral("نام فایل نمی‌تواند «*» یا «?» داشته باشد."); }
 }  // namespace filetext

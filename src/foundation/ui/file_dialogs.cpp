@@ -1,13 +1,27 @@
 #include "foundation/ui/file_dialogs.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTreeView>
+#include <algorithm>
 
+#include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "foundation/ui/file_dialog_texts.h"
 
 namespace {
@@ -32,6 +46,164 @@ class NameOnlyIconProvider : public QFileIconProvider {
   }
 };
 
+// The columns of QFileSystemModel.
+constexpr int kSizeColumn = 1;
+constexpr int kKindColumn = 2;
+constexpr int kModifiedColumn = 3;
+
+// The dialog's lists see the model through this proxy: a size and a date in
+// the program's words, the rest as the model has it. The size and the time
+// are the model's own, read when it listed the folder; nothing here asks the
+// system again. A sort goes on to the model, which orders by the numbers.
+class ProgramFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kModifiedColumn)) {
+      const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+      const QModelIndex source = mapToSource(index);
+      if (files && source.isValid()) {
+        // A folder has no size: the model leaves the cell empty.
+        if (index.column() == kSizeColumn) return files->isDir(source) ? QString() : fileSizeText(files->size(source));
+        return fileMomentText(files->lastModified(source));
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// A name filter as it is drawn: its patterns, the part in brackets at the end
+// ("متن (*.txt)"), or the whole text when it is patterns alone ("*.txt"), as
+// one left-to-right piece, which a right-to-left line turns round ("(txt.*)")
+// otherwise.
+QString drawnNameFilter(const QString& text) {
+  const int open = text.lastIndexOf(QLatin1Char('('));
+  if (open < 0 || !text.endsWith(QLatin1Char(')'))) return ltrIsolate(text);
+  return text.left(open) + ltrIsolate(text.mid(open));
+}
+
+// Draws the texts of a combo box and its list so that a path or a pattern
+// keeps its order. The painter lays a text out in the application's
+// direction, whatever the combo's own: a path drawn right to left shows its
+// leading slash at the end ("root/Documents/").
+class ComboTexts : public QProxyStyle {
+ public:
+  enum class Kind { Path, NameFilter };
+  explicit ComboTexts(Kind kind) : kind_(kind) {}
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    switch (element) {
+      case CE_ComboBoxLabel:
+        return drawAs<QStyleOptionComboBox>(element, option, painter, widget, &QStyleOptionComboBox::currentText);
+      case CE_MenuItem:
+        return drawAs<QStyleOptionMenuItem>(element, option, painter, widget, &QStyleOptionMenuItem::text);
+      case CE_ItemViewItem:
+        return drawAs<QStyleOptionViewItem>(element, option, painter, widget, &QStyleOptionViewItem::text);
+      default:
+        return QProxyStyle::drawControl(element, option, painter, widget);
+    }
+  }
+
+ private:
+  // A path is drawn left to right whole, the icon beside it on the left as
+  // in the box; a filter's patterns are isolated within its right-to-left line.
+  template <typename Option>
+  void drawAs(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget,
+              QString Option::*text) const {
+    const auto* given = qstyleoption_cast<const Option*>(option);
+    if (!given) return QProxyStyle::drawControl(element, option, painter, widget);
+    Option drawn = *given;
+    if (kind_ == Kind::NameFilter) {
+      drawn.*text = drawnNameFilter(drawn.*text);
+      return QProxyStyle::drawControl(element, &drawn, painter, widget);
+    }
+    drawn.direction = Qt::LeftToRight;
+    painter->save();
+    painter->setLayoutDirection(Qt::LeftToRight);
+    QProxyStyle::drawControl(element, &drawn, painter, widget);
+    painter->restore();
+  }
+
+  Kind kind_;
+};
+
+// The styles of the dialogs' path and filter boxes; never freed, as a widget
+// may paint with them until the end of the run.
+QStyle* comboTexts(ComboTexts::Kind kind) {
+  static auto* const paths = new ComboTexts(ComboTexts::Kind::Path);
+  static auto* const filters = new ComboTexts(ComboTexts::Kind::NameFilter);
+  return kind == ComboTexts::Kind::Path ? paths : filters;
+}
+
+// The detail view's columns as wide as the program's texts in them: Qt sizes
+// them for its English ones ("128.88 GB"). A width the user chose, which the
+// dialog keeps from one run to the next, is kept when it is wider.
+void widenColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  QHeaderView* header = view->header();
+  const QFontMetrics metrics(view->font());
+  // The widest text of each column: four digits before the longest unit,
+  // a date and time in the widest digits, and a kind with a long suffix.
+  int sizeWidth = 0;
+  for (const QString& unit : {filetext::byteUnit(), filetext::kilobyteUnit(), filetext::megabyteUnit(),
+                              filetext::gigabyteUnit(), filetext::terabyteUnit()})
+    sizeWidth = std::max(sizeWidth, metrics.horizontalAdvance(QStringLiteral("1,000 ") + unit));
+  const int widest[] = {0, sizeWidth, metrics.horizontalAdvance(filetext::fileKind(QStringLiteral("xlsx"))),
+                        metrics.horizontalAdvance(QStringLiteral("8888/88/88-88:88:88"))};
+  // The cell's margins and the header's sort arrow beside its caption.
+  const int margins = 4 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  for (int column : {kSizeColumn, kKindColumn, kModifiedColumn}) {
+    const int needed = std::max(widest[column] + margins, header->sectionSizeHint(column));
+    if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+  }
+}
+
+// Qt's dialog takes a pattern typed into a save dialog for a name and saves
+// a file called "*.xlsx", which no list of files can be told apart from a
+// pattern afterwards; its open dialog already refuses a name it finds no file
+// of. A save refuses a wildcard, in Persian.
+class ProgramFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (acceptMode() == AcceptSave && !selectedFiles().isEmpty()) {
+      const QFileInfo chosen(selectedFiles().first());
+      const QString name = chosen.fileName();
+      const bool wildcard = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+      // A folder so named is entered, as Qt's dialog enters any folder.
+      if (wildcard && !chosen.isDir()) {
+        warn(windowTitle(), filetext::wildcardInName());
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ protected:
+  // As wide as the detail view's columns, within the screen: at Qt's own
+  // size a date lies past the view's edge, to be scrolled to. Measured once
+  // the dialog is laid out, before it is drawn.
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (fitted_ || !view) return;
+    fitted_ = true;
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const int missing = view->header()->length() + scrollBar - view->viewport()->width();
+    if (missing <= 0) return;
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(x(), y(), width() + missing, height());
+    const int wider = std::min(width() + missing, room.width());
+    setGeometry(std::clamp(x() - (wider - width()) / 2, room.left(), room.right() - wider + 1), y(), wider, height());
+  }
+
+ private:
+  bool fitted_ = false;
+};
+
 // The folder a dialog starts in: `folder` when it is one, else the documents
 // folder. Never the working folder: Qt's dialog falls back on it for a folder
 // that is not there, and the working folder may be anywhere (the data folder
@@ -46,9 +218,11 @@ QString run(QWidget* parent, const QString& caption, const QString& folder, cons
             const QString& filter, bool save, bool askOverwrite = true) {
   // Built on the folder alone, the file named only once the icons are the
   // program's: a file named at the start is looked up at once.
-  QFileDialog dialog(parent, caption, folder, filter);
+  ProgramFileDialog dialog(parent, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setIconProvider(nameOnlyIcons());
+  dialog.setProxyModel(new ProgramFileColumns(&dialog));
+  widenColumns(dialog);
   dialog.setDirectory(folder);
   if (!askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -56,13 +230,38 @@ QString run(QWidget* parent, const QString& caption, const QString& folder, cons
   if (!name.isEmpty()) dialog.selectFile(name);
   // A path reads left to right even in a right-to-left dialog: the bidi
   // algorithm would otherwise move its slashes ("root/Documents/").
-  if (auto* lookIn = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+  if (auto* lookIn = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
     lookIn->setLayoutDirection(Qt::LeftToRight);
+    lookIn->setStyle(comboTexts(ComboTexts::Kind::Path));
+  }
+  if (auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    filters->setStyle(comboTexts(ComboTexts::Kind::NameFilter));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
 
 }  // namespace
+
+QString fileSizeText(qint64 bytes) {
+  const QString units[] = {filetext::byteUnit(), filetext::kilobyteUnit(), filetext::megabyteUnit(),
+                           filetext::gigabyteUnit(), filetext::terabyteUnit()};
+  const int last = int(std::size(units)) - 1;
+  int unit = 0;
+  double value = double(std::max<qint64>(bytes, 0));
+  // Judged as shown: 1023.96 of a unit shows as 1 of the next, not 1,024.
+  const auto shown = [](double v) { return v < 10 ? roundTo(v, 1) : roundTo(v, 0); };
+  while (unit < last && shown(value) >= 1024) {
+    value /= 1024;
+    ++unit;
+  }
+  return formatAmount(unit == 0 ? value : shown(value)) + QLatin1Char(' ') + units[unit];
+}
+
+QString fileMomentText(const QDateTime& moment) {
+  if (!moment.isValid()) return QString();
+  const QDateTime local = moment.toLocalTime();
+  return shamsiFromGregorian(local.date()) + QLatin1Char('-') + local.time().toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString plainFileName(const QString& name) {
   QString plain = name.trimmed();

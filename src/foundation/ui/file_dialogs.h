@@ -15,10 +15,17 @@
 // nothing (`daftar.db-wal`, `daftar.db-shm`); the dialogs here tell a kind
 // and an icon by the name alone, and are Qt's own dialog on every desktop
 // (a desktop's native dialog may read what it lists).
+//
+// Qt's model writes a file's size and date with the system's locale, which is
+// English and Gregorian on a machine without a Persian one: the dialogs show
+// the model through a proxy that writes them as the program does, from what
+// the model has already read (it opens nothing and asks the system nothing
+// more). Paths read left to right, and a save takes no wildcard for a name.
 
 #include <QString>
 
 class QAbstractFileIconProvider;
+class QDateTime;
 class QWidget;
 
 // The chosen path, "" after Cancel. Without `askOverwrite` the caller asks
@@ -30,6 +37,14 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
                        const QString& suggestedName = QString(), bool askOverwrite = true);
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter,
                        const QString& folder = QString());
+
+// A file's size as the dialogs' detail view shows it: bytes below 1024, else
+// the largest unit of 1024 it fills, with one decimal below 10 ("1.5
+// کیلوبایت", "12 کیلوبایت"); "," every three digits.
+QString fileSizeText(qint64 bytes);
+// A file's modification time as the program writes a moment: the Solar Hijri
+// date and the local time, "1405/09/26-09:50:25"; "" for no time.
+QString fileMomentText(const QDateTime& moment);
 
 // `name` as one file's name: the path separators it holds ("1405/09/26")
 // become "-".

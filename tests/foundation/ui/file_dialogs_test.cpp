@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <ostream>
 
 #include "foundation/db/database.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/ui/file_dialog_texts.h"
 #include "foundation/ui/file_dialogs.h"
 #include "support/books_file_locks.h"
+#include "support/scripted_messages.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -140,6 +148,154 @@ TEST(ChooseSaveFile, OffersANameInTheDocumentsFolderWhateverTheWorkingFolder) {
     EXPECT_EQ(startedIn.toStdString(), QDir(documentsFolder()).absolutePath().toStdString());
     EXPECT_EQ(offered.toStdString(), QDir(documentsFolder()).filePath(c.offered).toStdString());
   }
+}
+
+// A file's size in Persian units, from bytes up, rounded as it is shown.
+TEST(FileSizeText, InPersianUnitsWithSeparators) {
+  const struct {
+    qint64 bytes;
+    const char* shown;
+  } cases[] = {
+      {0, "0 بایت"},
+      {1000, "1,000 بایت"},
+      {1023, "1,023 بایت"},
+      {1024, "1 کیلوبایت"},
+      {1536, "1.5 کیلوبایت"},
+      {12 * 1024 + 300, "12 کیلوبایت"},
+      {1023 * 1024, "1,023 کیلوبایت"},
+      // 1023.96 KB rounds to 1024: it is shown as the next unit.
+      {1024 * 1024 - 40, "1 مگابایت"},
+      {qint64(5) * 1024 * 1024 * 1024 + qint64(300) * 1024 * 1024, "5.3 گیگابایت"},
+      {qint64(2048) * 1024 * 1024 * 1024 * 1024, "2,048 ترابایت"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileSizeText(c.bytes).toStdString(), std::string(c.shown)) << c.bytes;
+}
+
+// The texts a dialog's detail view shows for the file `name`: its size and
+// its modification time, "|"; "" while it is not listed yet.
+std::string shownColumns(const QTreeView& view, const QString& name) {
+  const QAbstractItemModel* model = view.model();
+  const QModelIndex root = view.rootIndex();
+  for (int r = 0; r < model->rowCount(root); ++r) {
+    if (model->index(r, 0, root).data().toString() != name) continue;
+    return (model->index(r, 1, root).data().toString() + QLatin1Char('|') + model->index(r, 3, root).data().toString())
+        .toStdString();
+  }
+  return {};
+}
+
+// The detail view of both dialogs shows a file's size in Persian units and
+// its modification time as a Solar Hijri date and time, each whole in its
+// column; a folder has no size.
+TEST(FileDialogDetailView, ShowsSizesAndTimesAsTheProgramWritesThem) {
+  QTemporaryDir dir;
+  const struct {
+    QString name;
+    qint64 bytes;
+    QDateTime modified;
+    std::string shown;
+  } files[] = {
+      {QStringLiteral("empty.txt"), 0, QDateTime(QDate(2026, 12, 17), QTime(9, 50, 25)), "0 بایت|1405/09/26-09:50:25"},
+      {QStringLiteral("twelve.txt"), 12 * 1024, QDateTime(QDate(2026, 3, 20), QTime(23, 5, 0)),
+       "12 کیلوبایت|1404/12/29-23:05:00"},
+  };
+  for (const auto& f : files) {
+    QFile file(dir.filePath(f.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(f.bytes, 'x')), f.bytes);
+    // Written out first: a write at the close would set the time anew.
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(f.modified, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  const QDateTime folderTime = QFileInfo(dir.filePath(QStringLiteral("folder"))).lastModified();
+
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    onNextModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setViewMode(QFileDialog::Detail);
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(view, nullptr);
+      for (const auto& f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        TRY_EXPECT_EQ(shownColumns(*view, f.name), f.shown);
+      }
+      const QString folderMoment = fileMomentText(folderTime);
+      EXPECT_TRUE(folderMoment.startsWith(QStringLiteral("14"))) << folderMoment.toStdString();
+      TRY_EXPECT_EQ(shownColumns(*view, QStringLiteral("folder")), "|" + folderMoment.toStdString());
+      // Each column is as wide as the widest text it shows, and the view
+      // shows them all without a scroll.
+      for (int c = 1; c < 4; ++c)
+        EXPECT_LE(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c), view->columnWidth(c))
+            << "column " << c << " cuts its texts off";
+      EXPECT_LE(view->header()->length(), view->viewport()->width()) << "the last columns lie past the view's edge";
+      pressKey(Qt::Key_Escape);
+    });
+    const QString filter = QStringLiteral("متن (*.txt)");
+    EXPECT_TRUE((save ? chooseSaveFile(nullptr, QStringLiteral("ذخیره"), filter, dir.path() + QLatin1Char('/'))
+                      : chooseOpenFile(nullptr, QStringLiteral("باز کردن"), filter, dir.path()))
+                    .isEmpty());
+  }
+}
+
+// The folder in the "Look in" box, and in the list it drops down, reads left
+// to right as a path does: drawn in this right-to-left program it looks as
+// in a left-to-right one, its leading slash in front.
+TEST(FileDialogLookIn, ShowsThePathLeftToRight) {
+  QTemporaryDir dir;
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("Documents"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Direction {
+    ~Direction() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+  } restored;
+  onNextModal([&](QWidget* w) {
+    auto* lookIn = w->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_NE(lookIn, nullptr);
+    TRY_ASSERT_EQ(lookIn->currentText(), QDir::toNativeSeparators(folder));
+    ASSERT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    const auto drawn = [](QWidget* widget, Qt::LayoutDirection program) {
+      QApplication::setLayoutDirection(program);
+      const QImage image = widget->grab().toImage();
+      QApplication::setLayoutDirection(Qt::RightToLeft);
+      return image;
+    };
+    EXPECT_TRUE(drawn(lookIn, Qt::RightToLeft) == drawn(lookIn, Qt::LeftToRight)) << "the path is drawn turned round";
+    lookIn->showPopup();
+    QWidget* list = lookIn->view()->viewport();
+    TRY_ASSERT_TRUE(list->isVisible());
+    EXPECT_TRUE(drawn(list, Qt::RightToLeft) == drawn(list, Qt::LeftToRight)) << "the paths of the list are drawn turned round";
+    lookIn->hidePopup();
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), QStringLiteral("متن (*.txt)"), folder).isEmpty());
+}
+
+// A pattern typed for a name in a save dialog is no file's name: the dialog
+// says so in Persian and stays open; the name typed next is saved.
+TEST(FileDialogSave, RefusesAWildcardForAName) {
+  QTemporaryDir dir;
+  ScriptedMessages messages;
+  QStringList stillOpen;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& typed : {QStringLiteral("*"), QStringLiteral("*.xlsx"), QStringLiteral("a?.xlsx")}) {
+      pressKey(Qt::Key_A, Qt::ControlModifier);
+      typeAndEnter(typed);
+      if (dialog->isVisible()) stillOpen << typed;
+    }
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(QStringLiteral("kept.xlsx"));
+  });
+  const QString chosen =
+      chooseSaveFile(nullptr, QStringLiteral("ذخیره"), QStringLiteral("اکسل (*.xlsx)"), dir.path() + QLatin1Char('/'));
+  EXPECT_EQ(chosen, QDir(dir.path()).filePath(QStringLiteral("kept.xlsx")));
+  EXPECT_EQ(stillOpen, QStringList({QStringLiteral("*"), QStringLiteral("*.xlsx"), QStringLiteral("a?.xlsx")}));
+  const ScriptedMessages::ShownBox refusal{QLatin1Char('w'), QStringLiteral("ذخیره"), filetext::wildcardInName(), 10};
+  EXPECT_EQ(messages.boxes(), std::vector<ScriptedMessages::ShownBox>(3, refusal));
+  EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("*"))));
 }
 
 }  // namespace
