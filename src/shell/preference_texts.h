@@ -44,6 +44,7 @@ inline QString headerFontButton() { return QStringLiteral("نوع قلم سرب�
 inline QString footerFontButton() { return QStringLiteral("نوع قلم ته برگ"); }
 inline QString balanceFontButton() { return QStringLiteral("نوع قلم «مانده از قبل شخص» در ته برگ فاکتور"); }
 inline QString chooseLogoButton() { return QStringLiteral("انتخاب آرم فاکتور"); }
+inline QString logoFilter() { return QStringLiteral("عكس (*.bmp)"); }
 inline QString deleteLogoButton() { return QStringLiteral("حذف آرم فاکتور"); }
 inline QString clientConnectionButton() { return QStringLiteral("مشخصات اتصال براي کامپيوتر هاي کلاينت"); }
 inline QString choosePictureButton() { return QStringLiteral("تعيين عكس"); }

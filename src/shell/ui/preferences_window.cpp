@@ -751,7 +751,7 @@ void PreferencesWindow::chooseBackground() {
 }
 
 void PreferencesWindow::chooseLogo() {
-  const QString file = chooseOpenFile(this, preftext::chooseLogoButton(), QStringLiteral("Bitmaps (*.bmp)"));
+  const QString file = chooseOpenFile(this, preftext::chooseLogoButton(), preftext::logoFilter());
   if (file.isEmpty()) return;
   QFile in(file);
   QSaveFile out(logoPath());
