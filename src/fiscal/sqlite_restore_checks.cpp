@@ -488,11 +488,21 @@ int dropOrder(const FileSchemaItem& item) {
 }
 
 // Drops the items of the file the test picks, in dropOrder, in one
-// transaction; the file's references act on nothing meanwhile.
+// transaction; the file's references act on nothing meanwhile. An index or
+// trigger of a table or view that is dropped goes with it (SQLite drops the
+// index of a table's key only so).
 void dropItems(sqlite3* file, const std::function<bool(const FileSchemaItem&)>& picked) {
   QList<FileSchemaItem> items;
-  for (const FileSchemaItem& item : schemaItemsOf(file))
-    if (picked(item)) items << item;
+  QSet<QString> dropped;  // tables and views, lower-case
+  for (const FileSchemaItem& item : schemaItemsOf(file)) {
+    if (!picked(item)) continue;
+    items << item;
+    if (item.type == QLatin1String("table") || item.type == QLatin1String("view")) dropped << item.name.toLower();
+  }
+  items.removeIf([&](const FileSchemaItem& item) {
+    return (item.type == QLatin1String("index") || item.type == QLatin1String("trigger")) &&
+           dropped.contains(item.table.toLower());
+  });
   if (items.isEmpty()) return;
   std::stable_sort(items.begin(), items.end(),
                    [](const FileSchemaItem& a, const FileSchemaItem& b) { return dropOrder(a) < dropOrder(b); });

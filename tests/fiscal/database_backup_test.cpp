@@ -1179,6 +1179,8 @@ class OwnObjectsBackupTest : public DatabaseBackupTest {
            QStringLiteral("CREATE TRIGGER own_mark AFTER INSERT ON own_notes BEGIN "
                           "UPDATE own_notes SET marked = 1 WHERE id = new.id; END"),
            QStringLiteral("CREATE VIEW own_view AS SELECT count(*) AS notes FROM own_notes WHERE marked"),
+           QStringLiteral("CREATE TABLE own_codes (code TEXT PRIMARY KEY, name TEXT UNIQUE)"),
+           QStringLiteral("INSERT INTO own_codes VALUES ('a1', 'الف')"),
            QStringLiteral("CREATE VIRTUAL TABLE own_search USING fts5(note)"),
            QStringLiteral("INSERT INTO own_search (note) VALUES ('چای خشک')"),
            QStringLiteral("CREATE VIEW own_people AS SELECT esm FROM mashkhas"),
@@ -1220,7 +1222,7 @@ class OwnObjectsBackupTest : public DatabaseBackupTest {
     QStringList out = tableRows(db(), own() + QStringLiteral("own_notes"));
     out << tableRows(db(), own() + QStringLiteral("own_view"));
     if (!pg()) {
-      out << tableRows(db(), QStringLiteral("own_search"));
+      out << tableRows(db(), QStringLiteral("own_search")) << tableRows(db(), QStringLiteral("own_codes"));
     } else {
       out << tableRows(db(), QStringLiteral("own_old")) << tableRows(db(), QStringLiteral("own_old_view"))
           << db().scalar(QStringLiteral("SELECT last_value FROM own_old_counter")).toString()
