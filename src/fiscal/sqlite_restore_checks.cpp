@@ -487,7 +487,7 @@ int dropOrder(const FileSchemaItem& item) {
   return 4;
 }
 
-// Drops the items of the file the test picks, in dropOrder, in one
+// Drops the items of the file that `picked` chooses, in dropOrder, in one
 // transaction; the file's references act on nothing meanwhile. An index or
 // trigger of a table or view that is dropped goes with it (SQLite drops the
 // index of a table's key only so).
