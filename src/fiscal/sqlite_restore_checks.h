@@ -41,9 +41,9 @@ bool sqliteFileHoldsForeignObjects(sqlite3* file);
 // live books) everything the program's schema does not make, as
 // sqliteFileHoldsForeignObjects judges it, in one transaction, so that the
 // copy holds the program's objects alone (their rows no longer in its free
-// pages either): what hangs on a table of the program's (a trigger, an
-// index) goes before it, what hangs on one of its own goes with it, a virtual
-// table before the tables it keeps its data in. Raises AppError, naming what
+// pages either): a trigger or index of another's on a table of the
+// program's is dropped alone, one on a table or view that goes goes with it,
+// a virtual table before the tables it keeps its data in. Raises AppError, naming what
 // could not be dropped.
 void dropForeignObjects(sqlite3* file);
 
