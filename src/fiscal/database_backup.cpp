@@ -343,7 +343,15 @@ class FileBackup : public DatabaseBackup {
 
   void saveTo(const QString& path) override {
     saveBeside(
-        db_, path, [this](const QString& temp) { writeCopy(temp); },
+        db_, path,
+        [this](const QString& temp) {
+          writeCopy(temp);
+          // The administrator's own tables, views and triggers (the query
+          // window's "Execute" keeps them in the books' file) stay out of the
+          // backup: the restore takes a file of the program's objects alone.
+          SqliteFile copy(temp);
+          dropForeignObjects(copy.handle());
+        },
         [](const QString& temp) {
           SqliteFile copy(temp, true);
           checkWhole(copy, fiscaltext::backupNotWhole());
@@ -382,6 +390,7 @@ class FileBackup : public DatabaseBackup {
       // its own copy: its rows then are those of the current layout.
       if (layout < kSchemaVersion) upgradeFile(work.path);
       const WorkFile books(createOwnFile(dataFolder(), kRestorePrefix, kRestoreSuffix));
+      keepOwnObjects(safety, books.path);
       auto made = Database::open(ConnectionInfo::sqliteFile(books.path));
       fillWithRowsOf(*made, work.path);
       touched = true;
@@ -410,6 +419,24 @@ class FileBackup : public DatabaseBackup {
     if (!error.isEmpty()) throw AppError(fileErrorText(path, error));
     copy.column("PRAGMA journal_mode=DELETE");
     copy.close();
+  }
+
+  // What the administrator keeps of his own in the live books (tables,
+  // views, triggers made with the query window's "Execute") is no part of a
+  // backup, and a restore leaves it as it stands: the books are then made
+  // anew in a copy of the live file (`safety`, taken a moment ago under the
+  // same hold) from which the program's tables and views are dropped, rather
+  // than in an empty file. The program's tables come back with the program's
+  // definitions alone: what of the user's hung on one of them (a trigger or
+  // index an earlier version let him put there) goes with it.
+  static void keepOwnObjects(const QString& safety, const QString& booksPath) {
+    {
+      SqliteFile live(safety, true);
+      if (!sqliteFileHoldsForeignObjects(live.handle())) return;
+    }
+    copyFileInto(safety, booksPath);
+    SqliteFile books(booksPath);
+    dropProgramObjects(books.handle());
   }
 
   // A work file, gone with the object.
@@ -862,8 +889,9 @@ class ServerBackup : public DatabaseBackup {
         db_, path,
         [this](const QString& temp) {
           const QString program = checkedProgram(QStringLiteral("pg_dump"));
-          run(program, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp,
-                        QStringLiteral("--dbname=") + connectionString()});
+          run(program, QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp,
+                                   QStringLiteral("--dbname=") + connectionString()} +
+                           ownRelationArguments(liveSchema()));
         },
         [this](const QString& temp) {
           // The dump reads back: its contents list the data of the program's tables.
@@ -906,6 +934,28 @@ class ServerBackup : public DatabaseBackup {
 
  private:
   QString liveSchema() { return db_.scalar(QStringLiteral("SELECT current_schema()")).toString(); }
+
+  // The relations a dump holds, by the program's own list: its tables,
+  // views and the sequences of its autonumbers in the books' schema, each
+  // named exactly (a pattern of pg_dump's within double quotes matches its
+  // name alone). pg_dump then writes them with their data, keys, indexes and
+  // rights, and nothing else of the database: not the schema of the typed
+  // statements' role, nor a table, view, sequence, function or type the
+  // administrator made of his own in the books' schema, which the restore
+  // would refuse.
+  static QStringList ownRelationArguments(const QString& schema) {
+    const auto pattern = [&](const QString& name) {
+      return QStringLiteral("--table=") + quotedName(schema) + QLatin1Char('.') + quotedName(name);
+    };
+    const OwnNames& own = ownNames();
+    QStringList names = QStringList(own.tables.begin(), own.tables.end()) +
+                        QStringList(own.views.begin(), own.views.end()) +
+                        QStringList(own.sequences.begin(), own.sequences.end());
+    names.sort();
+    QStringList arguments;
+    for (const QString& name : names) arguments << pattern(name);
+    return arguments;
+  }
 
   // Tells the user of a failed restore, which changed nothing, and raises
   // the error for the caller.

@@ -5,7 +5,10 @@
 //
 // - the file engine (SQLite): SQLite's online backup of the live connection,
 //   a consistent copy of the database while other computers write to it
-//   (".acd" files). A restore first takes a safety copy of the database
+//   (".acd" files), from which everything the program's schema does not make
+//   (the administrator's own tables, views, indexes and triggers, which the
+//   query window's "Execute" keeps in the books' file) is dropped before the
+//   copy is checked. A restore first takes a safety copy of the database
 //   (`load_pre_bk.db` in the data folder, readable by its owner only, left
 //   there). It then checks a copy of the file in the data folder: it must
 //   open, pass the integrity check, hold the program's tables and nothing the
@@ -14,7 +17,9 @@
 //   newer than the program's; a copy of an earlier layout is brought to the
 //   current one. Of the file only the rows are taken: the books are made anew
 //   beside the database with the program's own tables, indexes and views and
-//   filled with the rows of the program's tables, so that no definition of
+//   filled with the rows of the program's tables (in a copy of the live books
+//   without the program's tables and views when they hold anything of the
+//   user's own, which so stays as it is), so that no definition of
 //   the file's (a conflict clause, a check, a key or an index) comes along;
 //   every value copied passes the check every restore shares, every
 //   reference names a row of the file (fiscal/sqlite_restore_checks.h), and
@@ -30,7 +35,10 @@
 //   (".dvb" files, the dump's custom format), started with an argument list,
 //   never through a shell, ended with the program (they never outlive it);
 //   the password reaches them in their environment only. Their major version
-//   must not be older than the server's. A dump is restored only when its
+//   must not be older than the server's. A dump holds the program's tables,
+//   views and sequences, named from the program's own list, and nothing else
+//   of the database (not the typed statements' schema, nor anything of the
+//   user's own in the books' schema). A dump is restored only when its
 //   table of contents holds nothing but what the program's schema makes
 //   (tables, sequences, indexes, keys, the program's views, the rights it
 //   gives its reader); the first item of any other kind or name is named in

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "books/schema/schema.h"
@@ -446,6 +447,76 @@ QString definitionRefusal(sqlite3* file) {
   return QString();
 }
 
+// Whether the program's schema makes the item, by its kind and name alone
+// (its text is judged by definitionRefusal): a table of the program's, its
+// indexes, SQLite's own tables and the key indexes SQLite gives a table, the
+// program's views. No trigger is the program's.
+bool programMakes(const FileSchemaItem& item) {
+  const QString name = item.name.toLower();
+  if (item.type == QLatin1String("table")) {
+    if (name.startsWith(QLatin1String("sqlite_"))) return true;
+    return findTable(item.name) && item.table.compare(item.name, Qt::CaseInsensitive) == 0;
+  }
+  if (item.type == QLatin1String("index")) {
+    const TableDef* t = findTable(item.table);
+    if (!t) return false;
+    if (name.startsWith(QStringLiteral("sqlite_autoindex_") + t->name.toLower() + QLatin1Char('_'))) return true;
+    const auto own = ownRestoreIndexes().constFind(name);
+    return own != ownRestoreIndexes().constEnd() && own->table.compare(item.table, Qt::CaseInsensitive) == 0;
+  }
+  if (item.type == QLatin1String("view")) {
+    for (const ViewDef& v : schemaViews())
+      if (v.name.compare(item.name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// The statement that drops the item (it may be gone already, with its table).
+QString dropStatement(const FileSchemaItem& item) {
+  return QStringLiteral("DROP %1 IF EXISTS main.%2").arg(item.type.toUpper(), quotedName(item.name));
+}
+
+// The order items are dropped in: what hangs on a table before the table, a
+// virtual table before the tables it keeps its own data in (which SQLite
+// drops with it, and refuses to drop alone).
+int dropOrder(const FileSchemaItem& item) {
+  if (item.type == QLatin1String("trigger")) return 0;
+  if (item.type == QLatin1String("view")) return 1;
+  if (item.type == QLatin1String("index")) return 2;
+  if (item.sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive)) return 3;
+  return 4;
+}
+
+// Drops the items of the file that `picked` chooses, in dropOrder, in one
+// transaction; the file's references act on nothing meanwhile. An index or
+// trigger of a table or view that is dropped goes with it (SQLite drops the
+// index of a table's key only so).
+void dropItems(sqlite3* file, const std::function<bool(const FileSchemaItem&)>& picked) {
+  QList<FileSchemaItem> items;
+  QSet<QString> dropped;  // tables and views, lower-case
+  for (const FileSchemaItem& item : schemaItemsOf(file)) {
+    if (!picked(item)) continue;
+    items << item;
+    if (item.type == QLatin1String("table") || item.type == QLatin1String("view")) dropped << item.name.toLower();
+  }
+  items.removeIf([&](const FileSchemaItem& item) {
+    return (item.type == QLatin1String("index") || item.type == QLatin1String("trigger")) &&
+           dropped.contains(item.table.toLower());
+  });
+  if (items.isEmpty()) return;
+  std::stable_sort(items.begin(), items.end(),
+                   [](const FileSchemaItem& a, const FileSchemaItem& b) { return dropOrder(a) < dropOrder(b); });
+  runRestoreSql(file, QStringLiteral("PRAGMA foreign_keys=OFF"));
+  runRestoreSql(file, QStringLiteral("BEGIN IMMEDIATE"));
+  try {
+    for (const FileSchemaItem& item : items) runRestoreSql(file, dropStatement(item));
+    runRestoreSql(file, QStringLiteral("COMMIT"));
+  } catch (...) {
+    sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 // ---------------------------------------------------------------- values
 
 // A table of the program and the columns of it the file holds.
@@ -709,6 +780,39 @@ QString sqliteBackupViewRefusal(sqlite3* file, bool currentLayout) {
     return restoretext::fileDamaged() + QStringLiteral("\r\n") + ltrIsolate(e.text);
   }
   return QString();
+}
+
+bool sqliteFileHoldsForeignObjects(sqlite3* file) {
+  try {
+    for (const FileSchemaItem& item : schemaItemsOf(file))
+      if (!programMakes(item)) return true;
+  } catch (const RestoreSqlFailure& e) {
+    throw AppError(ltrIsolate(e.text));
+  }
+  return false;
+}
+
+void dropForeignObjects(sqlite3* file) {
+  try {
+    // Deleted rows leave no trace in the file's free pages.
+    runRestoreSql(file, QStringLiteral("PRAGMA secure_delete=ON"));
+    dropItems(file, [](const FileSchemaItem& item) { return !programMakes(item); });
+    for (const FileSchemaItem& item : schemaItemsOf(file))
+      if (!programMakes(item)) throw AppError(foreignSchemaItem(item));
+  } catch (const RestoreSqlFailure& e) {
+    throw AppError(ltrIsolate(e.text));
+  }
+}
+
+void dropProgramObjects(sqlite3* file) {
+  try {
+    dropItems(file, [](const FileSchemaItem& item) {
+      return programMakes(item) && !item.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
+             (item.type == QLatin1String("table") || item.type == QLatin1String("view"));
+    });
+  } catch (const RestoreSqlFailure& e) {
+    throw AppError(ltrIsolate(e.text));
+  }
 }
 
 void copySqliteBackupRows(sqlite3* books, const QString& source) {

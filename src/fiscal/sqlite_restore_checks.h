@@ -31,6 +31,28 @@ QString sqliteBackupDefinitionRefusal(sqlite3* file);
 // again when the layout is brought in, and are never read before.
 QString sqliteBackupViewRefusal(sqlite3* file, bool currentLayout);
 
+// Whether the SQLite file open on `file` holds anything the program's schema
+// does not make, judged by kind and name: a table, view or index of another
+// name (the administrator's own, made with the query window's "Execute"),
+// any trigger. Raises AppError when the file's definitions cannot be read.
+bool sqliteFileHoldsForeignObjects(sqlite3* file);
+
+// Drops from the file open on `file` (a copy of the program's own, never the
+// live books) everything the program's schema does not make, as
+// sqliteFileHoldsForeignObjects judges it, in one transaction, so that the
+// copy holds the program's objects alone (their rows no longer in its free
+// pages either): a trigger or index of another's on a table of the
+// program's is dropped alone, one on a table or view that goes goes with it,
+// a virtual table before the tables it keeps its data in. Raises AppError, naming what
+// could not be dropped.
+void dropForeignObjects(sqlite3* file);
+
+// Drops from the file open on `file` (a copy of the live books) the
+// program's tables and views, with what hangs on them, in one transaction:
+// what stays is what is not the program's, for the program's tables to be
+// made anew beside it. Raises AppError with SQLite's text.
+void dropProgramObjects(sqlite3* file);
+
 // Copies the rows of the program's tables in the backup file at `source`
 // into the program's tables of `books` (a new file holding the program's
 // definitions and no row), column by column, in one transaction, with the

@@ -32,11 +32,13 @@
 #include "banking/cheque_writers.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
+#include "books/reader_role.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/stored_words.h"
+#include "fiscal/container_format.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
@@ -473,12 +475,13 @@ TEST_P(DatabaseBackupTest, AFailedSafetyCopyChangesNothing) {
   expectSame(before);
 }
 
-// What a crafted backup carries, made in the live database before the backup
-// is taken and taken out after it.
+// What a crafted backup carries: on SQLite made in the program's own backup
+// file, as one who edits it would; on a server made in the live database
+// before a whole dump of it is taken with pg_dump, and taken out after it.
 struct CraftedCase {
   const char* name;
   QStringList craft;  // the statements, %1 the marker file's path
-  QStringList undo;
+  QStringList undo;  // in the live database, after a server's dump
   QStringList named;  // what the refusal names
   bool serverOnly = false;
 };
@@ -530,10 +533,17 @@ TEST_P(DatabaseBackupTest, ACraftedBackupIsRefusedAndChangesNothing) {
   const QString marker = QStringLiteral("/tmp/daftar-crafted-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
   for (const CraftedCase& c : craftedCases(GetParam())) {
     SCOPED_TRACE(c.name);
-    for (const QString& sql : c.craft) db().execRaw(planted, QString(sql).replace(QStringLiteral("%1"), marker));
+    QStringList craft;
+    for (const QString& sql : c.craft) craft << QString(sql).replace(QStringLiteral("%1"), marker);
     const QString path = file(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
-    makeDatabaseBackup(db())->saveTo(path);
-    for (const QString& sql : c.undo) db().execRaw(planted, sql);
+    if (GetParam() == Engine::PostgreSQL) {
+      for (const QString& sql : craft) db().execRaw(planted, sql);
+      craftServerBackup(fresh().info(), path, [](QMap<QString, QByteArray>&) {});
+      for (const QString& sql : c.undo) db().execRaw(planted, sql);
+    } else {
+      makeDatabaseBackup(db())->saveTo(path);
+      craftSqliteFile(path, craft);
+    }
     addPerson(db(), QStringLiteral("پس از ") + QString::fromLatin1(c.name));
     const Snapshot before = snapshot();
     const QString refusal = refusedRestore(path);
@@ -1143,6 +1153,203 @@ TEST_P(DatabaseBackupTest, TheExtensionIsTheEnginesOwn) {
 }
 
 INSTANTIATE_ENGINES(DatabaseBackupTest);
+
+// Books that hold what the administrator keeps of his own.
+class OwnObjectsBackupTest : public DatabaseBackupTest {
+ protected:
+  bool pg() { return GetParam() == Engine::PostgreSQL; }
+  // The schema of the typed statements' role, with its dot; none on SQLite.
+  QString own() { return pg() ? statementRoleName(db().info().database) + QLatin1Char('.') : QString(); }
+  void run(const QStringList& statements) {
+    for (const QString& sql : statements) db().execRaw(planted, sql);
+  }
+  // What the query window's "Execute" leaves of the user's own (made here on
+  // the connection, behind the program's guards): a table with its
+  // autonumber and rows, an index, a trigger that marks each new row and a
+  // view that counts the marked ones; on SQLite in the books' file, with a
+  // full-text table; on a server in the schema of the typed statements' role,
+  // owned by that role. Beside them what an earlier version let him keep
+  // among the books: on SQLite a view that reads a books table and a trigger
+  // and an index on one; on a server a table, a view, a sequence, a function
+  // and a type in the books' schema.
+  void makeOwnObjects() {
+    if (!pg()) {
+      run({QStringLiteral("CREATE TABLE own_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT, marked)"),
+           QStringLiteral("CREATE INDEX own_notes_note ON own_notes (note)"),
+           QStringLiteral("CREATE TRIGGER own_mark AFTER INSERT ON own_notes BEGIN "
+                          "UPDATE own_notes SET marked = 1 WHERE id = new.id; END"),
+           QStringLiteral("CREATE VIEW own_view AS SELECT count(*) AS notes FROM own_notes WHERE marked"),
+           QStringLiteral("CREATE TABLE own_codes (code TEXT PRIMARY KEY, name TEXT UNIQUE)"),
+           QStringLiteral("INSERT INTO own_codes VALUES ('a1', 'الف')"),
+           QStringLiteral("CREATE VIRTUAL TABLE own_search USING fts5(note)"),
+           QStringLiteral("INSERT INTO own_search (note) VALUES ('چای خشک')"),
+           QStringLiteral("CREATE VIEW own_people AS SELECT esm FROM mashkhas"),
+           QStringLiteral("CREATE TRIGGER own_on_person AFTER INSERT ON mashkhas BEGIN SELECT 1; END"),
+           QStringLiteral("CREATE INDEX own_person_phone ON mashkhas (phone)")});
+    } else {
+      const StatementRole role = prepareStatementRole(db());
+      ASSERT_TRUE(role.ready) << role.reason.toStdString();
+      run({QStringLiteral("CREATE SCHEMA %1").arg(role.name),
+           QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %1").arg(role.name),
+           QStringLiteral("SET ROLE %1").arg(role.name),
+           QStringLiteral("CREATE TABLE %1own_notes (id serial PRIMARY KEY, note text, marked boolean)").arg(own()),
+           QStringLiteral("CREATE INDEX own_notes_note ON %1own_notes (note)").arg(own()),
+           QStringLiteral("CREATE FUNCTION %1own_mark() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$BEGIN NEW.marked := true; RETURN NEW; END$$")
+               .arg(own()),
+           QStringLiteral("CREATE TRIGGER own_mark BEFORE INSERT ON %1own_notes FOR EACH ROW EXECUTE FUNCTION "
+                          "%1own_mark()")
+               .arg(own()),
+           QStringLiteral("CREATE VIEW %1own_view AS SELECT count(*) AS notes FROM %1own_notes WHERE marked")
+               .arg(own()),
+           QStringLiteral("RESET ROLE"),
+           QStringLiteral("CREATE TABLE own_old (id serial PRIMARY KEY, note text)"),
+           QStringLiteral("INSERT INTO own_old (note) VALUES ('پیش از امروز')"),
+           QStringLiteral("CREATE VIEW own_old_view AS SELECT note FROM own_old"),
+           QStringLiteral("CREATE SEQUENCE own_old_counter"), QStringLiteral("SELECT nextval('own_old_counter')"),
+           QStringLiteral("CREATE FUNCTION own_old_fn() RETURNS integer LANGUAGE sql AS 'SELECT 7'"),
+           QStringLiteral("CREATE TYPE own_mood AS ENUM ('ok')")});
+    }
+    addOwnNote(QStringLiteral("یک"));
+    addOwnNote(QString::fromLatin1(kOwnNote));
+  }
+  static constexpr const char* kOwnNote = "a note the shop keeps to itself";
+  void addOwnNote(const QString& note) {
+    db().exec(planted, QStringLiteral("INSERT INTO %1own_notes (note) VALUES (?)").arg(own()), {note});
+  }
+  // What the user's own objects hold and give, as the live books have them.
+  QStringList ownObjects() {
+    QStringList out = tableRows(db(), own() + QStringLiteral("own_notes"));
+    out << tableRows(db(), own() + QStringLiteral("own_view"));
+    if (!pg()) {
+      out << tableRows(db(), QStringLiteral("own_search")) << tableRows(db(), QStringLiteral("own_codes"));
+    } else {
+      out << tableRows(db(), QStringLiteral("own_old")) << tableRows(db(), QStringLiteral("own_old_view"))
+          << db().scalar(QStringLiteral("SELECT last_value FROM own_old_counter")).toString()
+          << db().scalar(QStringLiteral("SELECT own_old_fn()")).toString()
+          << db().scalar(QStringLiteral("SELECT 'ok'::own_mood")).toString();
+    }
+    return out;
+  }
+  // The names in a backup file: an SQLite file's definitions, a dump's
+  // table of contents, a container's tables.
+  QString namesIn(const QString& path) {
+    if (path.endsWith(QLatin1String(".smz"))) {
+      QStringList names;
+      for (const ContainerTable& t : unpackContainer(readContainerFile(path))) names << t.name;
+      return names.join(QLatin1Char('\n'));
+    }
+    if (!pg()) return sqliteFileValues(path, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")).join('\n');
+    QProcess list;
+    list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+    EXPECT_TRUE(list.waitForFinished(-1));
+    return QString::fromUtf8(list.readAllStandardOutput());
+  }
+};
+
+// Every road of backup (the whole database, the container) leaves the user's
+// own objects out, and its file restores: the books as they were backed up,
+// the user's own objects as the live books hold them (a note written after
+// the backup included), still working. On SQLite, what an earlier version let
+// him hang on a books table goes with the table: the program's tables come
+// back with the program's definitions alone.
+TEST_P(OwnObjectsBackupTest, EveryBackupRestoresAndLeavesTheUsersOwnObjects) {
+  seed();
+  makeOwnObjects();
+  const QStringList ownDefinitions = pg() ? QStringList() : definitionsOf(db()).filter(QStringLiteral("|own_"));
+  struct Road {
+    const char* name;
+    QString file;
+    std::function<void(const QString&)> save;
+    std::function<void(const QString&)> restore;
+    bool nullAsEmpty = false;  // the container gives both back as one
+  };
+  const QList<Road> roads = {
+      {"the whole database", file(QStringLiteral("whole")),
+       [&](const QString& path) { makeDatabaseBackup(db())->saveTo(path); },
+       [&](const QString& path) { makeDatabaseBackup(db())->loadFrom(path); }},
+      {"the container", QDir(fresh().dir()).filePath(QStringLiteral("books.smz")),
+       [&](const QString& path) {
+         saveContainer(db(), path, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
+                       ContainerLevel::Default);
+       },
+       [&](const QString& path) {
+         EXPECT_TRUE(runContainerRestore(db(), path, QDir(fresh().dir()).filePath(QStringLiteral("safety.smz"))));
+       },
+       true},
+  };
+  const auto rowsOf = [](Snapshot books, bool nullAsEmpty) {
+    if (nullAsEmpty)
+      for (QStringList& rows : books) rows.replaceInStrings(QStringLiteral("<null>"), QString());
+    return books;
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const Snapshot backedUp = snapshot();
+    road.save(road.file);
+    const QString names = namesIn(road.file);
+    EXPECT_FALSE(names.contains(QLatin1String("own_"))) << names.toStdString();
+    if (pg()) {
+      EXPECT_FALSE(names.contains(statementRoleName(db().info().database))) << names.toStdString();
+    } else if (!road.nullAsEmpty) {
+      // Nor are his rows left in the file's free pages.
+      QFile f(road.file);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(f.readAll().contains(kOwnNote));
+    }
+    change();
+    addOwnNote(QStringLiteral("پس از ") + QString::fromLatin1(road.name));
+    const QStringList live = ownObjects();
+    {
+      ScriptedMessages m;
+      road.restore(road.file);
+      EXPECT_EQ(m.shown(), QStringList());
+    }
+    expectSameRows(rowsOf(snapshot(), road.nullAsEmpty), rowsOf(backedUp, road.nullAsEmpty));
+    EXPECT_EQ(ownObjects(), live);
+    EXPECT_EQ(recordedSchemaVersion(db()), kSchemaVersion);
+  }
+  if (!pg()) {
+    // His view of a books table reads the restored books.
+    EXPECT_EQ(tableRows(db(), QStringLiteral("own_people")),
+              tableRows(db(), QStringLiteral("(SELECT esm FROM mashkhas)")));
+  }
+  addOwnNote(QStringLiteral("پس از بازیابی"));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT notes FROM %1own_view").arg(own())).toInt(), 5);
+  if (!pg()) {
+    QStringList kept = ownDefinitions;
+    kept.removeIf([](const QString& d) { return d.contains(QLatin1String("|own_on_person|")) ||
+                                                d.contains(QLatin1String("|own_person_phone|")); });
+    ASSERT_EQ(kept.size(), ownDefinitions.size() - 2);
+    EXPECT_EQ(definitionsOf(db()).filter(QStringLiteral("|own_")), kept);
+  }
+}
+
+// A file from elsewhere that holds the user's own objects (a copy of the
+// books' file, a whole dump of the server's database) is refused as before,
+// naming one of them, and changes nothing.
+TEST_P(OwnObjectsBackupTest, AFileFromElsewhereHoldingTheUsersOwnTableIsRefused) {
+  seed();
+  makeOwnObjects();
+  const QString path = file(QStringLiteral("elsewhere"));
+  if (pg()) {
+    craftServerBackup(fresh().info(), path, [](QMap<QString, QByteArray>&) {});
+  } else {
+    makeDatabaseBackup(db())->saveTo(path);
+    craftSqliteFile(path, {QStringLiteral("CREATE TABLE own_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT)"),
+                           QStringLiteral("INSERT INTO own_notes (note) VALUES ('x')")});
+  }
+  change();
+  const Snapshot before = snapshot();
+  const QStringList live = ownObjects();
+  const QString refusal = refusedRestore(path);
+  EXPECT_TRUE(refusal.contains(QLatin1String("own_")) || refusal.contains(statementRoleName(db().info().database)))
+      << refusal.toStdString();
+  expectSame(before);
+  EXPECT_EQ(ownObjects(), live);
+}
+
+INSTANTIATE_ENGINES(OwnObjectsBackupTest);
 
 TEST(ServerProgramVersion, AnOlderProgramThanTheServerIsRefused) {
   struct Case {
