@@ -47,6 +47,14 @@ inline QString unknownPerson() { return QStringLiteral("شخص متفرقه می
 inline QString noTotal() { return QStringLiteral("مبلغ قسط مشخص نشده است"); }
 inline QString noMonths() { return QStringLiteral("تعداد ماه را مشخص کنید"); }
 inline QString noPeriod() { return QStringLiteral("دوره پرداخت را مشخص کنید"); }
+inline QString totalBelowZero() { return QStringLiteral("مبلغ قسط باید بیشتر از صفر باشد"); }
+inline QString monthsOutOfBounds() { return QStringLiteral("تعداد ماه باید بیشتر از 0 و حداکثر 360 باشد"); }
+inline QString periodOutOfBounds() {
+  return QStringLiteral("دوره پرداخت باید دست کم 0.25 ماه (یک هفته) و حداکثر 360 ماه باشد");
+}
+inline QString duesPastTheCalendar() {
+  return QStringLiteral("سررسید اقساط از پایان سال 1499 می گذرد\rتعداد ماه یا دوره پرداخت را کمتر کنید");
+}
 inline QString noInterestWay() { return QStringLiteral("نحوه ثبت سود اقساط در فاکتور تیک بزنید"); }
 inline QString noInterestArticle() { return QStringLiteral("ابتدا بایستی کالایی با نام\"سود اقساط\" را در گروه درآمد در انبار تعریف کنید"); }
 inline QString interestRowFailed() { return QStringLiteral("هنگام اضافه کردن سود اقساط در زیر فاکتور خطایی پیش آمد\r\n"); }

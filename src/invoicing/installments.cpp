@@ -1,6 +1,7 @@
 #include "invoicing/installments.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <cmath>
 
 #include "books/column_values.h"
@@ -65,21 +66,61 @@ int dueDateMonthDays(const QString& date) {
   return 30;
 }
 
-QList<InstallmentRow> buildInstallmentSchedule(double total, double months, double period, const QString& firstDate) {
-  QList<InstallmentRow> rows;
-  if (months <= 0 || period <= 0) return rows;
-  const double a = installmentAmount(total, months, period);
-  double count = 0;
-  double paid = 0;
+namespace {
+
+// Months and periods are typed with at most three decimals: counted in
+// thousandths of a month the months are covered after an exact number of
+// periods (0.1 added thirty times in floating point falls short of 3).
+qint64 thousandths(double months) { return std::llround(months * 1000); }
+
+// The due dates of a schedule that passed the bounds: one every period until
+// the months are covered. Empty when a date would pass the last year the
+// program takes.
+QStringList scheduleDueDates(double months, double period, const QString& firstDate) {
+  const qint64 covered = thousandths(months);
+  const qint64 step = thousandths(period);
+  QStringList dates;
   QString date = firstDate;
-  while (count < months) {
-    count += period;
-    InstallmentRow row;
-    row.dueDate = date;
-    row.amount = count >= months ? total - paid : a;
-    rows << row;
-    paid += a;
+  for (qint64 count = step;; count += step) {
+    if (parseShamsi(date).year > kLastDateYear) return {};
+    dates << date;
+    if (count >= covered) return dates;
     date = shamsiPlusDays(date, static_cast<int>(std::nearbyint(dueDateMonthDays(date) * period)));
+  }
+}
+
+}  // namespace
+
+std::optional<ScheduleRefusal> installmentScheduleRefusal(double total, double months, double period,
+                                                          const QString& firstDate) {
+  if (!(total > 0))
+    return ScheduleRefusal{ScheduleField::Total, total == 0 ? insttext::noTotal() : insttext::totalBelowZero()};
+  if (!isWellFormedShamsiDate(firstDate)) return ScheduleRefusal{ScheduleField::FirstDate, badDateText()};
+  if (!(months > 0 && months <= kMostInstallmentMonths))
+    return ScheduleRefusal{ScheduleField::Months, insttext::monthsOutOfBounds()};
+  if (!(period >= kLeastInstallmentPeriod && period <= kMostInstallmentPeriod))
+    return ScheduleRefusal{ScheduleField::Period, insttext::periodOutOfBounds()};
+  if (scheduleDueDates(months, period, firstDate).isEmpty())
+    return ScheduleRefusal{ScheduleField::Months, insttext::duesPastTheCalendar()};
+  return std::nullopt;
+}
+
+QList<InstallmentRow> buildInstallmentSchedule(double total, double months, double period, const QString& firstDate) {
+  if (const std::optional<ScheduleRefusal> refusal = installmentScheduleRefusal(total, months, period, firstDate))
+    throw DataRuleRefusal(refusal->text);
+  const QStringList dates = scheduleDueDates(months, period, firstDate);
+  const qsizetype n = dates.size();
+  double a = installmentAmount(total, months, period);
+  // Rounded up, the installments before the last could together pass the
+  // total (15 over 10 months gives 2 each); the last would then be below zero.
+  if (n > 1 && a * static_cast<double>(n - 1) > total) a = std::floor(total / static_cast<double>(n - 1));
+  QList<InstallmentRow> rows;
+  rows.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    InstallmentRow row;
+    row.dueDate = dates[i];
+    row.amount = i + 1 < n ? a : roundTo(total - a * static_cast<double>(n - 1), 3);
+    rows << row;
   }
   return rows;
 }

@@ -56,9 +56,32 @@ double installmentAmount(double total, double months, double period);
 // The days one month of the period moves a due date: 31 in months 1 to 6,
 // 29 in month 12, 30 in the others.
 int dueDateMonthDays(const QString& date);
+// The bounds of a schedule a shop can give: up to thirty years of months,
+// paid every week at the most often and every thirty years at the least
+// (months and period are typed with up to three decimals). Within them a
+// schedule has at most 1,440 installments, and its dates stay within 32 years
+// of the first (a quarter of a month moves a due date up to 8 days).
+constexpr double kMostInstallmentMonths = 360;
+constexpr double kLeastInstallmentPeriod = 0.25;
+constexpr double kMostInstallmentPeriod = 360;
+// The box of the settlement's installment panel a refusal sends the user back to.
+enum class ScheduleField { Total, FirstDate, Months, Period };
+struct ScheduleRefusal {
+  ScheduleField field = ScheduleField::Total;
+  QString text;
+};
+// Why a schedule of these inputs cannot be built, in the system's words: a
+// total not above 0, a first due date that is no date, months or a period
+// outside the bounds above, or a last due date past the calendar the program
+// takes (the year 1499).
+std::optional<ScheduleRefusal> installmentScheduleRefusal(double total, double months, double period,
+                                                          const QString& firstDate);
 // The due dates and amounts: every `period` months from `firstDate` until
-// `months` are covered; the last installment takes what is left of `total`.
-// The dates follow the real calendar.
+// `months` are covered; the last installment takes what is left of `total`,
+// so that they add up to it, and none is below zero (an installment rounded
+// up that the rest could not bear is lowered). The dates follow the real
+// calendar. Inputs installmentScheduleRefusal refuses raise a DataRuleRefusal
+// with its text, and nothing is built.
 QList<InstallmentRow> buildInstallmentSchedule(double total, double months, double period, const QString& firstDate);
 
 // ---------------------------------------------------------------- interest in the invoice

@@ -54,6 +54,11 @@ ConsumableUnits consumableUnits(Database& db, qint64 cod) {
   return u;
 }
 
+double consumablePriceInUnit(double shown, double factor, bool toSecond, bool decimalsAllowed) {
+  const double price = toSecond ? shown * factor : shown / factor;
+  return decimalsAllowed ? price : roundTo(price, 0);
+}
+
 QString consumableJournalText(ConsumableDirection direction, double mainUnits, const QString& kala) {
   return (direction == ConsumableDirection::Take ? consumetext::takeJournal() : consumetext::returnJournal()) +
          shortestDecimal(mainUnits) + consumetext::mainUnitWords() + kala;

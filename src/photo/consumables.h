@@ -35,6 +35,12 @@ struct ConsumableUnits {
 // Raises AppError with the not-found text when the article is gone.
 ConsumableUnits consumableUnits(Database& db, qint64 cod);
 
+// The value the pick dialog shows once its unit changes from the main to the
+// second unit (`toSecond`, times the factor) or back (divided by it): the
+// article's buy price (`ghymat`, of one main unit) is what it offers first.
+// Without decimals it is rounded to a whole number, ties to even.
+double consumablePriceInUnit(double shown, double factor, bool toSecond, bool decimalsAllowed);
+
 // The journal text of a movement of the article `kala`.
 QString consumableJournalText(ConsumableDirection direction, double mainUnits, const QString& kala);
 

@@ -28,8 +28,8 @@ bool recordsForPreview(const QPaintDevice* device) {
   return engine && engine->type() == QPaintEngine::Picture;
 }
 
-QString textForDevice(const QString& text, Qt::LayoutDirection dir, const QPaintDevice* device) {
-  return dir == Qt::RightToLeft && recordsForPreview(device) ? pinRtlNeutrals(text) : text;
+QString textForDevice(const QString& text, Qt::LayoutDirection dir, const QPaintDevice* device, const QFont& font) {
+  return dir == Qt::RightToLeft && recordsForPreview(device) ? pinRtlMirrors(pinRtlNeutrals(text), font) : text;
 }
 
 namespace {
@@ -100,7 +100,7 @@ class Writer {
     } else {
       cursor_.insertBlock(bf, cf);
     }
-    cursor_.insertText(textForDevice(text, bf.layoutDirection(), device_), cf);
+    cursor_.insertText(textForDevice(text, bf.layoutDirection(), device_, cf.font()), cf);
     fresh_ = false;
   }
 
@@ -122,7 +122,7 @@ class Writer {
     const QStringList lines = plainBreaks(text).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
       if (i > 0) c.insertBlock(bf, cf);
-      c.insertText(textForDevice(lines[i], bf.layoutDirection(), device_), cf);
+      c.insertText(textForDevice(lines[i], bf.layoutDirection(), device_, cf.font()), cf);
     }
   }
 
@@ -608,11 +608,11 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
     painter.setFont(small);
     if (!spec.pageHeader.isEmpty())
       painter.drawText(QRectF(body.left(), mmY(margins.top()), body.width(), headReserve),
-                       textForDevice(plainBreaks(spec.pageHeader), spec.direction, device), pageTextOption);
+                       textForDevice(plainBreaks(spec.pageHeader), spec.direction, device, small), pageTextOption);
     if (spec.pageNumbers)
       painter.drawText(QRectF(body.left(), body.bottom(), body.width(), footReserve),
                        textForDevice(ptext::kPageWord() + QString::number(i + 1) + ptext::kOfWord() +
-                                         QString::number(pages), spec.direction, device),
+                                         QString::number(pages), spec.direction, device, small),
                        pageTextOption);
   }
   painter.end();

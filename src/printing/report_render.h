@@ -10,16 +10,19 @@
 #include "printing/excel_export.h"
 #include "printing/report_model.h"
 
+class QFont;
 class QPaintDevice;
 class QPagedPaintDevice;
 class QTextDocument;
 
 // The print preview records the pages and draws their text again run by run,
-// left to right: text for it keeps its punctuation in place with marks
-// (pinRtlNeutrals). True for such a device.
+// left to right: text for it keeps its punctuation in place and its brackets
+// turned as the page has them, with marks (pinRtlNeutrals, pinRtlMirrors).
+// True for such a device.
 bool recordsForPreview(const QPaintDevice* device);
-// The text as `device` takes it in a paragraph of direction `dir`.
-QString textForDevice(const QString& text, Qt::LayoutDirection dir, const QPaintDevice* device);
+// The text as `device` takes it in a paragraph of direction `dir`, drawn in
+// `font`.
+QString textForDevice(const QString& text, Qt::LayoutDirection dir, const QPaintDevice* device, const QFont& font);
 
 struct ReportPaintResult {
   int pages = 0;

@@ -113,7 +113,7 @@ class ReportPageWriter {
     QTextOption option(align | Qt::AlignAbsolute | Qt::AlignVCenter);
     option.setTextDirection(dir);
     option.setWrapMode(QTextOption::NoWrap);
-    painter_.drawText(rect, textForDevice(s, dir, painter_.device()), option);
+    painter_.drawText(rect, textForDevice(s, dir, painter_.device(), painter_.font()), option);
   }
 
   // A label right-aligned `inset` inside the right margin, on the right half.

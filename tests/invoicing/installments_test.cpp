@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/changed_by_others.h"
+#include "foundation/text/dates.h"
+#include "foundation/text/values.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
 #include "invoicing/installments.h"
@@ -101,6 +104,101 @@ TEST(InstallmentScheduleTest, AmountsAreCutToRoundFigures) {
   EXPECT_EQ(dueDateMonthDays(QStringLiteral("1403/06/31")), 31);
   EXPECT_EQ(dueDateMonthDays(QStringLiteral("1403/07/01")), 30);
   EXPECT_EQ(dueDateMonthDays(QStringLiteral("1403/12/01")), 29);
+}
+
+// The schedule's bounds: each input a shop could mistype is refused in
+// Persian with the box it names, and the builder itself refuses them, so that
+// no caller builds a million rows or a date past the calendar.
+struct ScheduleLimitCase {
+  const char* name;
+  double total, months, period;
+  QString first;
+  ScheduleField field;
+  QString text;
+};
+
+TEST(InstallmentScheduleTest, InputsPastTheBoundsAreRefusedInPersianBeforeAnythingIsBuilt) {
+  const QString first = QStringLiteral("1403/01/10");
+  const ScheduleLimitCase cases[] = {
+      {"a million months", 1000000, 1000000, 1, first, ScheduleField::Months, insttext::monthsOutOfBounds()},
+      {"a thousand months every thousandth of a month", 1000, 1000, 0.001, first, ScheduleField::Months,
+       insttext::monthsOutOfBounds()},
+      {"a year every thousandth of a month", 1000, 12, 0.001, first, ScheduleField::Period,
+       insttext::periodOutOfBounds()},
+      {"just above thirty years", 1000, 360.001, 1, first, ScheduleField::Months, insttext::monthsOutOfBounds()},
+      {"months below zero", 1000, -12, 1, first, ScheduleField::Months, insttext::monthsOutOfBounds()},
+      {"no months", 1000, 0, 1, first, ScheduleField::Months, insttext::monthsOutOfBounds()},
+      {"months that are no number", 1000, std::nan(""), 1, first, ScheduleField::Months,
+       insttext::monthsOutOfBounds()},
+      {"a period below a week", 1000, 12, 0.249, first, ScheduleField::Period, insttext::periodOutOfBounds()},
+      {"a period below zero", 1000, 12, -1, first, ScheduleField::Period, insttext::periodOutOfBounds()},
+      {"a period above thirty years", 1000, 12, 361, first, ScheduleField::Period, insttext::periodOutOfBounds()},
+      {"the last due date in 1500", 1200, 12, 1, QStringLiteral("1499/06/10"), ScheduleField::Months,
+       insttext::duesPastTheCalendar()},
+      {"thirty years from 1471", 1200, 360, 1, QStringLiteral("1471/01/01"), ScheduleField::Months,
+       insttext::duesPastTheCalendar()},
+      {"no total", 0, 12, 1, first, ScheduleField::Total, insttext::noTotal()},
+      {"a total below zero", -1200, 12, 1, first, ScheduleField::Total, insttext::totalBelowZero()},
+      {"a first due date that is no date", 1200, 12, 1, QStringLiteral("1403/13/01"), ScheduleField::FirstDate,
+       badDateText()},
+      {"a first due date past the calendar", 1200, 12, 1, QStringLiteral("1500/01/01"), ScheduleField::FirstDate,
+       badDateText()},
+  };
+  for (const ScheduleLimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ScheduleRefusal> refusal = installmentScheduleRefusal(c.total, c.months, c.period, c.first);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->field, c.field);
+    EXPECT_EQ(refusal->text, c.text);
+    EXPECT_FALSE(c.text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    try {
+      buildInstallmentSchedule(c.total, c.months, c.period, c.first);
+      ADD_FAILURE() << "built";
+    } catch (const DataRuleRefusal& e) {
+      EXPECT_EQ(e.text(), c.text);
+    }
+  }
+}
+
+// Within the bounds every schedule adds up to its total with no installment
+// below zero, and a period typed with decimals covers the months exactly.
+struct ScheduleSumCase {
+  const char* name;
+  double total, months, period;
+  QString first;
+  qsizetype count;
+  QString lastDue;
+};
+
+TEST(InstallmentScheduleTest, InstallmentsAddUpToTheTotalAndNoneIsBelowZero) {
+  const ScheduleSumCase cases[] = {
+      // 1.5 rounds to 2: nine of 2 would leave -3 for the last.
+      {"15 over ten months", 15, 10, 1, QStringLiteral("1403/01/10"), 10, QStringLiteral("1403/10/10")},
+      {"a small total with decimals", 7.5, 12, 1, QStringLiteral("1403/07/01"), 12, QStringLiteral("1404/05/29")},
+      // 0.3 added ten times falls short of 3 in floating point.
+      {"ten periods of 0.3 months", 1000, 3, 0.3, QStringLiteral("1403/01/01"), 10, QStringLiteral("1403/03/20")},
+      // A quarter of a month moves a due date 7 or 8 days: the weeks of thirty
+      // years run a year longer.
+      {"the bounds: thirty years every week", 36000000, 360, 0.25, QStringLiteral("1404/01/01"), 1440,
+       QStringLiteral("1435/02/30")},
+      {"one period longer than the months", 1000, 3, 6, QStringLiteral("1403/01/10"), 1, QStringLiteral("1403/01/10")},
+      {"the last due date at the end of 1499", 1200, 12, 1, QStringLiteral("1499/01/01"), 12,
+       QStringLiteral("1499/12/01")},
+  };
+  for (const ScheduleSumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(installmentScheduleRefusal(c.total, c.months, c.period, c.first).has_value());
+    const QList<InstallmentRow> rows = buildInstallmentSchedule(c.total, c.months, c.period, c.first);
+    ASSERT_EQ(rows.size(), c.count);
+    double sum = 0;
+    for (const InstallmentRow& r : rows) {
+      EXPECT_GE(r.amount, 0) << r.dueDate.toStdString();
+      sum += r.amount;
+    }
+    EXPECT_DOUBLE_EQ(roundTo(sum, 3), c.total);
+    EXPECT_EQ(rows.first().dueDate, c.first);
+    EXPECT_EQ(rows.last().dueDate, c.lastDue);
+  }
 }
 
 // ---------------------------------------------------------------- spread

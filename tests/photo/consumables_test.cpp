@@ -95,3 +95,25 @@ TEST_P(ConsumablesTest, AnArticleDeletedMeanwhileFailsAndStoresNothing) {
 }
 
 INSTANTIATE_ENGINES(ConsumablesTest);
+
+// The pick dialog's value as its unit changes: times the second unit's
+// factor and back, whole numbers (ties to even) where decimals are off.
+TEST(ConsumablePriceInUnit, FollowsTheUnitAndTheDecimals) {
+  struct Case {
+    const char* name;
+    double shown, factor;
+    bool toSecond, decimals;
+    double expected;
+  };
+  const Case cases[] = {
+      {"a piece to a pack of 10", 1000, 10, true, false, 10000},
+      {"a pack of 10 back to a piece", 10000, 10, false, false, 1000},
+      {"a third, whole", 1000, 3, false, false, 333},
+      {"a third with decimals", 1000, 3, false, true, 1000.0 / 3},
+      {"a half rounds to the even 2", 25, 10, false, false, 2},
+      {"a half rounds to the even 4", 35, 10, false, false, 4},
+      {"decimals kept", 25, 10, false, true, 2.5},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(consumablePriceInUnit(c.shown, c.factor, c.toSecond, c.decimals), c.expected) << c.name;
+}

@@ -1,5 +1,11 @@
 #include "foundation/text/bidi_text.h"
 
+#include <QFont>
+#include <QRawFont>
+#include <QStringList>
+#include <QTextLayout>
+#include <algorithm>
+
 namespace {
 const QString kFileError = QStringLiteral("خواندن یا نوشتن فایل زیر ممکن نشد:");
 }  // namespace
@@ -55,6 +61,53 @@ QString pinRtlNeutrals(const QString& text) {
     i = end;
   }
   return out;
+}
+
+namespace {
+
+// The line laid out in a right-to-left paragraph; each mirrored character
+// laid out right to left (its leading edge right of its trailing one) that
+// the preview would draw by itself taken as its mirror, made left to right by
+// marks: a left-to-right mark on each side, and outside them a right-to-left
+// mark that keeps the characters around as they were (a number after it is
+// not taken for Latin text).
+QString pinLineMirrors(const QString& line, const QFont& font) {
+  QTextLayout layout(line, font);
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine laid = layout.createLine();
+  if (laid.isValid()) laid.setLineWidth(1e6);
+  layout.endLayout();
+  if (!laid.isValid()) return line;
+  // The font's own characters: the metrics would count its fallbacks too.
+  const QRawFont own = QRawFont::fromFont(font);
+  const int n = int(line.size());
+  QString out;
+  for (int i = 0; i < n; ++i) {
+    const QChar c = line[i];
+    const bool rtl =
+        c.hasMirrored() && laid.cursorToX(i, QTextLine::Leading) > laid.cursorToX(i, QTextLine::Trailing);
+    // Between Persian letters of its own font a bracket is drawn with them.
+    const bool besideLetter = (i > 0 && isRtlLetter(line[i - 1])) || (i + 1 < n && isRtlLetter(line[i + 1]));
+    const bool alone = !own.supportsCharacter(c) || !besideLetter;
+    if (rtl && alone)
+      out += QStringLiteral("\u200F\u200E") + c.mirroredChar() + QStringLiteral("\u200E\u200F");
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString pinRtlMirrors(const QString& text, const QFont& font) {
+  if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.hasMirrored(); })) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = pinLineMirrors(line, font);
+  return lines.join(QLatin1Char('\n'));
 }
 
 QString fileErrorText(const QString& path, const QString& systemReason) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFont;
+
 // The text as one left-to-right isolate.
 QString ltrIsolate(const QString& text);
 
@@ -20,6 +22,19 @@ QString rtlParagraph(const QString& text);
 // of every such run of neutral characters keeps them where the page had
 // them; in a right-to-left paragraph the marks change nothing else.
 QString pinRtlNeutrals(const QString& text);
+
+// The same preview draws a bracket that stands in a run of its own left to
+// right as well, and a bracket the right-to-left paragraph mirrors then comes
+// out turned the wrong way: one drawn from another font than `font` (the
+// Persian font has no brackets: a bracket is a run of its own beside Persian
+// letters) and one with no Persian letter beside it (after a number, at the
+// end). Each such bracket (or other mirrored character) that a right-to-left
+// paragraph lays out right to left becomes its mirror image held left to
+// right by marks: the paragraph puts it where it put the bracket and draws it
+// as it drew the bracket, and so does the preview's run drawn again. The
+// marks are characters of the Persian font, so no other font changes the
+// line's height. Lines are separated by "\n".
+QString pinRtlMirrors(const QString& text, const QFont& font);
 
 // The system's Persian message for a file that could not be read or written:
 // the message, the path, and the system's own reason, each on its line, the

@@ -406,6 +406,10 @@ void SettlementWindow::buildInstallmentPanel(QBoxLayout* into) {
   edttarikhghest->setDate(request_.firstInstallmentDate);
   edttedadmah = new AmountEdit(pnlghest);
   edtperiod = new AmountEdit(pnlghest);
+  // Three whole digits and three decimals hold every month count and period
+  // a schedule takes (kMostInstallmentMonths).
+  edttedadmah->setMaxDigits(6);
+  edtperiod->setMaxDigits(6);
   edtbahreh = new AmountEdit(pnlghest);
   edttedadmah->setText(shortestDecimal(settings.installmentMonths));
   edtperiod->setText(shortestDecimal(settings.installmentInterval));
@@ -607,6 +611,8 @@ bool SettlementWindow::btnokghestClick() {
     edtperiod->setFocus();
     return false;
   }
+  // The schedule's bounds are judged before the interest changes the invoice.
+  if (refuseSchedule(months, period)) return false;
   if (!chkAddRowGhest->isChecked() && !chkPakhsh->isChecked()) {
     inform(caption, insttext::noInterestWay());
     return false;
@@ -629,9 +635,26 @@ bool SettlementWindow::btnokghestClick() {
     edtghest->setValue(settlement_.sum(QLatin1Char('k')) + settlement_.remainder(request_.total));
     spreadDone_ = true;
   }
+  // The interest changed the total: judged again, so that the schedule's own
+  // refusal is told at its box as well.
+  if (refuseSchedule(months, period)) return false;
   clghest_ = buildInstallmentSchedule(edtghest->value(), months, period, edttarikhghest->text());
   showSchedule();
   bolBtnOKGhest_ = true;
+  return true;
+}
+
+bool SettlementWindow::refuseSchedule(double months, double period) {
+  const std::optional<ScheduleRefusal> refusal =
+      installmentScheduleRefusal(edtghest->value(), months, period, edttarikhghest->text());
+  if (!refusal) return false;
+  inform(windowTitle(), refusal->text);
+  switch (refusal->field) {
+    case ScheduleField::Total: edtghest->setFocus(); break;
+    case ScheduleField::FirstDate: edttarikhghest->setFocus(); break;
+    case ScheduleField::Months: edttedadmah->setFocus(); break;
+    case ScheduleField::Period: edtperiod->setFocus(); break;
+  }
   return true;
 }
 

@@ -119,6 +119,9 @@ class SettlementWindow : public QDialog {
   void showSchedule();
   // The rows and total changed by the interest: the boxes follow.
   void takeInvoice(const InstallmentInvoice& invoice);
+  // The schedule's refusal of the boxes' inputs told, with the focus on the
+  // box it names; false when a schedule can be built.
+  bool refuseSchedule(double months, double period);
   void rateLeft(double rate);
   QList<QWidget*> installmentChain() const;
 

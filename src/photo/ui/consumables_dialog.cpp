@@ -81,15 +81,28 @@ ConsumablesDialog::ConsumablesDialog(Database& db, QChar kind, QWidget* parent) 
   connect(btnPick, &QToolButton::clicked, this, &ConsumablesDialog::pickArticle);
   connect(btnOk, &QPushButton::clicked, this, &ConsumablesDialog::confirm);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cmbvahed, &QComboBox::currentIndexChanged, this,
-          [this](int index) { fjoz = index <= 0 ? 1 : units_.factor; });
+  connect(cmbvahed, &QComboBox::currentIndexChanged, this, &ConsumablesDialog::unitChosen);
+}
+
+void ConsumablesDialog::unitChosen(int index) {
+  fjoz = index <= 0 ? 1 : units_.factor;
+  // A consumable is valued at what it cost: one second unit costs as many
+  // main units as it holds.
+  if (unitIndex_ >= 0 && index >= 0 && index != unitIndex_)
+    edtghymat->setValue(
+        consumablePriceInUnit(edtghymat->value(), units_.factor, index > 0, startupSettings().decimalsAllowed));
+  unitIndex_ = index;
 }
 
 void ConsumablesDialog::pickArticle() {
   GoodsSearchDialog& picker = GoodsSearchDialog::shared(db_);
   picker.ask4CreateArticle = false;
   picker.setSearch(edtkala->text());
-  if (picker.exec() != QDialog::Accepted) return;
+  const int result = picker.exec();
+  // The picker belongs to no window: the keyboard comes back here, not to
+  // whichever window the system would choose.
+  activateWindow();
+  if (result != QDialog::Accepted) return;
   if (const std::optional<ArticleRow> row = picker.currentRow()) setArticle(*row);
 }
 
@@ -105,12 +118,17 @@ void ConsumablesDialog::setArticle(const ArticleRow& row) {
     const QSignalBlocker block(edtkala);
     edtkala->setText(row.kala);
   }
-  cmbvahed->clear();
-  cmbvahed->addItem(units_.main);
-  if (!units_.second.trimmed().isEmpty()) cmbvahed->addItem(units_.second);
-  cmbvahed->setCurrentIndex(0);
+  {
+    const QSignalBlocker block(cmbvahed);
+    cmbvahed->clear();
+    cmbvahed->addItem(units_.main);
+    if (!units_.second.trimmed().isEmpty()) cmbvahed->addItem(units_.second);
+    cmbvahed->setCurrentIndex(0);
+  }
+  unitIndex_ = 0;
   fjoz = 1;
-  if (edtghymat->text().isEmpty()) edtghymat->setValue(row.ghymatf);
+  // The buy price of one main unit, not the sale price: what the stock cost.
+  edtghymat->setValue(row.ghymat);
   edttedad->setFocus();
 }
 

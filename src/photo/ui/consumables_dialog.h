@@ -1,7 +1,8 @@
 #pragma once
 // ConsumablesDialog — the pick dialog of the consumables: the date, the article
 // (chosen in the goods search picker), the quantity in its main or second
-// unit, the price and a description. Kind "a" takes from stock, "k" returns.
+// unit, the price (the article's buy price, in the unit chosen) and a
+// description. Kind "a" takes from stock, "k" returns.
 
 #include <QDialog>
 #include <optional>
@@ -27,7 +28,8 @@ class ConsumablesDialog : public QDialog {
   // Opens the goods search picker with the typed text; the chosen article
   // becomes the dialog's.
   void pickArticle();
-  // Takes the article of a goods row (the picker's choice).
+  // Takes the article of a goods row (the picker's choice): its main unit
+  // first, with the buy price of one.
   void setArticle(const ArticleRow& row);
   // OK: an article and a quantity above 0 are needed.
   void confirm();
@@ -52,8 +54,12 @@ class ConsumablesDialog : public QDialog {
  private:
   Database& db_;
   QChar kind_;
+  // The unit chosen: the value follows it when it changes.
+  void unitChosen(int index);
+
   std::optional<ArticleRow> article_;
   ConsumableUnits units_;
+  int unitIndex_ = -1;  // the unit the value stands for
 };
 
 // The consumables actions: the pick dialog, then the movement.

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -191,6 +192,53 @@ TEST_F(InstallmentWindowsTest, RefusalsBeforeASchedule) {
   startupSettings().useInstallments = false;
   SettlementWindow off(books.db(), saleToAli(1, 1000));
   EXPECT_FALSE(off.btnghest->isEnabled());
+}
+
+// Months and periods past the schedule's bounds, typed into the panel's
+// boxes, are refused in Persian at their box before the interest touches the
+// invoice; a million months is no English conversion error, a thousandth of
+// a month no thousands of rows on one day, a due date past 1499 no schedule.
+TEST_F(InstallmentWindowsTest, ScheduleLimitsRefusedAtTheirBoxesInPersian) {
+  addInterestArticle();
+  ScriptedMessages msgs;
+  struct LimitCase {
+    const char* name;
+    QString first, months, period;
+    QString text;
+    bool atPeriod;
+  };
+  const LimitCase cases[] = {
+      {"a million months", QStringLiteral("1402/06/10"), QStringLiteral("1000000"), QStringLiteral("1"),
+       insttext::monthsOutOfBounds(), false},
+      {"a thousand months every thousandth", QStringLiteral("1402/06/10"), QStringLiteral("1000"),
+       QStringLiteral("0.001"), insttext::monthsOutOfBounds(), false},
+      {"a year every thousandth", QStringLiteral("1402/06/10"), QStringLiteral("12"), QStringLiteral("0.001"),
+       insttext::periodOutOfBounds(), true},
+      {"due dates past 1499", QStringLiteral("1499/06/10"), QStringLiteral("12"), QStringLiteral("1"),
+       insttext::duesPastTheCalendar(), false},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    SettlementRequest r = saleToAli(1, 1000000);
+    r.firstInstallmentDate = c.first;
+    SettlementWindow w(books.db(), r);
+    openPanel(w);
+    typeTerm(c.months, c.period, QStringLiteral("2.5"));
+    for (int i = 0; i < 4 && focusedWidget() != w.btnokghest; ++i) enterKey();
+    TRY_ASSERT_EQ(focusedWidget(), static_cast<QWidget*>(w.btnokghest));
+    enterKey();
+    EXPECT_EQ(msgs.shown(), QStringList{c.text});
+    TRY_EXPECT_EQ(focusedWidget(), static_cast<QWidget*>(c.atPeriod ? w.edtperiod : w.edttedadmah));
+    EXPECT_TRUE(w.schedule().isEmpty());
+    // Nothing built: no interest row, the totals as they were.
+    EXPECT_EQ(w.request().rows.size(), 1u);
+    EXPECT_EQ(w.edtmkol->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(w.edtghest->text(), QStringLiteral("1,000,000"));
+    for (const QString& shown : msgs.shown())
+      EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+    w.done(QDialog::Rejected);
+  }
 }
 
 TEST_F(InstallmentWindowsTest, InterestSpreadOnceOverTheRows) {

@@ -14,12 +14,18 @@
 
 #include "books/books_fixture.h"
 #include "books/first_year_fixture.h"
+#include "books/session.h"
 #include "books/stored_words.h"
+#include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
 #include "foundation/text/dates.h"
+#include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/date_range_dialog.h"
 #include "goods/goods_item.h"
+#include "goods/ui/goods_search_dialog.h"
+#include "photo/consumables.h"
+#include "photo/consumables_register.h"
 #include "photo/photo_texts.h"
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/consumables_register_window.h"
@@ -171,6 +177,63 @@ TEST_P(ConsumablesRegisterWindowTest, ThePickDialogShowsTheRedBandOnlyForAReturn
   ConsumablesDialog take(db(), QLatin1Char('a'));
   showActive(&take);
   EXPECT_FALSE(take.shKahesh->isVisible());
+}
+
+// The pick dialog offers what the article cost, the buy price of one main
+// unit, and for its second unit as many of them as that unit holds; the
+// movement saved as offered values the register's rows and total so.
+TEST_P(ConsumablesRegisterWindowTest, ThePickDialogOffersTheBuyPriceOfTheChosenUnit) {
+  // Bought at 1,000 a piece, sold at nothing: a studio's own material.
+  db().exec(planted, QStringLiteral("UPDATE anbar SET ghymat = 1000, ghymatf = 0 WHERE cod = ?"), {film});
+  ChangeNotifier::announce({{QStringLiteral("anbar")}, false});
+  ScriptedMessages messages;
+  ConsumablesDialog take(db(), QLatin1Char('a'));
+  take.edttarikh->setDate(todayShamsi());
+  ASSERT_TRUE(showActive(&take));
+  focusOn(take.edtkala);
+  typeText(QStringLiteral("فیلم"));
+  onNextModal([](QWidget* modal) {
+    ASSERT_NE(qobject_cast<GoodsSearchDialog*>(modal), nullptr);
+    pressKey(Qt::Key_Return);
+  });
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(take.edttedad));
+  EXPECT_EQ(take.edtghymat->text(), QStringLiteral("1,000"));
+  typeText(QStringLiteral("2"));
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(take.cmbvahed));
+  ASSERT_EQ(take.cmbvahed->count(), 2);
+  // Down to the pack of 10, up to the piece and down again.
+  const std::pair<int, QString> steps[] = {{Qt::Key_Down, QStringLiteral("10,000")},
+                                           {Qt::Key_Up, QStringLiteral("1,000")},
+                                           {Qt::Key_Down, QStringLiteral("10,000")}};
+  for (const auto& [key, price] : steps) {
+    pressKey(key);
+    EXPECT_EQ(take.edtghymat->text(), price) << take.cmbvahed->currentText().toStdString();
+  }
+  EXPECT_EQ(take.cmbvahed->currentText(), QStringLiteral("بسته"));
+  // Along the dialog's chain to the description, and Enter there confirms.
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(take.edtghymat));
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(take.edtsharh));
+  typeText(QStringLiteral("چاپ عکس"));
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(take.result(), QDialog::Accepted);
+  const ConsumableMove move = take.move();
+  EXPECT_DOUBLE_EQ(move.quantity, 2);
+  EXPECT_DOUBLE_EQ(move.factor, 10);
+  EXPECT_EQ(move.price, QStringLiteral("10,000"));
+
+  ASSERT_TRUE(moveConsumables(currentPostingContext(db()), move)) << messages.last().toStdString();
+  const QList<ConsumableRegisterRow> rows = readConsumablesRegister(db(), ConsumablesRange{});
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_DOUBLE_EQ(rows[0].ghymat, 10000);
+  EXPECT_DOUBLE_EQ(rows[0].total(), 20000);
+  const ConsumablesTotals totals = consumablesTotals(db(), ConsumablesRange{});
+  EXPECT_DOUBLE_EQ(totals.count, 20);
+  EXPECT_DOUBLE_EQ(totals.amount, 20000);
+  EXPECT_EQ(stock(), 80);
 }
 
 }  // namespace

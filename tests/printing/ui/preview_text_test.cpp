@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include "foundation/text/bidi_text.h"
+#include "foundation/text/persian_font.h"
 #include "printing/report_render.h"
 #include "support/printing_helper.h"
+#include "support/ui/preview_record.h"
 
 namespace {
 
@@ -41,24 +43,55 @@ INSTANTIATE_TEST_SUITE_P(
                       PinCase{"-1", "-1"}, PinCase{"", ""},
                       PinCase{"Enter براي", "Enter\u200F براي"}));
 
+struct MirrorCase {
+  const char* name;
+  const char* family;  // empty: the program's Persian font, which has no brackets
+  const char* text;
+  const char* pinned;
+};
+
+class PinRtlMirrors : public ::testing::TestWithParam<MirrorCase> {};
+
+// A bracket a right-to-left paragraph mirrors, that the preview would draw in
+// a run of its own, becomes its mirror image held left to right by marks:
+// one the Persian font lacks, or one with no Persian letter beside it. A
+// bracket the paragraph lays out left to right stays as it is.
+TEST_P(PinRtlMirrors, TurnsTheBracketsThePreviewWouldDrawTheWrongWay) {
+  const MirrorCase& c = GetParam();
+  const QString family = *c.family ? QString::fromUtf8(c.family) : persianFontFamily();
+  ASSERT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+  EXPECT_EQ(pinRtlMirrors(QString::fromUtf8(c.text), QFont(family, 10)), QString::fromUtf8(c.pinned));
+}
+
+// A bracket turned: its mirror between a left-to-right mark on each side and
+// a right-to-left mark outside them.
+#define TURNED_OPEN "\u200F\u200E)\u200E\u200F"
+#define TURNED_CLOSE "\u200F\u200E(\u200E\u200F"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PinRtlMirrors,
+    ::testing::Values(
+        MirrorCase{"PersianFontAroundPersian", "", "(نقد)", TURNED_OPEN "نقد" TURNED_CLOSE},
+        MirrorCase{"PersianFontAfterANumber", "", "ریال (جمع: 13)", "ریال " TURNED_OPEN "جمع: 13" TURNED_CLOSE},
+        // Nazli has brackets: beside a Persian letter one is drawn with it.
+        MirrorCase{"FontWithBracketsAroundPersian", "Nazli", "(نقد)", "(نقد)"},
+        MirrorCase{"FontWithBracketsAfterANumber", "Nazli", "ریال (جمع: 13)", "ریال (جمع: 13" TURNED_CLOSE},
+        MirrorCase{"FontWithBracketsAroundANumber", "Nazli", "(13)", TURNED_OPEN "13" TURNED_CLOSE},
+        MirrorCase{"AroundLatin", "", "Cable (USB)", "Cable (USB)"},
+        // Paired with the Latin before it, the closing bracket stays left to right.
+        MirrorCase{"LatinBeforePersian", "", "Cable (USB) نو", "Cable (USB) نو"},
+        MirrorCase{"NoBracket", "", "شماره: 1,250,000", "شماره: 1,250,000"}, MirrorCase{"Empty", "", "", ""}),
+    [](const ::testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
+
+#undef TURNED_OPEN
+#undef TURNED_CLOSE
+
 // The text of a document drawn straight into a PDF, or recorded as the
 // preview records it and drawn again from the record.
 // The record and both PDFs are at the record's resolution, which is the
 // printer's the document is laid out for.
 QString drawnText(QTextDocument& doc, const QString& path, bool throughRecord) {
-  QPicture record;
-  QPdfWriter writer(path);
-  writer.setResolution(record.logicalDpiX());
-  QPainter painter(&writer);
-  if (throughRecord) {
-    QPainter recorder(&record);
-    doc.documentLayout()->draw(&recorder, {});
-    recorder.end();
-    record.play(&painter);
-  } else {
-    doc.documentLayout()->draw(&painter, {});
-  }
-  painter.end();
+  EXPECT_TRUE(drawDocumentPdf(doc, path, throughRecord)) << path.toStdString();
   return pdfText(path);
 }
 
