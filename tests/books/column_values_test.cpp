@@ -49,8 +49,9 @@ TEST_P(WrittenValueTest, IsJudgedAsTheServerTakesIt) {
   const QByteArrayView text = c.text ? QByteArrayView(*c.text) : QByteArrayView();
   qint64 whole = -1;
   EXPECT_EQ(writtenValueFault(columnBounds(*c.column), c.text ? &text : nullptr, &whole), c.fault);
-  if (c.fault == ColumnValueFault::None && columnBounds(*c.column).kind == ColumnBounds::Whole && c.text)
+  if (c.fault == ColumnValueFault::None && columnBounds(*c.column).kind == ColumnBounds::Whole && c.text) {
     EXPECT_EQ(whole, c.whole);
+  }
 }
 
 using F = ColumnValueFault;

@@ -454,8 +454,9 @@ TEST_P(LaterSettlementTest, AReceiptOfAClosedYearIsSettledInTheNewYearOnItsMomen
     }();
     EXPECT_EQ(journalMoments, QStringList(3, moment));
     EXPECT_EQ(text(QStringLiteral("SELECT tarikh FROM mashkhas WHERE esm=?"), {saveCustomer()}), moment);
-    if (byCard)
+    if (byCard) {
       EXPECT_EQ(text(QStringLiteral("SELECT tarikhvoorod FROM checkk WHERE kfakcode=?"), {fid}), moment);
+    }
     // The discount: the closed year's row as it was, the settlement's own row
     // in the new year.
     QSqlQuery e = db().query(QStringLiteral("SELECT tarikh, mablagh, kind, pardar FROM hazineh WHERE code=? "
