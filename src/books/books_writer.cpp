@@ -97,6 +97,28 @@ const NoteMoment* noteMomentIn(const QVariant& v) {
   }
 }
 
+// The text a whole number is stored as in a text column, alike on both
+// engines; false for a fraction (each engine spells its own).
+bool wholeNumberText(const QVariant& v, QString* text) {
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double x = v.toDouble();
+      if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) >= 0x1p53) return false;
+      *text = QString::number(static_cast<qint64>(x));
+      return true;
+    }
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::UInt:
+      *text = QString::number(v.toULongLong());
+      return true;
+    default:
+      *text = QString::number(v.toLongLong());
+      return true;
+  }
+}
+
 // The writers open on each connection of this thread.
 using OpenWriters = OpenOnConnection<TableWriter>;
 
@@ -195,10 +217,16 @@ QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVarian
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real) {
       const double number = v.toDouble();
       if (!numberFits(b, number)) throw ValueBeyondColumn(beyondColumnText(table, c.name, number, subject));
+      return v;
     }
-    else if (b.kind == ColumnBounds::Identity)
-      refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
-    return v;
+    if (b.kind == ColumnBounds::Identity) refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
+    // A text column takes a whole number as its digits, judged as the text
+    // it is stored as (its width, a date's forms) and bound as that text, so
+    // that both engines store the same; a fraction has no one text.
+    QString digits;
+    if (!wholeNumberText(v, &digits))
+      throw ValueBeyondColumn(valuetext::notAValue(columnFieldText(table, c.name, subject), ltrIsolate(v.toString())));
+    v = digits;
   }
   if (v.typeId() == QMetaType::QString) {
     const QString text = v.toString();
@@ -216,7 +244,10 @@ QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVarian
     return v;
   }
   if (v.typeId() == QMetaType::QByteArray) refuseText(table, c, b, ColumnValueFault::Binary, QString(), subject);
-  return v;
+  // Anything else (a date, a time of Qt's) each engine writes in a text of
+  // its own, in none of the forms of the program's columns.
+  throw ValueBeyondColumn(
+      valuetext::notAValue(columnFieldText(table, c.name, subject), ltrIsolate(v.toString().left(40))));
 }
 
 QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, const QString& subject) {
@@ -367,14 +398,15 @@ int TableWriter::update(const QString& table, const QList<Assignment>& assignmen
 }
 
 int TableWriter::updateComputed(const QString& table, const QList<ComputedAssignment>& assignments,
-                                const RowFilter& where, const QString& subject) {
+                                const RowFilter& where, const QString& subject, const QString& namedBy) {
   refuseEnded();
   if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
   if (where.sql.trimmed().isEmpty())
     throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
   const TableFacts& t = factsOf(table);
   const Dialect& d = db_.dialect();
-  QStringList sets, columns;
+  QStringList sets, columns, results;
+  QList<int> judgedColumns;
   QVariantList values;
   for (const ComputedAssignment& a : assignments) {
     const int i = columnOf(t, a.column);
@@ -383,26 +415,31 @@ int TableWriter::updateComputed(const QString& table, const QList<ComputedAssign
     if (c.moment != MomentPart::None && kind_ == Kind::Books)
       throw AppError(QStringLiteral("the moment of %1.%2 computed").arg(table, c.name));
     columns << c.name;
+    // The result as the column stores it (a decimal rounded to its places).
     const QString expression = QLatin1Char('(') + a.expression + QLatin1Char(')');
-    sets << c.name + QLatin1Char('=') + (b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression);
+    const QString result = b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression;
+    sets << c.name + QLatin1Char('=') + result;
+    results << result;
+    judgedColumns << i;
     values << a.values;
-    // A row whose result its column would not take: named, nothing written.
-    QString guard;
-    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      guard = columnFitsCondition(d, table, c.name, expression);
-    else if (b.kind == ColumnBounds::Text && b.width > 0)
-      guard = QStringLiteral("coalesce(length(%1),0) <= %2").arg(expression).arg(b.width);
-    if (guard.isEmpty()) continue;
-    QVariantList read = a.values;
-    read << a.values << where.values;
-    const QVariantList bad = db_.firstRow(
-        QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3) AND (%4)").arg(expression, t.def->name, guard, where.sql), read);
-    if (bad.isEmpty()) continue;
-    if (b.kind == ColumnBounds::Text) refuseText(table, c, b, ColumnValueFault::TooLong, bad.first().toString(), subject);
-    throw ValueBeyondColumn(beyondColumnText(table, c.name, bad.first().toDouble(), subject));
   }
   if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
     askYearOfRows(table, where.sql, where.values, false);
+  // Every result of every row the filter picks, judged by its column as a
+  // value given to the door is, before anything is written: one read of the
+  // rows, locked as the update would lock them, so that they are the rows it
+  // then writes.
+  QStringList selected = results;
+  if (!namedBy.isEmpty()) selected << namedBy;
+  QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                              .arg(selected.join(QLatin1Char(',')), t.def->name, where.sql, d.forUpdate()),
+                          values + where.values);
+  while (q.next()) {
+    const QString row = namedBy.isEmpty() || !subject.isEmpty() ? subject : q.value(results.size()).toString();
+    for (qsizetype k = 0; k < judgedColumns.size(); ++k)
+      judgedValue(t, judgedColumns.at(k), q.value(static_cast<int>(k)), row);
+  }
+  q.finish();
   values << where.values;
   return db_.exec(WriteDoorKey(),
                   QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.def->name, sets.join(QLatin1Char(',')), where.sql),
@@ -427,16 +464,18 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
     const int i = columnOf(t, m.column);
     const QString column = t.def->columns.at(i).name;
     columns << column;
-    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
     const ColumnBounds& b = t.bounds.at(i);
+    if (b.kind != ColumnBounds::Whole && b.kind != ColumnBounds::Decimal && b.kind != ColumnBounds::Real)
+      throw AppError(QStringLiteral("a move of %1.%2, which holds no number").arg(table, column));
+    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
     const QString sum = (m.fromZero ? QStringLiteral("COALESCE(%1,0)").arg(column) : column) + QStringLiteral("+?");
     const QString result = b.kind == ColumnBounds::Decimal ? d.round(sum, b.scale) : sum;
-    const bool guarded = b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Whole;
-    if (guarded) guards << columnFitsCondition(d, table, column, sum);
+    // Every result is guarded: the row is written only when it fits.
+    guards << columnFitsCondition(d, table, column, sum);
     sets << column + QLatin1Char('=') + result;
     results << result;
     setValues << m.amount;
-    if (guarded) moveValues << m.amount;
+    moveValues << m.amount;
   }
   judgeAssignments(table, rest.alsoSet, setValues, sets, subject);
   for (const Assignment& a : rest.alsoSet) columns << a.column;
@@ -458,10 +497,8 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
                                 t.def->name + whereSql,
                             readValues);
     while (q.next())
-      for (qsizetype i = 0; i < moves.size(); ++i) {
-        const QVariant result = q.value(static_cast<int>(i));
-        if (!result.isNull()) requireColumnFits(table, moves.at(i).column, result.toDouble(), subject);
-      }
+      for (qsizetype i = 0; i < moves.size(); ++i)
+        judgedValue(t, columnOf(t, moves.at(i).column), q.value(static_cast<int>(i)), subject);
   }
   if (changed == 1) return changed;
   switch (rest.noRow) {
@@ -511,42 +548,14 @@ int TableWriter::insertSelected(const QString& table, const QString& columns, co
     throw AppError(QStringLiteral("rows of a select written by a posting, whose rows carry their checked moments: ") +
                    table);
   const Plan& p = plan(table, columns);
-  const Dialect& d = db_.dialect();
-  // Every value of the select judged by the column it goes into, before
-  // any row is written: one reading of the select finds the first row with
-  // a value beyond its column, and which one it is.
-  QStringList names, selected, cases, beyond;
-  for (qsizetype k = 0; k < p.columns.size(); ++k) {
-    const ColumnDef& c = p.facts->def->columns.at(p.columns.at(k));
-    const ColumnBounds& b = p.facts->bounds.at(p.columns.at(k));
-    const QString v = QStringLiteral("s.c%1").arg(k);
-    names << QStringLiteral("c%1").arg(k);
-    selected << v;
-    QString refused;
-    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      refused = QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
-    else if (b.kind == ColumnBounds::Text && b.width > 0)
-      refused = QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
-    if (refused.isEmpty()) continue;
-    cases << QStringLiteral("WHEN %1 THEN %2").arg(refused).arg(k);
-    beyond << QLatin1Char('(') + refused + QLatin1Char(')');
-  }
-  if (!beyond.isEmpty()) {
-    const QVariantList bad =
-        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT CASE %3 END, %4 FROM s WHERE %5")
-                         .arg(names.join(QLatin1Char(',')), select, cases.join(QLatin1Char(' ')),
-                              selected.join(QLatin1Char(',')), beyond.join(QStringLiteral(" OR "))),
-                     values);
-    if (!bad.isEmpty()) {
-      const int k = bad.first().toInt();
-      const QVariant value = bad.at(1 + k);
-      const int i = p.columns.at(k);
-      const ColumnBounds& b = p.facts->bounds.at(i);
-      if (b.kind == ColumnBounds::Text)
-        refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, value.toString(), QString());
-      throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, value.toDouble()));
-    }
-  }
+  // Every value of the select judged by the column it goes into, as a value
+  // given to the door is, before any row is written: one reading of the
+  // select (these kinds hold the books alone, so the insert then reads the
+  // same rows).
+  QSqlQuery q = db_.query(select, values);
+  while (q.next())
+    for (qsizetype k = 0; k < p.columns.size(); ++k) judgedValue(*p.facts, p.columns.at(k), q.value(static_cast<int>(k)), QString());
+  q.finish();
   QStringList target;
   for (int i : p.columns) target << p.facts->def->columns.at(i).name;
   return db_.exec(WriteDoorKey(),

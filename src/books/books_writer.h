@@ -10,10 +10,14 @@
 // column holds (books/schema/schema.h: columnBounds, and through
 // writtenValueFault of books/schema/column_values.h the same rule every
 // restore road judges a file by): a number within its column's range or
-// digits, a text within its width, in UTF-8 and without NUL, a GUID where a
-// GUID belongs. A value beyond its column is refused before anything is
-// written (ValueBeyondColumn, in Persian naming the field, the row and the
-// bound), alike on both engines.
+// digits, a text within its width, in UTF-8 and without NUL, a date in its
+// column's forms, a GUID where a GUID belongs; a whole number goes into a
+// text column as its digits, and nothing else but a text does. A value
+// beyond its column is refused before anything is written
+// (ValueBeyondColumn, in Persian naming the field, the row and the bound),
+// alike on both engines. What the database computes (updateComputed,
+// addToRow, insertSelected) is judged by the same routine before it is
+// written.
 //
 // A BooksTransaction's writer also asks the year of every row it writes or
 // takes away:
@@ -121,10 +125,12 @@ class TableWriter {
              NoRow exactlyOne = NoRow::Quiet, const QString& subject = QString());
   // Sets columns to expressions of the row's own values: every row the
   // filter picks is written only when each result is a value its column
-  // holds; otherwise nothing is, and ValueBeyondColumn names the first
-  // refused. Gives the rows changed.
+  // holds, judged as a value given to the door is (one read of the results
+  // before the update); otherwise nothing is, and ValueBeyondColumn names the
+  // first refused, with `subject`, or else the row's `namedBy` (a column or
+  // expression of the row: an article's name). Gives the rows changed.
   int updateComputed(const QString& table, const QList<ComputedAssignment>& assignments, const RowFilter& where,
-                     const QString& subject = QString());
+                     const QString& subject = QString(), const QString& namedBy = QString());
   // Moves numbers of the row `where` picks by signed amounts, with further
   // columns set to values (books/column_values.h, addToRow).
   int addToRow(const QString& table, const QList<ColumnMove>& moves, const QList<Condition>& where,

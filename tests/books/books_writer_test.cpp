@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 #include <functional>
 
 #include "books/books_writer.h"
 #include "books/column_values.h"
+#include "books/column_values_texts.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
@@ -221,6 +224,131 @@ TEST_P(BooksWriterTest, TheWritersConditionsAreNeverEmpty) {
   EXPECT_EQ(cashRows(), before);
   EXPECT_EQ(tx.writer().remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), openRow_)}, true), 1);
   EXPECT_THROW(tx.writer().remove(QStringLiteral("sandoogh"), {eq(QStringLiteral("keylid"), openRow_)}, true), AppError);
+}
+
+// ---- every verb judges every value it writes, given or computed
+
+// A value no column of the program's holds as it would be stored, for one
+// column of a row planted with a number column beside it (the move of
+// addToRow, which writes the value among its further columns).
+struct BeyondColumnCase {
+  const char* name;
+  QString table, keyColumn, column;
+  QVariant value;
+  QString numberColumn;  // a number column of the same table
+  QString selected;  // the value as a select gives it (a cast the server can type)
+};
+
+const QList<BeyondColumnCase>& beyondColumnCases() {
+  static const QList<BeyondColumnCase> cases = {
+      {"a_float_past_ten_to_the_fifteen", "anbar", "cod", "p2", 7e21, "tedad", "CAST(? AS DOUBLE PRECISION)"},
+      {"a_day_of_no_real_month", "AFish", "FID", "tarikht", QStringLiteral("1404/13/40"), "ghymatkol",
+       "CAST(? AS VARCHAR(20))"},
+      {"a_word_for_a_day", "AFish", "FID", "tarikht", QStringLiteral("not a date"), "ghymatkol", "CAST(? AS VARCHAR(20))"},
+      {"no_guid_where_one_belongs", "TaxTable", "sn", "uuqid", QStringLiteral("not-a-guid"), "uploadStatus",
+       "CAST(? AS VARCHAR(20))"},
+      {"a_number_wider_than_its_text", "AFish", "FID", "KHF", QVariant(qint64(1234567890123)), "ghymatkol",
+       "CAST(? AS BIGINT)"},
+      {"a_number_for_a_day", "AFish", "FID", "tarikht", QVariant(14040105), "ghymatkol", "CAST(? AS INTEGER)"},
+      {"a_qdate_for_a_day", "AFish", "FID", "tarikht", QVariant(QDate(2025, 4, 5)), "ghymatkol", ""},
+      {"a_fraction_into_a_text", "AFish", "FID", "KHF", 1.5, "ghymatkol", "CAST(? AS DOUBLE PRECISION)"},
+  };
+  return cases;
+}
+
+// Each verb writing one case's value into its column of the planted row `key`.
+struct WriterVerb {
+  const char* name;
+  std::function<void(TableWriter&, const BeyondColumnCase&, qint64 key)> write;
+};
+
+const QList<WriterVerb>& writerVerbs() {
+  static const QList<WriterVerb> verbs = {
+      {"insert", [](TableWriter& w, const BeyondColumnCase& c, qint64) { w.insert(c.table, c.column, {c.value}); }},
+      {"insertReturningKey",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64) {
+         w.insertReturningKey(c.table, c.column, {c.value}, c.keyColumn);
+       }},
+      {"tryInsert", [](TableWriter& w, const BeyondColumnCase& c, qint64) { w.tryInsert(c.table, c.column, {c.value}); }},
+      {"upsert",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64 key) {
+         w.upsert(c.table, c.keyColumn + QLatin1Char(',') + c.column, {key, c.value}, c.keyColumn, c.column);
+       }},
+      {"update",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64 key) {
+         w.update(c.table, {setTo(c.column, c.value)}, {eq(c.keyColumn, key)});
+       }},
+      {"updateComputed",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64 key) {
+         // The value as the database computes it from the row.
+         const QString expression = c.value.typeId() == QMetaType::Double && c.column == QLatin1String("p2")
+                                        ? QStringLiteral("COALESCE(p2, 0) + ?")
+                                        : (c.selected.isEmpty() ? QStringLiteral("?") : c.selected);
+         w.updateComputed(c.table, {{c.column, expression, {c.value}}}, RowFilter{c.keyColumn + QStringLiteral(" = ?"), {key}});
+       }},
+      {"addToRow",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64 key) {
+         if (c.column == QLatin1String("p2"))
+           w.addToRow(c.table, {{c.column, c.value.toDouble(), true}}, {eq(c.keyColumn, key)});
+         else
+           w.addToRow(c.table, {{c.numberColumn, 1, true}}, {eq(c.keyColumn, key)},
+                      {.alsoSet = {setTo(c.column, c.value)}});
+       }},
+      {"insertSelected",
+       [](TableWriter& w, const BeyondColumnCase& c, qint64) {
+         w.insertSelected(c.table, c.column,
+                          QStringLiteral("SELECT ") + (c.selected.isEmpty() ? QStringLiteral("?") : c.selected),
+                          {c.value});
+       }},
+  };
+  return verbs;
+}
+
+// A value beyond its column, given to any verb or computed by the database
+// for it, is refused in Persian naming the field, and nothing is written.
+TEST_P(BooksWriterTest, EveryVerbRefusesAValueItsColumnCannotHold) {
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, tedad, p2) VALUES (7, 'چای', '1', 1, 10)"));
+  db().exec(planted, QStringLiteral("INSERT INTO AFish (FID, FNum, tarikhv, saatv, KHF, tarikht, ghymatkol) "
+                                    "VALUES (7, '7', '1403/02/01', '09:00:00', 'x', '1403/02/02', 5)"));
+  db().exec(planted, QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid, uploadStatus) VALUES (7, 1, ?, 0)"),
+            {QStringLiteral("8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b")});
+  const auto books = [this] {
+    return tableRows(db(), QStringLiteral("anbar")) + tableRows(db(), QStringLiteral("AFish")) +
+           tableRows(db(), QStringLiteral("TaxTable"));
+  };
+  const QStringList before = books();
+  static const QRegularExpression latinOutsideIsolates(QStringLiteral("[A-Za-z](?![^\u2066]*\u2069)"));
+  for (const WriterVerb& verb : writerVerbs())
+    for (const BeyondColumnCase& c : beyondColumnCases()) {
+      SCOPED_TRACE(std::string(verb.name) + " " + c.name);
+      const QString refusal = writerRefusalOf<ValueBeyondColumn>([&] {
+        TestTransaction tx(db());
+        verb.write(tx.writer(), c, 7);
+        tx.commit();
+      });
+      EXPECT_TRUE(refusal.endsWith(QStringLiteral("اطلاعات ثبت نشد"))) << refusal.toStdString();
+      EXPECT_TRUE(refusal.contains(columnFieldText(c.table, c.column).left(12))) << refusal.toStdString();
+      EXPECT_FALSE(refusal.contains(latinOutsideIsolates)) << refusal.toStdString();
+      EXPECT_EQ(books(), before);
+    }
+}
+
+// The bulk change of a price computes it in the database: a result its
+// column cannot hold names the row it belongs to.
+TEST_P(BooksWriterTest, AComputedValueIsNamedByItsRow) {
+  db().exec(planted, QStringLiteral("INSERT INTO anbar (cod, kala, anbarnum, p2) VALUES (7, 'چای', '1', ?), "
+                                    "(8, 'قند', '1', 1)"),
+            {999999999999999.0});
+  const QStringList before = tableRows(db(), QStringLiteral("anbar"));
+  const QString refusal = writerRefusalOf<ValueBeyondColumn>([&] {
+    TestTransaction tx(db());
+    tx.writer().updateComputed(QStringLiteral("anbar"), {{QStringLiteral("p2"), QStringLiteral("p2 * ?"), {2}}},
+                               RowFilter{QStringLiteral("cod IN (?, ?)"), {7, 8}}, QString(), QStringLiteral("kala"));
+    tx.commit();
+  });
+  EXPECT_EQ(refusal, beyondColumnText(QStringLiteral("anbar"), QStringLiteral("p2"), 1999999999999998.0,
+                                      QStringLiteral("چای")));
+  EXPECT_EQ(tableRows(db(), QStringLiteral("anbar")), before);
 }
 
 INSTANTIATE_ENGINES(BooksWriterTest);
