@@ -20,6 +20,13 @@ struct DoorTableFacts {
   QHash<QString, int> index;
   QList<ColumnBounds> bounds;
   QString momentWhole, momentDate, momentTime;  // column names, where the table has them
+  // A row of the year with no moment of its own: the table whose row it
+  // belongs to (TableDef::yearOf), and the index of the column naming it.
+  const DoorTableFacts* yearParent = nullptr;
+  int yearColumn = -1;
+  // The columns (lower case) by which rows of other tables name a row of
+  // this one as the row whose year they belong to.
+  QStringList namedForYear;
 };
 
 namespace {
@@ -52,9 +59,39 @@ const QHash<QString, TableFacts>& allTableFacts() {
       }
       out.insert(t.name.toLower(), f);
     }
+    for (const TableDef& t : schemaTables()) {
+      if (t.yearOf.table.isEmpty()) continue;
+      TableFacts& child = out[t.name.toLower()];
+      TableFacts& parent = out[t.yearOf.table.toLower()];
+      child.yearParent = &parent;
+      child.yearColumn = child.index.value(t.yearOf.column.toLower(), -1);
+      if (child.yearColumn < 0 || !parent.index.contains(t.yearOf.tableColumn.toLower()))
+        throw AppError(QStringLiteral("the year of %1 names no column").arg(t.name));
+      if (!parent.namedForYear.contains(t.yearOf.tableColumn.toLower()))
+        parent.namedForYear << t.yearOf.tableColumn.toLower();
+    }
     return out;
   }();
   return facts;
+}
+
+// The stored moment of a row of `t` as SQL, its columns after `qualifier`
+// ("p." or empty); empty for a table whose rows carry no moment.
+QString ownMomentSql(const Dialect& d, const TableFacts& t, const QString& qualifier) {
+  if (!t.momentWhole.isEmpty()) return qualifier + t.momentWhole;
+  if (t.momentDate.isEmpty()) return QString();
+  if (t.momentTime.isEmpty()) return qualifier + t.momentDate;
+  return d.concat(d.concat(qualifier + t.momentDate, QStringLiteral("'-'")), qualifier + t.momentTime);
+}
+
+// The moment a row of `t` belongs to the year of, as SQL over the row (the
+// table named unqualified in FROM): its own, or its parent row's.
+QString rowMomentSql(const Dialect& d, const TableFacts& t) {
+  if (!t.yearParent) return ownMomentSql(d, t, QString());
+  const TableDef& parent = *t.yearParent->def;
+  return QStringLiteral("(SELECT max(%1) FROM %2 p WHERE p.%3 = %4.%5)")
+      .arg(ownMomentSql(d, *t.yearParent, QStringLiteral("p.")), parent.name, t.def->yearOf.tableColumn, t.def->name,
+           t.def->yearOf.column);
 }
 
 const TableFacts& factsOf(const QString& table) {
@@ -144,6 +181,13 @@ struct TableWriter::Plan {
   const DoorTableFacts* facts = nullptr;
   QList<int> columns;
   QString sql;  // the insert
+  // A row of the year: whether the columns leave out a part of its moment
+  // (or the column naming the row whose year it belongs to), the place of
+  // that naming column, and the places of the columns by which rows of
+  // other tables name this row as theirs.
+  bool leavesMomentOut = false;
+  int yearLinkAt = -1;
+  QList<int> namedForYearAt;
 };
 
 TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
@@ -188,6 +232,18 @@ const TableWriter::Plan& TableWriter::plan(const QString& table, const QString& 
       p.columns << i;
       names << p.facts->def->columns.at(i).name;
     }
+  const TableFacts& t = *p.facts;
+  if (t.def->yearRows) {
+    for (const QString& part : {t.momentWhole, t.momentDate, t.momentTime})
+      if (!part.isEmpty() && !p.columns.contains(t.index.value(part.toLower()))) p.leavesMomentOut = true;
+    if (t.yearParent) {
+      p.yearLinkAt = static_cast<int>(p.columns.indexOf(t.yearColumn));
+      if (p.yearLinkAt < 0) p.leavesMomentOut = true;
+    }
+    for (qsizetype k = 0; k < p.columns.size(); ++k)
+      if (t.namedForYear.contains(t.def->columns.at(p.columns.at(k)).name.toLower()))
+        p.namedForYearAt << static_cast<int>(k);
+  }
   p.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(p.facts->def->name)
                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(p.facts->def->name, names.join(QLatin1Char(',')), joinedMarks(names.size()));
@@ -263,11 +319,54 @@ QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, cons
   return out;
 }
 
+QString TableWriter::yearRowKey(const DoorTableFacts& table, const QVariant& value) {
+  return table.def->name.toLower() + QLatin1Char('|') + value.toString();
+}
+
+void TableWriter::askYearOfInsert(const Plan& p, const QVariantList& bound) {
+  if (kind_ != Kind::Books || !p.facts->def->yearRows) return;
+  // A row of the year carries its moment, which this transaction checked;
+  // one without it would belong to no year and pass every year's question.
+  if (p.leavesMomentOut) throw ClosedYearRefusal(BooksTransaction::closedYearText(false));
+  if (p.yearLinkAt >= 0) askYearOfDocument(*p.facts, bound.at(p.yearLinkAt));
+}
+
+void TableWriter::askYearOfDocument(const DoorTableFacts& t, const QVariant& link) {
+  // A row that names none (0 and below name no document) belongs to no year.
+  if (link.isNull() || link.toDouble() <= 0) return;
+  const TableFacts& parent = *t.yearParent;
+  const QString known = yearRowKey(parent, link);
+  if (rowsOfTheYear_.contains(known)) return;
+  const QVariantList row =
+      db_.firstRow(QStringLiteral("SELECT %1 FROM %2 p WHERE p.%3 = ?")
+                       .arg(ownMomentSql(db_.dialect(), parent, QStringLiteral("p.")), parent.def->name,
+                            t.def->yearOf.tableColumn),
+                   {link});
+  if (!row.isEmpty() && !row.first().isNull() && !row.first().toString().isEmpty() &&
+      !books_->storedInsideYear(row.first().toString()))
+    throw ClosedYearRefusal(BooksTransaction::closedYearText(false));
+  rowsOfTheYear_.insert(known);
+}
+
+void TableWriter::noteRowOfTheYear(const Plan& p, const QVariantList& bound, const QString& keyColumn,
+                                   const QVariant& key) {
+  if (kind_ != Kind::Books || !p.facts->def->yearRows || p.facts->namedForYear.isEmpty()) return;
+  // Written with a moment this transaction checked: its rows are of the
+  // active year, which the transaction holds.
+  for (int k : p.namedForYearAt) rowsOfTheYear_.insert(yearRowKey(*p.facts, bound.at(k)));
+  if (!keyColumn.isEmpty() && p.facts->namedForYear.contains(keyColumn.trimmed().toLower()))
+    rowsOfTheYear_.insert(yearRowKey(*p.facts, key));
+}
+
 int TableWriter::insert(const QString& table, const QString& columns, const QVariantList& values,
                         const QString& subject) {
   refuseEnded();
   const Plan& p = plan(table, columns);
-  return db_.exec(WriteDoorKey(), p.sql, judged(p, values, subject));
+  const QVariantList bound = judged(p, values, subject);
+  askYearOfInsert(p, bound);
+  const int inserted = db_.exec(WriteDoorKey(), p.sql, bound);
+  noteRowOfTheYear(p, bound);
+  return inserted;
 }
 
 qint64 TableWriter::insertReturningKey(const QString& table, const QString& columns, const QVariantList& values,
@@ -275,13 +374,18 @@ qint64 TableWriter::insertReturningKey(const QString& table, const QString& colu
   refuseEnded();
   const Plan& p = plan(table, columns);
   const QVariantList bound = judged(p, values, subject);
-  return db_.insertReturningKey(WriteDoorKey(), p.sql, bound, checkedIdentifier(keyColumn));
+  askYearOfInsert(p, bound);
+  const qint64 key = db_.insertReturningKey(WriteDoorKey(), p.sql, bound, checkedIdentifier(keyColumn));
+  noteRowOfTheYear(p, bound, keyColumn, key);
+  return key;
 }
 
 bool TableWriter::tryInsert(const QString& table, const QString& columns, const QVariantList& values) {
   refuseEnded();
   const Plan& p = plan(table, columns);
-  return db_.tryExec(WriteDoorKey(), p.sql, judged(p, values, QString()));
+  const QVariantList bound = judged(p, values, QString());
+  askYearOfInsert(p, bound);
+  return db_.tryExec(WriteDoorKey(), p.sql, bound);
 }
 
 int TableWriter::upsert(const QString& table, const QString& columns, const QVariantList& values,
@@ -289,6 +393,7 @@ int TableWriter::upsert(const QString& table, const QString& columns, const QVar
   refuseEnded();
   const Plan& p = plan(table, columns);
   const QVariantList bound = judged(p, values, subject);
+  askYearOfInsert(p, bound);
   QStringList conflict;
   if (conflictColumns.contains(QLatin1Char('(')))
     conflict << conflictColumns;  // the expressions of a unique index, the program's own
@@ -320,7 +425,10 @@ bool TableWriter::changesFigure(const QString& table, const QStringList& columns
     const int i = columnOf(t, name);
     const ColumnDef& c = t.def->columns.at(i);
     const ColumnBounds& b = t.bounds.at(i);
-    const bool figure = c.moment != MomentPart::None || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real;
+    // The column naming the row whose year a row belongs to moves it as its
+    // moment would.
+    const bool figure = c.moment != MomentPart::None || i == t.yearColumn || b.kind == ColumnBounds::Decimal ||
+                        b.kind == ColumnBounds::Real;
     if (figure && !t.def->carried.contains(c.name.toLower())) return true;
   }
   return false;
@@ -331,15 +439,8 @@ void TableWriter::askYearOfRows(const QString& table, const QString& whereSql, c
   if (kind_ != Kind::Books) return;
   const TableFacts& t = factsOf(table);
   if (!t.def->yearRows) return;
-  QString moment;
-  if (!t.momentWhole.isEmpty())
-    moment = t.momentWhole;
-  else if (!t.momentDate.isEmpty())
-    moment = t.momentTime.isEmpty()
-                 ? t.momentDate
-                 : db_.dialect().concat(db_.dialect().concat(t.momentDate, QStringLiteral("'-'")), t.momentTime);
-  else
-    return;
+  const QString moment = rowMomentSql(db_.dialect(), t);
+  if (moment.isEmpty()) return;
   // The earliest and the latest stored moment bound them all: both inside
   // the active year, every one is. A row with no moment belongs to no year.
   const QVariantList row = db_.firstRow(QStringLiteral("SELECT min(m), max(m) FROM (SELECT %1 AS m FROM %2 WHERE %3) r "
@@ -358,6 +459,8 @@ void TableWriter::judgeAssignments(const QString& table, const QList<Assignment>
     const int i = columnOf(t, a.column);
     sets << t.def->columns.at(i).name + QStringLiteral("=?");
     bound << judgedValue(t, i, a.value, subject);
+    // A row moved to another document moves into that document's year.
+    if (kind_ == Kind::Books && i == t.yearColumn) askYearOfDocument(t, bound.last());
   }
 }
 
@@ -412,7 +515,7 @@ int TableWriter::updateComputed(const QString& table, const QList<ComputedAssign
     const int i = columnOf(t, a.column);
     const ColumnDef& c = t.def->columns.at(i);
     const ColumnBounds& b = t.bounds.at(i);
-    if (c.moment != MomentPart::None && kind_ == Kind::Books)
+    if ((c.moment != MomentPart::None || i == t.yearColumn) && kind_ == Kind::Books)
       throw AppError(QStringLiteral("the moment of %1.%2 computed").arg(table, c.name));
     columns << c.name;
     // The result as the column stores it (a decimal rounded to its places).

@@ -29,13 +29,17 @@
 //   (TableDef::yearRows) is deleted, or has a figure changed (an amount or
 //   its moment, but a column the table carries into later years), only while
 //   its stored moment lies in the active year: ClosedYearRefusal otherwise,
-//   with the text of a delete or of a save.
+//   with the text of a delete or of a save. A row of the year with no moment
+//   of its own (TableDef::yearOf: a receipt's line) is asked the moment of
+//   the document it names, and so is a row inserted into such a document; an
+//   insert that leaves a year row's moment out is refused.
 // The writers of the other kinds copy stored rows with their stored moments
 // (the year switch, the archive, compaction, the container's restore, the
 // tables' default rows and key counters): their values are judged alike; they
 // ask no year, which they hold alone or need not hold.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -171,6 +175,16 @@ class TableWriter {
   // or a figure of theirs changes.
   void askYearOfRows(const QString& table, const QString& whereSql, const QVariantList& whereValues, bool removal);
   bool changesFigure(const QString& table, const QStringList& columns) const;
+  // The year's question of a row inserted: it carries its moment, or the
+  // row whose year it belongs to lies in the active year.
+  void askYearOfInsert(const Plan& plan, const QVariantList& bound);
+  // The year's question of the document a row of `table` names by `link`.
+  void askYearOfDocument(const DoorTableFacts& table, const QVariant& link);
+  // A row written with a checked moment, which rows of other tables may name
+  // as the row whose year they belong to: known as of the active year.
+  void noteRowOfTheYear(const Plan& plan, const QVariantList& bound, const QString& keyColumn = QString(),
+                        const QVariant& key = QVariant());
+  static QString yearRowKey(const DoorTableFacts& table, const QVariant& value);
   void refuseEnded() const;
 
   Database& db_;
@@ -178,6 +192,8 @@ class TableWriter {
   Kind kind_;
   BooksTransaction* books_;
   TableWriter* before_ = nullptr;
+  // Rows (table and key) this transaction knows to be of the active year.
+  QSet<QString> rowsOfTheYear_;
 };
 
 // Runs `work` with the writer of the transaction open on the connection, or,

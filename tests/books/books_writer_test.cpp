@@ -19,6 +19,8 @@ namespace {
 
 const QString kWriterRefusesSave = QStringLiteral("امکان ثبت وجود ندارد");
 const QString kWriterRefusesDelete = QStringLiteral("امکان حذف وجود ندارد");
+const QString kClosedYearSave = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان ثبت وجود ندارد");
+const QString kClosedYearDelete = QStringLiteral("تاریخ ورود سند مربوط به سال های مالی قبل می باشد\n\rامکان حذف وجود ندارد");
 
 // The text of what `work` raised, empty when it raised nothing.
 template <typename Error>
@@ -349,6 +351,117 @@ TEST_P(BooksWriterTest, AComputedValueIsNamedByItsRow) {
   EXPECT_EQ(refusal, beyondColumnText(QStringLiteral("anbar"), QStringLiteral("p2"), 1999999999999998.0,
                                       QStringLiteral("چای")));
   EXPECT_EQ(tableRows(db(), QStringLiteral("anbar")), before);
+}
+
+// ---- the rows of a year
+
+// Rows that hold a closed year's figures without a moment of their own (a
+// receipt's lines, an invoice's marketer and installments) belong to the
+// year of their receipt or invoice, and a consumable's row to its own
+// moment's: none of them is deleted, has a figure changed, or is added to a
+// closed year's document; an insert of a year's row that leaves its moment
+// out is refused. The rows of the active year's documents, and what the
+// year keeps open (an installment settled later), go as ever.
+TEST_P(BooksWriterTest, RowsOfAClosedYearsDocumentKeepTheirFigures) {
+  db().exec(planted, QStringLiteral("INSERT INTO AFish (FID, FNum, tarikhv, saatv) VALUES (101, '1', '1402/12/20', "
+                                    "'09:00:00'), (102, '2', '1403/02/01', '09:00:00')"));
+  db().exec(planted, QStringLiteral("INSERT INTO AFishDet (FDID, FID, KalaID, tedad, ghymat, Ghymat2) VALUES "
+                                    "(101, 101, 7, 1, 50, 50), (102, 102, 7, 1, 50, 50)"));
+  db().exec(planted, QStringLiteral("INSERT INTO AMasraf (MID, Tarikh, Saat, KalaID, tedad, ghymat, FID) VALUES "
+                                    "(101, '1402/12/20', '09:00:00', 7, 1, 50, 0), (102, '1403/02/01', '09:00:00', 7, 1, 50, 0)"));
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh) VALUES "
+                                    "(101, 'فروش', 1, 'x', '1402/12/20-09:00:00', 100), "
+                                    "(102, 'فروش', 2, 'x', '1403/02/01-09:00:00', 100)"));
+  db().exec(planted, QStringLiteral("INSERT INTO M_Invoice_Marketer (aKey, invoiceId, marketerId, wageAmount) VALUES "
+                                    "(101, 101, 5, 10), (102, 102, 5, 10)"));
+  db().exec(planted, QStringLiteral("INSERT INTO tghest (Id, fakid, shid, tarikh, mablagh, state, nov) VALUES "
+                                    "(101, 101, 5, '1403/03/01', 100, 0, 'x'), (102, 102, 5, '1403/03/01', 100, 0, 'x')"));
+  const QStringList tables = {QStringLiteral("AFishDet"), QStringLiteral("AMasraf"), QStringLiteral("M_Invoice_Marketer"),
+                              QStringLiteral("tghest"), QStringLiteral("sandoogh")};
+  const auto books = [&] {
+    QStringList rows;
+    for (const QString& t : tables) rows << tableRows(db(), t);
+    return rows;
+  };
+  const QStringList before = books();
+  const auto attempt = [this](const std::function<void(BooksTransaction&)>& write) {
+    return writerRefusalOf<ClosedYearRefusal>([&] {
+      BooksTransaction tx(db());
+      write(tx);
+      tx.commit();
+    });
+  };
+  struct Child {
+    const char* table;
+    const char* key;
+    const char* figure;
+    const char* link;  // the column naming its document; empty: the row's own moment
+    qint64 closed, open;  // rows of a closed and of the active year
+  };
+  const Child children[] = {{"AFishDet", "FDID", "ghymat", "FID", 101, 102},
+                            {"AMasraf", "MID", "ghymat", "", 101, 102},
+                            {"M_Invoice_Marketer", "aKey", "wageAmount", "invoiceId", 101, 102},
+                            {"tghest", "Id", "mablagh", "fakid", 101, 102}};
+  for (const Child& c : children) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromLatin1(c.table), key = QString::fromLatin1(c.key),
+                  figure = QString::fromLatin1(c.figure), link = QString::fromLatin1(c.link);
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) { tx.writer().remove(table, {eq(key, c.closed)}); }),
+              kClosedYearDelete);
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) { tx.writer().update(table, {setTo(figure, 1)}, {eq(key, c.closed)}); }),
+              kClosedYearSave);
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) {
+                tx.writer().addToRow(table, {{figure, -49}}, {eq(key, c.closed)});
+              }),
+              kClosedYearSave);
+    if (link.isEmpty()) continue;
+    // A row added to a closed year's document, or moved into one.
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) { tx.writer().insert(table, link + QLatin1Char(',') + figure, {c.closed, 1}); }),
+              kClosedYearSave);
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) { tx.writer().update(table, {setTo(link, c.closed)}, {eq(key, c.open)}); }),
+              kClosedYearSave);
+    // One without its document belongs to no year it could be asked.
+    EXPECT_EQ(attempt([&](BooksTransaction& tx) { tx.writer().insert(table, figure, {1}); }),
+              kClosedYearSave);
+  }
+  // A day-book row, or a consumable, whose moment the insert leaves out.
+  EXPECT_EQ(attempt([](BooksTransaction& tx) {
+              tx.writer().insert(QStringLiteral("sandoogh"), QStringLiteral("amal,Bestankar_bdehkar"),
+                                 {QStringLiteral("a"), 1000000});
+            }),
+            kClosedYearSave);
+  EXPECT_EQ(attempt([](BooksTransaction& tx) {
+              const PostingMoment at = tx.check(QStringLiteral("1403/05/01-09:00:00"));
+              tx.writer().insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,KalaID,tedad"),
+                                 {momentValue(at), 7, 1});
+            }),
+            kClosedYearSave);
+  EXPECT_EQ(books(), before);
+
+  // The active year's documents, and an installment of the closed year's
+  // invoice settled now.
+  EXPECT_EQ(attempt([&](BooksTransaction& tx) {
+              TableWriter& w = tx.writer();
+              w.update(QStringLiteral("tghest"), {setTo(QStringLiteral("state"), 1)}, {eq(QStringLiteral("Id"), 101)});
+              for (const Child& c : children) {
+                const QString table = QString::fromLatin1(c.table);
+                w.update(table, {setTo(QString::fromLatin1(c.figure), 7)}, {eq(QString::fromLatin1(c.key), c.open)});
+                if (QString::fromLatin1(c.link).isEmpty()) continue;
+                w.insert(table, QString::fromLatin1(c.link) + QLatin1Char(',') + QString::fromLatin1(c.figure), {c.open, 3});
+                w.remove(table, {eq(QString::fromLatin1(c.key), c.open)});
+              }
+              const PostingMoment at = tx.check(QStringLiteral("1403/05/01-09:00:00"));
+              const qint64 receipt = w.insertReturningKey(QStringLiteral("AFish"), QStringLiteral("FNum,tarikhv,saatv"),
+                                                          {QStringLiteral("3"), momentValue(at), momentValue(at)},
+                                                          QStringLiteral("FID"));
+              w.insert(QStringLiteral("AFishDet"), QStringLiteral("FID,ghymat"), {receipt, 40});
+              w.insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad"),
+                       {momentValue(at), momentValue(at), 7, 1});
+            }),
+            QString());
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT state FROM tghest WHERE Id = 101")).toInt(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM AFishDet WHERE ghymat = 40")).toInt(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT ghymat FROM AFishDet WHERE FDID = 101")).toDouble(), 50);
 }
 
 INSTANTIATE_ENGINES(BooksWriterTest);
