@@ -306,6 +306,13 @@ QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVarian
       valuetext::notAValue(columnFieldText(table, c.name, subject), ltrIsolate(v.toString().left(40))));
 }
 
+void TableWriter::judgedResult(const TableFacts& t, int column, const QVariant& result, const QString& subject) {
+  // A NULL the database gives is no text (SQLite's driver hands it over as
+  // an empty one): the column's own NOT NULL holds it.
+  if (result.isNull()) return;
+  judgedValue(t, column, result, subject);
+}
+
 QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, const QString& subject) {
   if (values.size() != p.columns.size())
     throw AppError(QStringLiteral("insert into %1: %2 columns, %3 values")
@@ -540,7 +547,7 @@ int TableWriter::updateComputed(const QString& table, const QList<ComputedAssign
   while (q.next()) {
     const QString row = namedBy.isEmpty() || !subject.isEmpty() ? subject : q.value(results.size()).toString();
     for (qsizetype k = 0; k < judgedColumns.size(); ++k)
-      judgedValue(t, judgedColumns.at(k), q.value(static_cast<int>(k)), row);
+      judgedResult(t, judgedColumns.at(k), q.value(static_cast<int>(k)), row);
   }
   q.finish();
   values << where.values;
@@ -601,7 +608,7 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
                             readValues);
     while (q.next())
       for (qsizetype i = 0; i < moves.size(); ++i)
-        judgedValue(t, columnOf(t, moves.at(i).column), q.value(static_cast<int>(i)), subject);
+        judgedResult(t, columnOf(t, moves.at(i).column), q.value(static_cast<int>(i)), subject);
   }
   if (changed == 1) return changed;
   switch (rest.noRow) {
@@ -657,7 +664,8 @@ int TableWriter::insertSelected(const QString& table, const QString& columns, co
   // same rows).
   QSqlQuery q = db_.query(select, values);
   while (q.next())
-    for (qsizetype k = 0; k < p.columns.size(); ++k) judgedValue(*p.facts, p.columns.at(k), q.value(static_cast<int>(k)), QString());
+    for (qsizetype k = 0; k < p.columns.size(); ++k)
+      judgedResult(*p.facts, p.columns.at(k), q.value(static_cast<int>(k)), QString());
   q.finish();
   QStringList target;
   for (int i : p.columns) target << p.facts->def->columns.at(i).name;

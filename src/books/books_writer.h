@@ -169,6 +169,8 @@ class TableWriter {
   const Plan& plan(const QString& table, const QString& columns);
   QVariantList judged(const Plan& plan, const QVariantList& values, const QString& subject);
   QVariant judgedValue(const DoorTableFacts& table, int column, const QVariant& value, const QString& subject);
+  // A value the database computed, as it gives it, judged as a given value.
+  void judgedResult(const DoorTableFacts& table, int column, const QVariant& result, const QString& subject);
   void judgeAssignments(const QString& table, const QList<Assignment>& assignments, QVariantList& bound,
                         QStringList& sets, const QString& subject);
   // The year's question of the rows `where` picks, before they are deleted

@@ -333,6 +333,15 @@ TEST_P(BooksWriterTest, EveryVerbRefusesAValueItsColumnCannotHold) {
       EXPECT_FALSE(refusal.contains(latinOutsideIsolates)) << refusal.toStdString();
       EXPECT_EQ(books(), before);
     }
+  // A NULL the database gives is the NULL it is, in a number or a text column.
+  TestTransaction tx(db());
+  EXPECT_EQ(tx.writer().insertSelected(QStringLiteral("AFish"), QStringLiteral("FNum,ghymatkol,invIden,tarikht"),
+                                       QStringLiteral("SELECT '8', pish, invIden, tozihat FROM AFish WHERE FID = 7")),
+            1);
+  EXPECT_EQ(tx.writer().updateComputed(QStringLiteral("AFish"), {{QStringLiteral("naghd"), QStringLiteral("pish")},
+                                                                {QStringLiteral("saatt"), QStringLiteral("tozihat")}},
+                                       RowFilter{QStringLiteral("FID = ?"), {7}}),
+            1);
 }
 
 // The bulk change of a price computes it in the database: a result its
