@@ -20,6 +20,13 @@ struct DoorTableFacts {
   QHash<QString, int> index;
   QList<ColumnBounds> bounds;
   QString momentWhole, momentDate, momentTime;  // column names, where the table has them
+  // A row of the year with no moment of its own: the table whose row it
+  // belongs to (TableDef::yearOf), and the index of the column naming it.
+  const DoorTableFacts* yearParent = nullptr;
+  int yearColumn = -1;
+  // The columns (lower case) by which rows of other tables name a row of
+  // this one as the row whose year they belong to.
+  QStringList namedForYear;
 };
 
 namespace {
@@ -52,9 +59,39 @@ const QHash<QString, TableFacts>& allTableFacts() {
       }
       out.insert(t.name.toLower(), f);
     }
+    for (const TableDef& t : schemaTables()) {
+      if (t.yearOf.table.isEmpty()) continue;
+      TableFacts& child = out[t.name.toLower()];
+      TableFacts& parent = out[t.yearOf.table.toLower()];
+      child.yearParent = &parent;
+      child.yearColumn = child.index.value(t.yearOf.column.toLower(), -1);
+      if (child.yearColumn < 0 || !parent.index.contains(t.yearOf.tableColumn.toLower()))
+        throw AppError(QStringLiteral("the year of %1 names no column").arg(t.name));
+      if (!parent.namedForYear.contains(t.yearOf.tableColumn.toLower()))
+        parent.namedForYear << t.yearOf.tableColumn.toLower();
+    }
     return out;
   }();
   return facts;
+}
+
+// The stored moment of a row of `t` as SQL, its columns after `qualifier`
+// ("p." or empty); empty for a table whose rows carry no moment.
+QString ownMomentSql(const Dialect& d, const TableFacts& t, const QString& qualifier) {
+  if (!t.momentWhole.isEmpty()) return qualifier + t.momentWhole;
+  if (t.momentDate.isEmpty()) return QString();
+  if (t.momentTime.isEmpty()) return qualifier + t.momentDate;
+  return d.concat(d.concat(qualifier + t.momentDate, QStringLiteral("'-'")), qualifier + t.momentTime);
+}
+
+// The moment a row of `t` belongs to the year of, as SQL over the row (the
+// table named unqualified in FROM): its own, or its parent row's.
+QString rowMomentSql(const Dialect& d, const TableFacts& t) {
+  if (!t.yearParent) return ownMomentSql(d, t, QString());
+  const TableDef& parent = *t.yearParent->def;
+  return QStringLiteral("(SELECT max(%1) FROM %2 p WHERE p.%3 = %4.%5)")
+      .arg(ownMomentSql(d, *t.yearParent, QStringLiteral("p.")), parent.name, t.def->yearOf.tableColumn, t.def->name,
+           t.def->yearOf.column);
 }
 
 const TableFacts& factsOf(const QString& table) {
@@ -97,6 +134,28 @@ const NoteMoment* noteMomentIn(const QVariant& v) {
   }
 }
 
+// The text a whole number is stored as in a text column, alike on both
+// engines; false for a fraction (each engine spells its own).
+bool wholeNumberText(const QVariant& v, QString* text) {
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double x = v.toDouble();
+      if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) >= 0x1p53) return false;
+      *text = QString::number(static_cast<qint64>(x));
+      return true;
+    }
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::UInt:
+      *text = QString::number(v.toULongLong());
+      return true;
+    default:
+      *text = QString::number(v.toLongLong());
+      return true;
+  }
+}
+
 // The writers open on each connection of this thread.
 using OpenWriters = OpenOnConnection<TableWriter>;
 
@@ -122,6 +181,13 @@ struct TableWriter::Plan {
   const DoorTableFacts* facts = nullptr;
   QList<int> columns;
   QString sql;  // the insert
+  // A row of the year: whether the columns leave out a part of its moment
+  // (or the column naming the row whose year it belongs to), the place of
+  // that naming column, and the places of the columns by which rows of
+  // other tables name this row as theirs.
+  bool leavesMomentOut = false;
+  int yearLinkAt = -1;
+  QList<int> namedForYearAt;
 };
 
 TableWriter::TableWriter(const Key&, Transaction& tx, Kind kind, BooksTransaction* books)
@@ -166,6 +232,18 @@ const TableWriter::Plan& TableWriter::plan(const QString& table, const QString& 
       p.columns << i;
       names << p.facts->def->columns.at(i).name;
     }
+  const TableFacts& t = *p.facts;
+  if (t.def->yearRows) {
+    for (const QString& part : {t.momentWhole, t.momentDate, t.momentTime})
+      if (!part.isEmpty() && !p.columns.contains(t.index.value(part.toLower()))) p.leavesMomentOut = true;
+    if (t.yearParent) {
+      p.yearLinkAt = static_cast<int>(p.columns.indexOf(t.yearColumn));
+      if (p.yearLinkAt < 0) p.leavesMomentOut = true;
+    }
+    for (qsizetype k = 0; k < p.columns.size(); ++k)
+      if (t.namedForYear.contains(t.def->columns.at(p.columns.at(k)).name.toLower()))
+        p.namedForYearAt << static_cast<int>(k);
+  }
   p.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(p.facts->def->name)
                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(p.facts->def->name, names.join(QLatin1Char(',')), joinedMarks(names.size()));
@@ -195,10 +273,16 @@ QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVarian
     if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real) {
       const double number = v.toDouble();
       if (!numberFits(b, number)) throw ValueBeyondColumn(beyondColumnText(table, c.name, number, subject));
+      return v;
     }
-    else if (b.kind == ColumnBounds::Identity)
-      refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
-    return v;
+    if (b.kind == ColumnBounds::Identity) refuseText(table, c, b, ColumnValueFault::NotIdentity, v.toString(), subject);
+    // A text column takes a whole number as its digits, judged as the text
+    // it is stored as (its width, a date's forms) and bound as that text, so
+    // that both engines store the same; a fraction has no one text.
+    QString digits;
+    if (!wholeNumberText(v, &digits))
+      throw ValueBeyondColumn(valuetext::notAValue(columnFieldText(table, c.name, subject), ltrIsolate(v.toString())));
+    v = digits;
   }
   if (v.typeId() == QMetaType::QString) {
     const QString text = v.toString();
@@ -216,7 +300,17 @@ QVariant TableWriter::judgedValue(const TableFacts& t, int column, const QVarian
     return v;
   }
   if (v.typeId() == QMetaType::QByteArray) refuseText(table, c, b, ColumnValueFault::Binary, QString(), subject);
-  return v;
+  // Anything else (a date, a time of Qt's) each engine writes in a text of
+  // its own, in none of the forms of the program's columns.
+  throw ValueBeyondColumn(
+      valuetext::notAValue(columnFieldText(table, c.name, subject), ltrIsolate(v.toString().left(40))));
+}
+
+void TableWriter::judgedResult(const TableFacts& t, int column, const QVariant& result, const QString& subject) {
+  // A NULL the database gives is no text (SQLite's driver hands it over as
+  // an empty one): the column's own NOT NULL holds it.
+  if (result.isNull()) return;
+  judgedValue(t, column, result, subject);
 }
 
 QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, const QString& subject) {
@@ -232,11 +326,54 @@ QVariantList TableWriter::judged(const Plan& p, const QVariantList& values, cons
   return out;
 }
 
+QString TableWriter::yearRowKey(const DoorTableFacts& table, const QVariant& value) {
+  return table.def->name.toLower() + QLatin1Char('|') + value.toString();
+}
+
+void TableWriter::askYearOfInsert(const Plan& p, const QVariantList& bound) {
+  if (kind_ != Kind::Books || !p.facts->def->yearRows) return;
+  // A row of the year carries its moment, which this transaction checked;
+  // one without it would belong to no year and pass every year's question.
+  if (p.leavesMomentOut) throw ClosedYearRefusal(BooksTransaction::closedYearText(false));
+  if (p.yearLinkAt >= 0) askYearOfDocument(*p.facts, bound.at(p.yearLinkAt));
+}
+
+void TableWriter::askYearOfDocument(const DoorTableFacts& t, const QVariant& link) {
+  // A row that names none (0 and below name no document) belongs to no year.
+  if (link.isNull() || link.toDouble() <= 0) return;
+  const TableFacts& parent = *t.yearParent;
+  const QString known = yearRowKey(parent, link);
+  if (rowsOfTheYear_.contains(known)) return;
+  const QVariantList row =
+      db_.firstRow(QStringLiteral("SELECT %1 FROM %2 p WHERE p.%3 = ?")
+                       .arg(ownMomentSql(db_.dialect(), parent, QStringLiteral("p.")), parent.def->name,
+                            t.def->yearOf.tableColumn),
+                   {link});
+  if (!row.isEmpty() && !row.first().isNull() && !row.first().toString().isEmpty() &&
+      !books_->storedInsideYear(row.first().toString()))
+    throw ClosedYearRefusal(BooksTransaction::closedYearText(false));
+  rowsOfTheYear_.insert(known);
+}
+
+void TableWriter::noteRowOfTheYear(const Plan& p, const QVariantList& bound, const QString& keyColumn,
+                                   const QVariant& key) {
+  if (kind_ != Kind::Books || !p.facts->def->yearRows || p.facts->namedForYear.isEmpty()) return;
+  // Written with a moment this transaction checked: its rows are of the
+  // active year, which the transaction holds.
+  for (int k : p.namedForYearAt) rowsOfTheYear_.insert(yearRowKey(*p.facts, bound.at(k)));
+  if (!keyColumn.isEmpty() && p.facts->namedForYear.contains(keyColumn.trimmed().toLower()))
+    rowsOfTheYear_.insert(yearRowKey(*p.facts, key));
+}
+
 int TableWriter::insert(const QString& table, const QString& columns, const QVariantList& values,
                         const QString& subject) {
   refuseEnded();
   const Plan& p = plan(table, columns);
-  return db_.exec(WriteDoorKey(), p.sql, judged(p, values, subject));
+  const QVariantList bound = judged(p, values, subject);
+  askYearOfInsert(p, bound);
+  const int inserted = db_.exec(WriteDoorKey(), p.sql, bound);
+  noteRowOfTheYear(p, bound);
+  return inserted;
 }
 
 qint64 TableWriter::insertReturningKey(const QString& table, const QString& columns, const QVariantList& values,
@@ -244,13 +381,18 @@ qint64 TableWriter::insertReturningKey(const QString& table, const QString& colu
   refuseEnded();
   const Plan& p = plan(table, columns);
   const QVariantList bound = judged(p, values, subject);
-  return db_.insertReturningKey(WriteDoorKey(), p.sql, bound, checkedIdentifier(keyColumn));
+  askYearOfInsert(p, bound);
+  const qint64 key = db_.insertReturningKey(WriteDoorKey(), p.sql, bound, checkedIdentifier(keyColumn));
+  noteRowOfTheYear(p, bound, keyColumn, key);
+  return key;
 }
 
 bool TableWriter::tryInsert(const QString& table, const QString& columns, const QVariantList& values) {
   refuseEnded();
   const Plan& p = plan(table, columns);
-  return db_.tryExec(WriteDoorKey(), p.sql, judged(p, values, QString()));
+  const QVariantList bound = judged(p, values, QString());
+  askYearOfInsert(p, bound);
+  return db_.tryExec(WriteDoorKey(), p.sql, bound);
 }
 
 int TableWriter::upsert(const QString& table, const QString& columns, const QVariantList& values,
@@ -258,6 +400,7 @@ int TableWriter::upsert(const QString& table, const QString& columns, const QVar
   refuseEnded();
   const Plan& p = plan(table, columns);
   const QVariantList bound = judged(p, values, subject);
+  askYearOfInsert(p, bound);
   QStringList conflict;
   if (conflictColumns.contains(QLatin1Char('(')))
     conflict << conflictColumns;  // the expressions of a unique index, the program's own
@@ -289,7 +432,10 @@ bool TableWriter::changesFigure(const QString& table, const QStringList& columns
     const int i = columnOf(t, name);
     const ColumnDef& c = t.def->columns.at(i);
     const ColumnBounds& b = t.bounds.at(i);
-    const bool figure = c.moment != MomentPart::None || b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Real;
+    // The column naming the row whose year a row belongs to moves it as its
+    // moment would.
+    const bool figure = c.moment != MomentPart::None || i == t.yearColumn || b.kind == ColumnBounds::Decimal ||
+                        b.kind == ColumnBounds::Real;
     if (figure && !t.def->carried.contains(c.name.toLower())) return true;
   }
   return false;
@@ -300,15 +446,8 @@ void TableWriter::askYearOfRows(const QString& table, const QString& whereSql, c
   if (kind_ != Kind::Books) return;
   const TableFacts& t = factsOf(table);
   if (!t.def->yearRows) return;
-  QString moment;
-  if (!t.momentWhole.isEmpty())
-    moment = t.momentWhole;
-  else if (!t.momentDate.isEmpty())
-    moment = t.momentTime.isEmpty()
-                 ? t.momentDate
-                 : db_.dialect().concat(db_.dialect().concat(t.momentDate, QStringLiteral("'-'")), t.momentTime);
-  else
-    return;
+  const QString moment = rowMomentSql(db_.dialect(), t);
+  if (moment.isEmpty()) return;
   // The earliest and the latest stored moment bound them all: both inside
   // the active year, every one is. A row with no moment belongs to no year.
   const QVariantList row = db_.firstRow(QStringLiteral("SELECT min(m), max(m) FROM (SELECT %1 AS m FROM %2 WHERE %3) r "
@@ -327,6 +466,8 @@ void TableWriter::judgeAssignments(const QString& table, const QList<Assignment>
     const int i = columnOf(t, a.column);
     sets << t.def->columns.at(i).name + QStringLiteral("=?");
     bound << judgedValue(t, i, a.value, subject);
+    // A row moved to another document moves into that document's year.
+    if (kind_ == Kind::Books && i == t.yearColumn) askYearOfDocument(t, bound.last());
   }
 }
 
@@ -367,42 +508,48 @@ int TableWriter::update(const QString& table, const QList<Assignment>& assignmen
 }
 
 int TableWriter::updateComputed(const QString& table, const QList<ComputedAssignment>& assignments,
-                                const RowFilter& where, const QString& subject) {
+                                const RowFilter& where, const QString& subject, const QString& namedBy) {
   refuseEnded();
   if (assignments.isEmpty()) throw AppError(QStringLiteral("update without a column to set"));
   if (where.sql.trimmed().isEmpty())
     throw AppError(QStringLiteral("update of every row of ") + table + QStringLiteral(" refused"));
   const TableFacts& t = factsOf(table);
   const Dialect& d = db_.dialect();
-  QStringList sets, columns;
+  QStringList sets, columns, results;
+  QList<int> judgedColumns;
   QVariantList values;
   for (const ComputedAssignment& a : assignments) {
     const int i = columnOf(t, a.column);
     const ColumnDef& c = t.def->columns.at(i);
     const ColumnBounds& b = t.bounds.at(i);
-    if (c.moment != MomentPart::None && kind_ == Kind::Books)
+    if ((c.moment != MomentPart::None || i == t.yearColumn) && kind_ == Kind::Books)
       throw AppError(QStringLiteral("the moment of %1.%2 computed").arg(table, c.name));
     columns << c.name;
+    // The result as the column stores it (a decimal rounded to its places).
     const QString expression = QLatin1Char('(') + a.expression + QLatin1Char(')');
-    sets << c.name + QLatin1Char('=') + (b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression);
+    const QString result = b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression;
+    sets << c.name + QLatin1Char('=') + result;
+    results << result;
+    judgedColumns << i;
     values << a.values;
-    // A row whose result its column would not take: named, nothing written.
-    QString guard;
-    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      guard = columnFitsCondition(d, table, c.name, expression);
-    else if (b.kind == ColumnBounds::Text && b.width > 0)
-      guard = QStringLiteral("coalesce(length(%1),0) <= %2").arg(expression).arg(b.width);
-    if (guard.isEmpty()) continue;
-    QVariantList read = a.values;
-    read << a.values << where.values;
-    const QVariantList bad = db_.firstRow(
-        QStringLiteral("SELECT %1 FROM %2 WHERE NOT (%3) AND (%4)").arg(expression, t.def->name, guard, where.sql), read);
-    if (bad.isEmpty()) continue;
-    if (b.kind == ColumnBounds::Text) refuseText(table, c, b, ColumnValueFault::TooLong, bad.first().toString(), subject);
-    throw ValueBeyondColumn(beyondColumnText(table, c.name, bad.first().toDouble(), subject));
   }
   if (kind_ == Kind::Books && t.def->yearRows && changesFigure(table, columns))
     askYearOfRows(table, where.sql, where.values, false);
+  // Every result of every row the filter picks, judged by its column as a
+  // value given to the door is, before anything is written: one read of the
+  // rows, locked as the update would lock them, so that they are the rows it
+  // then writes.
+  QStringList selected = results;
+  if (!namedBy.isEmpty()) selected << namedBy;
+  QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                              .arg(selected.join(QLatin1Char(',')), t.def->name, where.sql, d.forUpdate()),
+                          values + where.values);
+  while (q.next()) {
+    const QString row = namedBy.isEmpty() || !subject.isEmpty() ? subject : q.value(results.size()).toString();
+    for (qsizetype k = 0; k < judgedColumns.size(); ++k)
+      judgedResult(t, judgedColumns.at(k), q.value(static_cast<int>(k)), row);
+  }
+  q.finish();
   values << where.values;
   return db_.exec(WriteDoorKey(),
                   QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.def->name, sets.join(QLatin1Char(',')), where.sql),
@@ -427,16 +574,18 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
     const int i = columnOf(t, m.column);
     const QString column = t.def->columns.at(i).name;
     columns << column;
-    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
     const ColumnBounds& b = t.bounds.at(i);
+    if (b.kind != ColumnBounds::Whole && b.kind != ColumnBounds::Decimal && b.kind != ColumnBounds::Real)
+      throw AppError(QStringLiteral("a move of %1.%2, which holds no number").arg(table, column));
+    if (!std::isfinite(m.amount)) throw ValueBeyondColumn(beyondColumnText(table, column, m.amount, subject));
     const QString sum = (m.fromZero ? QStringLiteral("COALESCE(%1,0)").arg(column) : column) + QStringLiteral("+?");
     const QString result = b.kind == ColumnBounds::Decimal ? d.round(sum, b.scale) : sum;
-    const bool guarded = b.kind == ColumnBounds::Decimal || b.kind == ColumnBounds::Whole;
-    if (guarded) guards << columnFitsCondition(d, table, column, sum);
+    // Every result is guarded: the row is written only when it fits.
+    guards << columnFitsCondition(d, table, column, sum);
     sets << column + QLatin1Char('=') + result;
     results << result;
     setValues << m.amount;
-    if (guarded) moveValues << m.amount;
+    moveValues << m.amount;
   }
   judgeAssignments(table, rest.alsoSet, setValues, sets, subject);
   for (const Assignment& a : rest.alsoSet) columns << a.column;
@@ -458,10 +607,8 @@ int TableWriter::addToRow(const QString& table, const QList<ColumnMove>& moves, 
                                 t.def->name + whereSql,
                             readValues);
     while (q.next())
-      for (qsizetype i = 0; i < moves.size(); ++i) {
-        const QVariant result = q.value(static_cast<int>(i));
-        if (!result.isNull()) requireColumnFits(table, moves.at(i).column, result.toDouble(), subject);
-      }
+      for (qsizetype i = 0; i < moves.size(); ++i)
+        judgedResult(t, columnOf(t, moves.at(i).column), q.value(static_cast<int>(i)), subject);
   }
   if (changed == 1) return changed;
   switch (rest.noRow) {
@@ -511,42 +658,15 @@ int TableWriter::insertSelected(const QString& table, const QString& columns, co
     throw AppError(QStringLiteral("rows of a select written by a posting, whose rows carry their checked moments: ") +
                    table);
   const Plan& p = plan(table, columns);
-  const Dialect& d = db_.dialect();
-  // Every value of the select judged by the column it goes into, before
-  // any row is written: one reading of the select finds the first row with
-  // a value beyond its column, and which one it is.
-  QStringList names, selected, cases, beyond;
-  for (qsizetype k = 0; k < p.columns.size(); ++k) {
-    const ColumnDef& c = p.facts->def->columns.at(p.columns.at(k));
-    const ColumnBounds& b = p.facts->bounds.at(p.columns.at(k));
-    const QString v = QStringLiteral("s.c%1").arg(k);
-    names << QStringLiteral("c%1").arg(k);
-    selected << v;
-    QString refused;
-    if (b.kind == ColumnBounds::Whole || b.kind == ColumnBounds::Decimal)
-      refused = QStringLiteral("NOT (%1)").arg(columnFitsCondition(d, table, c.name, v));
-    else if (b.kind == ColumnBounds::Text && b.width > 0)
-      refused = QStringLiteral("coalesce(length(%1),0) > %2").arg(v).arg(b.width);
-    if (refused.isEmpty()) continue;
-    cases << QStringLiteral("WHEN %1 THEN %2").arg(refused).arg(k);
-    beyond << QLatin1Char('(') + refused + QLatin1Char(')');
-  }
-  if (!beyond.isEmpty()) {
-    const QVariantList bad =
-        db_.firstRow(QStringLiteral("WITH s(%1) AS (%2) SELECT CASE %3 END, %4 FROM s WHERE %5")
-                         .arg(names.join(QLatin1Char(',')), select, cases.join(QLatin1Char(' ')),
-                              selected.join(QLatin1Char(',')), beyond.join(QStringLiteral(" OR "))),
-                     values);
-    if (!bad.isEmpty()) {
-      const int k = bad.first().toInt();
-      const QVariant value = bad.at(1 + k);
-      const int i = p.columns.at(k);
-      const ColumnBounds& b = p.facts->bounds.at(i);
-      if (b.kind == ColumnBounds::Text)
-        refuseText(table, p.facts->def->columns.at(i), b, ColumnValueFault::TooLong, value.toString(), QString());
-      throw ValueBeyondColumn(beyondColumnText(table, p.facts->def->columns.at(i).name, value.toDouble()));
-    }
-  }
+  // Every value of the select judged by the column it goes into, as a value
+  // given to the door is, before any row is written: one reading of the
+  // select (these kinds hold the books alone, so the insert then reads the
+  // same rows).
+  QSqlQuery q = db_.query(select, values);
+  while (q.next())
+    for (qsizetype k = 0; k < p.columns.size(); ++k)
+      judgedResult(*p.facts, p.columns.at(k), q.value(static_cast<int>(k)), QString());
+  q.finish();
   QStringList target;
   for (int i : p.columns) target << p.facts->def->columns.at(i).name;
   return db_.exec(WriteDoorKey(),

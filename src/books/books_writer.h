@@ -10,10 +10,14 @@
 // column holds (books/schema/schema.h: columnBounds, and through
 // writtenValueFault of books/schema/column_values.h the same rule every
 // restore road judges a file by): a number within its column's range or
-// digits, a text within its width, in UTF-8 and without NUL, a GUID where a
-// GUID belongs. A value beyond its column is refused before anything is
-// written (ValueBeyondColumn, in Persian naming the field, the row and the
-// bound), alike on both engines.
+// digits, a text within its width, in UTF-8 and without NUL, a date in its
+// column's forms, a GUID where a GUID belongs; a whole number goes into a
+// text column as its digits, and nothing else but a text does. A value
+// beyond its column is refused before anything is written
+// (ValueBeyondColumn, in Persian naming the field, the row and the bound),
+// alike on both engines. What the database computes (updateComputed,
+// addToRow, insertSelected) is judged by the same routine before it is
+// written.
 //
 // A BooksTransaction's writer also asks the year of every row it writes or
 // takes away:
@@ -25,13 +29,17 @@
 //   (TableDef::yearRows) is deleted, or has a figure changed (an amount or
 //   its moment, but a column the table carries into later years), only while
 //   its stored moment lies in the active year: ClosedYearRefusal otherwise,
-//   with the text of a delete or of a save.
+//   with the text of a delete or of a save. A row of the year with no moment
+//   of its own (TableDef::yearOf: a receipt's line) is asked the moment of
+//   the document it names, and so is a row inserted into such a document; an
+//   insert that leaves a year row's moment out is refused.
 // The writers of the other kinds copy stored rows with their stored moments
 // (the year switch, the archive, compaction, the container's restore, the
 // tables' default rows and key counters): their values are judged alike; they
 // ask no year, which they hold alone or need not hold.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -121,10 +129,12 @@ class TableWriter {
              NoRow exactlyOne = NoRow::Quiet, const QString& subject = QString());
   // Sets columns to expressions of the row's own values: every row the
   // filter picks is written only when each result is a value its column
-  // holds; otherwise nothing is, and ValueBeyondColumn names the first
-  // refused. Gives the rows changed.
+  // holds, judged as a value given to the door is (one read of the results
+  // before the update); otherwise nothing is, and ValueBeyondColumn names the
+  // first refused, with `subject`, or else the row's `namedBy` (a column or
+  // expression of the row: an article's name). Gives the rows changed.
   int updateComputed(const QString& table, const QList<ComputedAssignment>& assignments, const RowFilter& where,
-                     const QString& subject = QString());
+                     const QString& subject = QString(), const QString& namedBy = QString());
   // Moves numbers of the row `where` picks by signed amounts, with further
   // columns set to values (books/column_values.h, addToRow).
   int addToRow(const QString& table, const QList<ColumnMove>& moves, const QList<Condition>& where,
@@ -159,12 +169,24 @@ class TableWriter {
   const Plan& plan(const QString& table, const QString& columns);
   QVariantList judged(const Plan& plan, const QVariantList& values, const QString& subject);
   QVariant judgedValue(const DoorTableFacts& table, int column, const QVariant& value, const QString& subject);
+  // A value the database computed, as it gives it, judged as a given value.
+  void judgedResult(const DoorTableFacts& table, int column, const QVariant& result, const QString& subject);
   void judgeAssignments(const QString& table, const QList<Assignment>& assignments, QVariantList& bound,
                         QStringList& sets, const QString& subject);
   // The year's question of the rows `where` picks, before they are deleted
   // or a figure of theirs changes.
   void askYearOfRows(const QString& table, const QString& whereSql, const QVariantList& whereValues, bool removal);
   bool changesFigure(const QString& table, const QStringList& columns) const;
+  // The year's question of a row inserted: it carries its moment, or the
+  // row whose year it belongs to lies in the active year.
+  void askYearOfInsert(const Plan& plan, const QVariantList& bound);
+  // The year's question of the document a row of `table` names by `link`.
+  void askYearOfDocument(const DoorTableFacts& table, const QVariant& link);
+  // A row written with a checked moment, which rows of other tables may name
+  // as the row whose year they belong to: known as of the active year.
+  void noteRowOfTheYear(const Plan& plan, const QVariantList& bound, const QString& keyColumn = QString(),
+                        const QVariant& key = QVariant());
+  static QString yearRowKey(const DoorTableFacts& table, const QVariant& value);
   void refuseEnded() const;
 
   Database& db_;
@@ -172,6 +194,8 @@ class TableWriter {
   Kind kind_;
   BooksTransaction* books_;
   TableWriter* before_ = nullptr;
+  // Rows (table and key) this transaction knows to be of the active year.
+  QSet<QString> rowsOfTheYear_;
 };
 
 // Runs `work` with the writer of the transaction open on the connection, or,

@@ -124,6 +124,10 @@ QString columnFitsCondition(const Dialect& d, const QString& table, const QStrin
       return QStringLiteral("coalesce(abs(%1),0)<1e%2").arg(d.round(expression, b.scale)).arg(b.integerDigits);
     case ColumnBounds::Whole:
       return QStringLiteral("coalesce(%1,0) BETWEEN %2 AND %3").arg(expression).arg(b.lowest).arg(b.highest);
+    case ColumnBounds::Real:
+      // A floating result below kLargestFloat in size (the server's NaN
+      // compares above every number, and is refused too).
+      return QStringLiteral("coalesce(abs(%1),0)<%2").arg(expression, QString::number(b.realLimit, 'g', 17));
     default:
       return QString();
   }

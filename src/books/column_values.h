@@ -63,8 +63,8 @@ int updateCheckedWhere(Database& db, const QString& table, const QList<Assignmen
 
 // The SQL condition that `expression`, written into table.column, is a value
 // the column holds as the server stores it (a null passes): the guard of a
-// statement that computes what it writes. Empty for a column whose type
-// bounds no finite number (a float, a text).
+// statement that computes what it writes (addToRow). Empty for a column that
+// holds no number (a text).
 QString columnFitsCondition(const Dialect& dialect, const QString& table, const QString& column,
                             const QString& expression);
 

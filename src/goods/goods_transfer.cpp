@@ -180,17 +180,10 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
         values << code;
       }
       const QString codes = QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-      const QString rows = QStringLiteral(" WHERE ") + codes;
-      // A price its column cannot hold refuses the change, named by its article.
-      const QString anbar = QStringLiteral("anbar");
-      const QString fits = columnFitsCondition(db.dialect(), anbar, target, value);
-      if (!fits.isEmpty()) {
-        QSqlQuery beyond = db.query(QStringLiteral("SELECT kala, ") + value + QStringLiteral(" FROM anbar") + rows +
-                                        QStringLiteral(" AND NOT (") + fits + QLatin1Char(')'),
-                                    values + QVariantList{*amount});
-        if (beyond.next()) requireColumnFits(anbar, target, beyond.value(1).toDouble(), beyond.value(0).toString());
-      }
-      changed += t.writer().updateComputed(anbar, {{target, value, {*amount}}}, {codes, values.mid(1)});
+      // A price its column cannot hold refuses the whole change, named by
+      // its article: the writer judges every new price before it writes.
+      changed += t.writer().updateComputed(QStringLiteral("anbar"), {{target, value, {*amount}}},
+                                           {codes, values.mid(1)}, QString(), QStringLiteral("kala"));
     }
     t.commit();
   } catch (const DataRuleRefusal& e) {

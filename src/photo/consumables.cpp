@@ -96,7 +96,7 @@ bool moveConsumables(const PostingContext& ctx, const ConsumableMove& move) {
     const PostingMoment noted = t.check(now);
     const QString sharh = cutToColumn(QStringLiteral("AMasraf"), QStringLiteral("sharh"), move.description);
     t.writer().insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID"),
-                      {dated.date(), dated.time(), move.cod, take ? move.quantity : -move.quantity, move.unit,
+                      {momentValue(dated), momentValue(dated), move.cod, take ? move.quantity : -move.quantity, move.unit,
                        move.factor, price, sharh, 0},
                       article.kala);
     insertNoteRow(ctx.db, NoteMoment(noted), words::bookGoods(), words::opAdd(),

@@ -387,7 +387,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     // A gift's stock moves on its own date, at the receipt's time.
     const PostingMoment moved = g.tarikh.isEmpty() ? dt : tx.check(g.tarikh + QLatin1Char('-') + h.saatv);
     w.insert(QStringLiteral("AMasraf"), QStringLiteral("Tarikh,Saat,KalaID,tedad,Vahed,joz,ghymat,sharh,FID"),
-             {moved.date(), moved.time(), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh, fid},
+             {momentValue(moved), momentValue(moved), g.kalaid, g.tedad * -signs.stockSign, g.vahed, g.joz, g.ghymat, g.sharh, fid},
              g.kala);
   }
 

@@ -463,6 +463,23 @@ TEST_P(InstallmentBookTest, StateChangesAndTheOneTimeMark) {
   EXPECT_FALSE(readInstallment(db(), ids_[4]).has_value());
 }
 
+// An invoice's installments are figures of its year, but they are settled
+// later: those of an invoice of a year closed since are marked settled, and
+// open again, in the new year.
+TEST_P(InstallmentBookTest, InstallmentsOfAClosedYearsInvoiceAreSettledInTheNewYear) {
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh) "
+                                    "VALUES (1, ?, 1, ?, '1402/03/01-09:00:00', 300)"),
+            {words::invoiceSale(), QStringLiteral("یاسر")});
+  FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1402/05/01-00:00:00"), QStringLiteral("0"));
+  db().exec(planted, QStringLiteral("UPDATE NYYearInfo SET isActive = CASE WHEN yearName = '1403' THEN 1 ELSE 0 END"));
+  setInstallmentsSettled(db(), {ids_[0], ids_[1]}, false);
+  EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE fakid = 1 AND state = 0")), 2);
+  markInstallmentSettled(db(), ids_[0]);
+  setInstallmentsSettled(db(), {ids_[1]}, true);
+  EXPECT_EQ(books().count(QStringLiteral("SELECT count(*) FROM tghest WHERE fakid = 1 AND state <> 0")), 2);
+  EXPECT_EQ(books().number(QStringLiteral("SELECT sum(mablagh) FROM tghest WHERE fakid = 1")), 300);
+}
+
 INSTANTIATE_ENGINES(InstallmentsTest);
 INSTANTIATE_ENGINES(InstallmentBookTest);
 

@@ -28,11 +28,17 @@ void invoicingTables(QList<TableDef>& t) {
        zeroDefault(integer(s("VATIncludedL"))), zeroDefault(flt(s("VATVal")))},
       {s("fakcode"), s("ghymat_2"), s("vahed"), s("kalacode"), s("mrowid")}, {}, s("aaaaaFaktorl_pk")));
   t << faktorl << twin(faktorl, {}, s("aaaaabFaktorl_pk"));
-  t << table(s("tghest"), {autoNum(s("Id")), integer(s("fakid")), integer(s("shid")),
-                           dated(text(s("tarikh"), 10), DateForm::Day | DateForm::DayMask),
-                           dec(s("mablagh"), 20, 3), bit(s("state")), text(s("nov"), 15)});
-  t << table(s("M_Invoice_Marketer"), {autoNum(s("aKey")), integer(s("invoiceId")), integer(s("marketerId")),
-                                       money(s("wageAmount")), money(s("wagePercent")), integer(s("calcKind"))});
+  // An invoice's installments and its marketer's wage are figures of the
+  // invoice's year; an installment is settled later (its state), in
+  // whatever year it is paid.
+  t << ofTheYearOf(table(s("tghest"), {autoNum(s("Id")), integer(s("fakid")), integer(s("shid")),
+                                       dated(text(s("tarikh"), 10), DateForm::Day | DateForm::DayMask),
+                                       dec(s("mablagh"), 20, 3), bit(s("state")), text(s("nov"), 15)}),
+                   s("fakid"), s("faktor01"), s("fakcode"), {s("state")});
+  t << ofTheYearOf(table(s("M_Invoice_Marketer"), {autoNum(s("aKey")), integer(s("invoiceId")), integer(s("marketerId")),
+                                                   money(s("wageAmount")), money(s("wagePercent")),
+                                                   integer(s("calcKind"))}),
+                   s("invoiceId"), s("faktor01"), s("fakcode"));
   t << table(s("M_Marketer_Percent"), {autoNum(s("aKey")), integer(s("articleId")), integer(s("marketerId")),
                                        money(s("percent")), money(s("amount")), fixed(s("theDate"), 19)});
   t << table(s("NRowDiscount"), {integer(s("Kalacode")), flt(s("rpercent")), text(s("res1str"), 50),

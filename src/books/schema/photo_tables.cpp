@@ -26,14 +26,18 @@ void photoTables(QList<TableDef>& t) {
               text(s("archive_no"), 75), integer(s("invIden")), integer(s("taxStatus")),
               zeroDefault(integer(s("billType")))}),
                  {s("pish"), s("naghd"), s("gn"), s("c_heck"), s("takhfif")});
-  t << table(s("AFishDet"), {autoNum(s("FDID")), integer(s("FID")), integer(s("KalaID")), flt(s("tedad")),
-                             text(s("vahed"), 50), flt(s("joz")), money(s("ghymat")), money(s("Ghymat2")),
-                             text(s("BW"), 30), text(s("Andazeh"), 30), zeroDefault(flt(s("VATPercentL"))),
-                             zeroDefault(integer(s("VATIncludedL"))), zeroDefault(flt(s("VATVal")))});
-  t << table(s("AMasraf"), {autoNum(s("MID")), dated(text(s("Tarikh"), 10), kDayForms),
-                            dated(text(s("Saat"), 8), kTimeForms), integer(s("KalaID")),
-                            flt(s("tedad")), text(s("Vahed"), 50), flt(s("joz")), money(s("ghymat")),
-                            text(s("sharh"), 100), integer(s("FID"))});
+  // A receipt's lines hold its figures: they belong to its year.
+  t << ofTheYearOf(table(s("AFishDet"), {autoNum(s("FDID")), integer(s("FID")), integer(s("KalaID")), flt(s("tedad")),
+                                         text(s("vahed"), 50), flt(s("joz")), money(s("ghymat")), money(s("Ghymat2")),
+                                         text(s("BW"), 30), text(s("Andazeh"), 30), zeroDefault(flt(s("VATPercentL"))),
+                                         zeroDefault(integer(s("VATIncludedL"))), zeroDefault(flt(s("VATVal")))}),
+                   s("FID"), s("AFish"), s("FID"));
+  // Consumables and gifts moved out of stock (or back) at a checked moment,
+  // its date and time apart.
+  t << ofTheYear(table(s("AMasraf"), {autoNum(s("MID")), momentOf(dated(text(s("Tarikh"), 10), kDayForms), MomentPart::Date),
+                                      momentOf(dated(text(s("Saat"), 8), kTimeForms), MomentPart::Time),
+                                      integer(s("KalaID")), flt(s("tedad")), text(s("Vahed"), 50), flt(s("joz")),
+                                      money(s("ghymat")), text(s("sharh"), 100), integer(s("FID"))}));
   // The service price list: one row per service, type and size (a unique
   // index), the last sale-side price and the last purchase-side price per
   // first unit.

@@ -108,6 +108,15 @@ struct TableDef {
   // The columns a later year still sets on a closed year's row (a carried
   // cheque's state, a receipt handed over or settled later), in lower case.
   QStringList carried;
+  // Rows of the year that carry no moment of their own (a receipt's lines,
+  // an invoice's marketer and installments) belong to the year of the row of
+  // `yearOf.table` whose `yearOf.tableColumn` their `yearOf.column` holds,
+  // and are asked its moment; a row that names none belongs to no year.
+  struct YearOfRow {
+    QString column;
+    QString table;
+    QString tableColumn;
+  } yearOf;
   // The live table whose archive twin this is (twin(), table_builders.h);
   // empty for a live table.
   QString archiveOf;

@@ -89,6 +89,15 @@ inline TableDef ofTheYear(TableDef t, const QStringList& carried = {}) {
   return t;
 }
 
+// Rows of the year of the row of `table` that their `column` names by its
+// `tableColumn` (TableDef::yearOf): they carry no moment of their own.
+inline TableDef ofTheYearOf(TableDef t, const QString& column, const QString& table, const QString& tableColumn,
+                            const QStringList& carried = {}) {
+  t = ofTheYear(std::move(t), carried);
+  t.yearOf = {column, table, tableColumn};
+  return t;
+}
+
 inline TableDef table(const QString& name, QList<ColumnDef> columns, QStringList primaryKey = {},
                QList<ForeignKeyDef> foreignKeys = {}, const QString& primaryKeyName = {}) {
   TableDef t;
