@@ -13,7 +13,9 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_transaction.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/text/bidi_text.h"
 
 // The key of this file's transactions (the main database's making; books/schema/schema_transaction.h):
 // its definition is seen here alone.
@@ -225,7 +227,8 @@ QString quotedDatabaseName(const QString& name) {
   bool plain = !name.isEmpty() && name.toUtf8().size() <= 63;
   for (const QChar c : name)
     if (c.category() == QChar::Other_Control || c.isNull()) plain = false;
-  if (!plain) throw DbError(QStringLiteral("invalid database name: %1").arg(name), DbError::Kind::Connection);
+  if (!plain)
+    throw DbError(dbtext::badServerDatabaseName() + QLatin1Char('\r') + ltrIsolate(name), DbError::Kind::Connection);
   return quotedName(name);
 }
 
@@ -234,7 +237,8 @@ bool createDatabaseIfMissing(const ConnectionInfo& info) {
     const QFileInfo fi(info.path);
     if (fi.exists()) return false;
     if (!QDir().mkpath(fi.absolutePath()))
-      throw DbError(QStringLiteral("cannot create folder %1").arg(fi.absolutePath()), DbError::Kind::Connection);
+      throw DbError(dbtext::folderNotMade() + QLatin1Char('\r') + ltrIsolate(fi.absolutePath()),
+                    DbError::Kind::Connection);
     return true;  // the driver creates the file on open
   }
   quotedDatabaseName(info.database);

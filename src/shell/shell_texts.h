@@ -30,6 +30,8 @@ inline QString otherReports() { return QStringLiteral("سایر گزارشات\r
 inline QString errorWord() { return QStringLiteral("خطا"); }
 inline QString startupCheckError() { return QStringLiteral("خطایی درروند برنامه پیش آمد err 6000uf"); }
 inline QString connectError() { return QStringLiteral("خطای اتصال به پایگاه داده"); }
+// Followed by the path of `DataBase.txt`: missing, or its first line empty.
+inline QString noConnectionString() { return QStringLiteral("رشته اتصال پایگاه داده در فایل زیر نیامده است:"); }
 inline QString askConnectionRight() { return QStringLiteral("آیا مسیر اتصال صحیح می باشد؟\r\n"); }
 inline QString connectCaption() { return QStringLiteral("اتصال به پایگاه داده"); }
 inline QString connectPrompt() { return QStringLiteral("رشته اتصال به کامپیوتر سرور را وارد کنید:"); }

@@ -14,6 +14,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "fiscal/database_backup.h"
+#include "foundation/db/connection_failure.h"
 #include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
@@ -121,20 +122,23 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   } catch (const std::exception& e) {
     return endWith(connectError() + QLatin1Char('\r') + exceptionText(e));
   }
+  // The file being opened, named when it cannot be.
+  QString opening = settingsDatabaseFile();
   try {
     bool prefCreated = false;
-    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile(), &prefCreated);
+    connections.adc_pref = openSettingsDatabase(opening, &prefCreated);
     if (prefCreated) startup::copyOldSettings(*connections.adc_pref, folder, true, true);
     ensureDefaultPrintMargins(*connections.adc_pref);
-    const bool usersExisted = QFile::exists(usersDatabaseFile());
-    connections.adc_users = openLocalDatabase(usersDatabaseFile());
+    opening = usersDatabaseFile();
+    const bool usersExisted = QFile::exists(opening);
+    connections.adc_users = openLocalDatabase(opening);
     // A users file lost from an installation that has its settings: the users
     // must be defined again. A new installation only has its administrator.
     if (!usersExisted && !prefCreated) showDlg(1, programCaption(), usersRedefine());
     users = std::make_unique<UsersStore>(*connections.adc_users);
     users->upgradeUsersTable();
   } catch (const DbError& e) {
-    return endWith(connectError() + QLatin1Char('\r') + e.text());
+    return endWith(connectError() + QLatin1Char('\r') + connectionFailureText(ConnectionInfo::sqliteFile(opening), e));
   }
   loadNewPrefs(settings.photoStudioMode);
 
