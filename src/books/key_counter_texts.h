@@ -12,4 +12,8 @@ inline QString counterPastColumn(const QString& table, const QString& column, co
                         "بیشتر است؛ پس از بازیابی هیچ ردیفی در این جدول ثبت نمی شد")
       .arg(table, column, nextKey, columnEnd);
 }
+// The start ended because another computer still held the books.
+inline QString startGaveUp() {
+  return QStringLiteral("کامپیوتر دیگری در شبکه هنوز اطلاعات را در اختیار دارد؛ برنامه بسته شد");
+}
 }  // namespace keytext

@@ -15,6 +15,8 @@ MainConnectResult connectMainDatabase(const QString& connectionString, bool phot
   }
   try {
     r.db = openMainDatabase(*info, fill ? fill : newDatabaseFill(photoStudioMode), &r.created);
+  } catch (const BooksHeldAtStart&) {
+    r.givenUp = true;
   } catch (const std::exception& e) {
     r.error = dbtext::connectError() + connectionFailureText(*info, e);
   }

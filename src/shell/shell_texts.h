@@ -23,6 +23,16 @@ inline QString heldBooksWait() {
                         "برنامه به محض آزاد شدن اطلاعات، خود به خود ادامه می یابد؛ لطفا منتظر بمانید.");
 }
 inline QString heldBooksWaited(int seconds) { return QStringLiteral("%1 ثانیه").arg(seconds); }
+// The start has waited its bound and the books are still held: what to do,
+// and whether to wait one bound more ("خیر" ends the program).
+inline QString heldBooksStill(int seconds) {
+  return QStringLiteral("کامپیوتر دیگری در شبکه پس از %1 ثانیه هنوز اطلاعات را در اختیار دارد و این برنامه تا آزاد "
+                        "شدن آن نمی تواند اطلاعاتی ثبت کند.\r\n"
+                        "اگر کار آن کامپیوتر (مانند پشتیبان گیری یا بایگانی) به زودی تمام می شود منتظر بمانید؛ اگر "
+                        "برنامه روی آن کامپیوتر بی جواب مانده است، آن را ببندید.\r\n"
+                        "آیا این برنامه باز هم منتظر بماند؟ با «خیر» برنامه بسته می شود.")
+      .arg(seconds);
+}
 inline QString incompleteUpdate() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nعملیات بروزرسانی را کامل انجام نداده اید"); }
 inline QString updaterFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
 inline QString usersRedefine() { return QStringLiteral("* کاربران بایستی مجددا  تعریف نمایید"); }
