@@ -256,6 +256,9 @@ void refuseClosedTransaction(const Transaction& tx) {
 // counters stay in doubt would take a key another row may hold: it is told
 // to try again, and nothing is written.
 Database& withKeyCountersSettled(Database& db) {
+  // While the program starts, a write waits for books another computer holds
+  // under the start's window, within the start's one bound.
+  waitForTheBooksWhileStarting(db);
   if (db.keyCountersInDoubt() && !db.inTransaction()) {
     settleKeyCountersInDoubt(db);
     if (db.keyCountersInDoubt()) throw DbError(dbtext::tryAgain(), DbError::Kind::Busy);

@@ -24,4 +24,9 @@ inline QString counterRowPastColumn(const QString& table, const QString& keyColu
                         "می پذیرد (%6) بیشتر است؛ پس از بازیابی شماره های تکراری داده می شد")
       .arg(table, keyColumn, column, numbers, highest, columnEnd);
 }
+
+// The start ended because another computer still held the books.
+inline QString startGaveUp() {
+  return QStringLiteral("کامپیوتر دیگری در شبکه هنوز اطلاعات را در اختیار دارد؛ برنامه بسته شد");
+}
 }  // namespace keytext

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "books/key_counter_texts.h"
 #include "books/key_counters.h"
 #include "books/reader_role.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_transaction.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
+#include "foundation/text/bidi_text.h"
 
 // The key of this file's transactions (the main database's making; books/schema/schema_transaction.h):
 // its definition is seen here alone.
@@ -162,22 +165,38 @@ KeyCounterWaits& keyCounterWaits() {
   return waits;
 }
 
+BooksHeldAtStart::BooksHeldAtStart() : AppError(keytext::startGaveUp()) {}
+
 namespace {
 
 // Tries `attempt`, each try waiting at most the slice it is given, until it is
 // no longer held or the start's bound has passed; between two tries the
-// start's wait window draws. Gives the last try's outcome.
+// start's wait window draws. Every wait of the start draws on one bound: the
+// time waited is kept across them (the window counts on), and once it has
+// passed the user is asked whether to wait one bound more. Gives the last
+// try's outcome; Held when the bound has passed.
 Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& attempt) {
-  const KeyCounterWaits& waits = keyCounterWaits();
-  QElapsedTimer waited;
-  waited.start();
+  KeyCounterWaits& waits = keyCounterWaits();
+  if (waits.startGivenUp) return Settling::Held;
   for (;;) {
-    const qint64 left = waits.atStartMs - waited.elapsed();
-    const int slice = static_cast<int>(std::clamp<qint64>(std::min<qint64>(left, waits.sliceMs), 1, waits.atStartMs));
-    const bool last = left <= waits.sliceMs;
-    const Settling s = attempt(slice, last);
-    if (s != Settling::Held || last) return s;
-    waits.whileHeld(static_cast<int>(waited.elapsed()));
+    const qint64 bound = qint64(waits.atStartMs) * (1 + waits.startBoundsAdded);
+    const qint64 left = bound - waits.startWaitedMs;
+    if (left <= 0) {
+      if (!waits.waitOn) return Settling::Held;
+      if (!waits.waitOn(static_cast<int>(waits.startWaitedMs))) {
+        waits.startGivenUp = true;
+        return Settling::Held;
+      }
+      ++waits.startBoundsAdded;
+      continue;
+    }
+    const int slice = static_cast<int>(std::clamp<qint64>(std::min<qint64>(left, waits.sliceMs), 1, waits.sliceMs));
+    QElapsedTimer tried;
+    tried.start();
+    const Settling s = attempt(slice, left <= waits.sliceMs);
+    waits.startWaitedMs += tried.elapsed();
+    if (s != Settling::Held) return s;
+    if (waits.whileHeld) waits.whileHeld(static_cast<int>(waits.startWaitedMs));
   }
 }
 
@@ -185,10 +204,10 @@ Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& at
 // another computer is writing; its first writes (the settings, the version's
 // marks) would then wait in silence for the file. With the start's window, the
 // start waits here, in slices, until it may write or its bound has passed.
-void waitForTheFileAtStart(Database& db) {
-  if (!db.isSQLite() || !keyCounterWaits().whileHeld) return;
+Settling waitForTheFileAtStart(Database& db) {
+  if (!db.isSQLite() || !keyCounterWaits().whileHeld) return Settling::Settled;
   KeptBusyTimeout wait(db);
-  triedInSlices([&](int slice, bool) {
+  return triedInSlices([&](int slice, bool) {
     try {
       wait.set(slice);
       // Taking the file for writing is the whole try; nothing is written.
@@ -206,10 +225,20 @@ bool settleKeyCountersAtStart(Database& db) {
   const KeyCounterWaits& waits = keyCounterWaits();
   if (!waits.whileHeld) return settleKeyCountersWithin(db, waits.atStartMs, true, "at the start") == Settling::Settled;
   // In slices, so that the start can say why it waits from the first second
-  // on; the bound is the same.
-  return triedInSlices([&](int slice, bool last) {
-           return settleKeyCountersWithin(db, slice, true, "at the start", last);
-         }) == Settling::Settled;
+  // on; the bound is the same, and the wait for the file draws on it too.
+  const Settling s = triedInSlices([&](int slice, bool last) {
+    return settleKeyCountersWithin(db, slice, true, "at the start", last);
+  });
+  // Given up before it was tried: the counters stay in doubt.
+  if (s == Settling::Held) db.setKeyCountersInDoubt(true);
+  return s == Settling::Settled;
+}
+
+void waitForTheBooksWhileStarting(Database& db) {
+  const KeyCounterWaits& waits = keyCounterWaits();
+  if (!waits.whileHeld || db.inTransaction()) return;
+  if (!waits.startGivenUp) waitForTheFileAtStart(db);
+  if (waits.startGivenUp) throw BooksHeldAtStart();
 }
 
 void settleKeyCountersInDoubt(Database& db) {
@@ -225,7 +254,8 @@ QString quotedDatabaseName(const QString& name) {
   bool plain = !name.isEmpty() && name.toUtf8().size() <= 63;
   for (const QChar c : name)
     if (c.category() == QChar::Other_Control || c.isNull()) plain = false;
-  if (!plain) throw DbError(QStringLiteral("invalid database name: %1").arg(name), DbError::Kind::Connection);
+  if (!plain)
+    throw DbError(dbtext::badServerDatabaseName() + QLatin1Char('\r') + ltrIsolate(name), DbError::Kind::Connection);
   return quotedName(name);
 }
 
@@ -234,7 +264,8 @@ bool createDatabaseIfMissing(const ConnectionInfo& info) {
     const QFileInfo fi(info.path);
     if (fi.exists()) return false;
     if (!QDir().mkpath(fi.absolutePath()))
-      throw DbError(QStringLiteral("cannot create folder %1").arg(fi.absolutePath()), DbError::Kind::Connection);
+      throw DbError(dbtext::folderNotMade() + QLatin1Char('\r') + ltrIsolate(fi.absolutePath()),
+                    DbError::Kind::Connection);
     return true;  // the driver creates the file on open
   }
   quotedDatabaseName(info.database);
@@ -302,8 +333,10 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
         }
       }
     } else {
+      // One wait: the file's draws on what the counters' settling left.
       settleKeyCountersAtStart(*db);
-      waitForTheFileAtStart(*db);
+      if (!keyCounterWaits().startGivenUp) waitForTheFileAtStart(*db);
+      if (keyCounterWaits().startGivenUp) throw BooksHeldAtStart();
     }
   } catch (...) {
     if (madeHere) {

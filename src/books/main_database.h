@@ -49,16 +49,46 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
 struct KeyCounterWaits {
   int atStartMs = 30000;  // at the program's start
   int beforeSaveMs = 3000;  // before a save, while the counters are in doubt
-  // At the start, when set: the wait is tried in slices of `sliceMs`, and
-  // between two slices `whileHeld` runs with the time waited so far (the
-  // start's wait window shows itself and draws). On SQLite the start then
-  // also waits so, within `atStartMs`, for a file another computer is
-  // writing, before its first writes.
+  // While the start's wait window lives (shell/ui/held_books_wait.h), when
+  // set: the start's waits for books another computer holds are tried in
+  // slices of `sliceMs`, and between two slices `whileHeld` runs with the
+  // time the start has waited so far (the window shows itself and counts).
+  // They share one bound of `atStartMs`: the settling of the counters, on
+  // SQLite the wait for the file before the first writes, and the writes of
+  // the start after them (each BooksTransaction begun while the window lives
+  // first waits for the file within what is left: the settings, the
+  // version's marks, the login's row in the day book).
   std::function<void(int waitedMs)> whileHeld = {};
+  // When the bound has passed with the books still held: whether the start
+  // waits one bound more (the user's answer). False, or none given, ends
+  // the waits: without an answer the start goes on with its counters in
+  // doubt; after a "no" it gives up (BooksHeldAtStart).
+  std::function<bool(int waitedMs)> waitOn = {};
   int sliceMs = 250;
+  // What the start has waited so far, the bounds the user added, and
+  // whether he gave up; the start's window keeps them for all its waits.
+  qint64 startWaitedMs = 0;
+  int startBoundsAdded = 0;
+  bool startGivenUp = false;
 };
 // The waits of this process (tests make them short).
 KeyCounterWaits& keyCounterWaits();
+
+// The start gave up waiting for books another computer still holds: the user
+// chose to end it rather than wait one bound more. Raised by the start's
+// opening of the main database and by a BooksTransaction begun while the
+// start's window lives; the start ends without a further message.
+class BooksHeldAtStart : public AppError {
+ public:
+  BooksHeldAtStart();
+};
+
+// While the start's wait window lives (`whileHeld` set) and outside any
+// transaction: on SQLite waits in slices, within what is left of the start's
+// bound, until the file may be written (nothing is written). Raises
+// BooksHeldAtStart when the user gives up. Nothing otherwise; a
+// BooksTransaction calls it where it begins.
+void waitForTheBooksWhileStarting(Database& db);
 
 // Every key counter behind a column only it fills is moved past it
 // (books/key_counters.h, KeyCounterScope::Start), in a transaction of its own that waits at most

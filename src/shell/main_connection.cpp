@@ -1,5 +1,6 @@
 #include "shell/main_connection.h"
 
+#include "foundation/db/connection_failure.h"
 #include "foundation/db/db_texts.h"
 #include "shell/maintenance.h"
 
@@ -9,15 +10,15 @@ MainConnectResult connectMainDatabase(const QString& connectionString, bool phot
   QString why;
   const auto info = ConnectionInfo::parse(connectionString, &why);
   if (!info) {
-    r.error = dbtext::connectError() + QStringLiteral("رشته اتصال نادرست است: ") + why;
+    r.error = dbtext::connectError() + why;
     return r;
   }
   try {
     r.db = openMainDatabase(*info, fill ? fill : newDatabaseFill(photoStudioMode), &r.created);
-  } catch (const DbError& e) {
-    r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + e.text();
+  } catch (const BooksHeldAtStart&) {
+    r.givenUp = true;
   } catch (const std::exception& e) {
-    r.error = dbtext::connectError() + info->display() + QStringLiteral("\r\n") + exceptionText(e);
+    r.error = dbtext::connectError() + connectionFailureText(*info, e);
   }
   return r;
 }

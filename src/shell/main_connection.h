@@ -13,6 +13,10 @@ struct MainConnectResult {
   // The database had no table before this start: its schema and default rows
   // were just made at this program's layout.
   bool created = false;
+  // Another computer still held the books when the start's bound had passed
+  // and the user chose to end the start (books/main_database.h,
+  // BooksHeldAtStart): no database, and nothing more to tell.
+  bool givenUp = false;
 };
 
 // Opens the main database, creating it with its schema and default rows when

@@ -67,6 +67,8 @@ inline QString helpAutoShow() { return QStringLiteral("آموزش به طور خ
 
 // Shared data module
 inline QString restaurantConnectError() { return QStringLiteral("امکان برقراری ارتباط با پایگاه داده رستوران وجود ندارد\r\n"); }
+// Followed by the path of `DataBase2.txt`, whose connection string is wrong.
+inline QString restaurantConnectionFile() { return QStringLiteral("رشته اتصال از این فایل خوانده شد:"); }
 
 // Users tab
 inline QString backButton() { return QStringLiteral("&بازگشت"); }

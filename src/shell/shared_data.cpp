@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/db/connection_failure.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
@@ -22,14 +24,20 @@ std::unique_ptr<Database> openRestaurant(const QString& folder) {
   const QString line = QString::fromUtf8(f.readLine()).trimmed();
   QString error;
   const auto info = ConnectionInfo::parse(line, &error);
-  if (!info) throw AppError(error);
+  if (!info)
+    throw AppError(error + QLatin1Char('\r') + mtext::restaurantConnectionFile() + QLatin1Char('\r') +
+                   ltrIsolate(f.fileName()));
   if (info->engine == Engine::SQLite && !QFileInfo::exists(info->path))
-    throw AppError(info->path + QStringLiteral(": file not found"));
-  auto db = Database::open(*info);
-  // Read only: this program never writes into the other program's data.
-  db->execRaw(db->isSQLite() ? QStringLiteral("PRAGMA query_only = 1")
-                             : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-  return db;
+    throw AppError(dbtext::databaseFileNotFound() + QLatin1Char('\r') + ltrIsolate(info->path));
+  try {
+    auto db = Database::open(*info);
+    // Read only: this program never writes into the other program's data.
+    db->execRaw(db->isSQLite() ? QStringLiteral("PRAGMA query_only = 1")
+                               : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    return db;
+  } catch (const DbError& e) {
+    throw AppError(connectionFailureText(*info, e));
+  }
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ inline QString heldBooksWait() {
                         "برنامه به محض آزاد شدن اطلاعات، خود به خود ادامه می یابد؛ لطفا منتظر بمانید.");
 }
 inline QString heldBooksWaited(int seconds) { return QStringLiteral("%1 ثانیه").arg(seconds); }
+// The start has waited its bound and the books are still held: what to do,
+// and whether to wait one bound more ("خیر" ends the program).
+inline QString heldBooksStill(int seconds) {
+  return QStringLiteral("کامپیوتر دیگری در شبکه پس از %1 ثانیه هنوز اطلاعات را در اختیار دارد و این برنامه تا آزاد "
+                        "شدن آن نمی تواند اطلاعاتی ثبت کند.\r\n"
+                        "اگر کار آن کامپیوتر (مانند پشتیبان گیری یا بایگانی) به زودی تمام می شود منتظر بمانید؛ اگر "
+                        "برنامه روی آن کامپیوتر بی جواب مانده است، آن را ببندید.\r\n"
+                        "آیا این برنامه باز هم منتظر بماند؟ با «خیر» برنامه بسته می شود.")
+      .arg(seconds);
+}
 inline QString incompleteUpdate() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nعملیات بروزرسانی را کامل انجام نداده اید"); }
 inline QString updaterFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r"); }
 inline QString usersRedefine() { return QStringLiteral("* کاربران بایستی مجددا  تعریف نمایید"); }
@@ -30,6 +40,8 @@ inline QString otherReports() { return QStringLiteral("سایر گزارشات\r
 inline QString errorWord() { return QStringLiteral("خطا"); }
 inline QString startupCheckError() { return QStringLiteral("خطایی درروند برنامه پیش آمد err 6000uf"); }
 inline QString connectError() { return QStringLiteral("خطای اتصال به پایگاه داده"); }
+// Followed by the path of `DataBase.txt`: missing, or its first line empty.
+inline QString noConnectionString() { return QStringLiteral("رشته اتصال پایگاه داده در فایل زیر نیامده است:"); }
 inline QString askConnectionRight() { return QStringLiteral("آیا مسیر اتصال صحیح می باشد؟\r\n"); }
 inline QString connectCaption() { return QStringLiteral("اتصال به پایگاه داده"); }
 inline QString connectPrompt() { return QStringLiteral("رشته اتصال به کامپیوتر سرور را وارد کنید:"); }

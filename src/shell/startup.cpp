@@ -188,7 +188,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   // file it has none, and an empty database made here would take its
   // documents. The embedded default is for a single computer only.
   if (text.isEmpty()) {
-    fail(programCaption(), connectError() + QLatin1Char('\r') + path);
+    fail(programCaption(), connectError() + QLatin1Char('\r') + noConnectionString() + QLatin1Char('\r') + ltrIsolate(path));
     return QString();
   }
   if (!isClient) return text;

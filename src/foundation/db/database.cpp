@@ -15,19 +15,37 @@
 #include <QUrlQuery>
 
 #include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
 
 // ---------------------------------------------------------------- ConnectionInfo
+
+namespace {
+// The system's line about a connection string, then the string as read, its
+// password left out, as a left-to-right piece.
+QString connectionStringFault(const QString& line, const QString& text) {
+  QString shown = text;
+  if (const qsizetype scheme = shown.indexOf(QLatin1String("://")); scheme >= 0) {
+    // The last "@": a password may hold a "/" and a name typed by hand an
+    // "@"; a name shown cut is better than a password shown.
+    const qsizetype from = scheme + 3;
+    const qsizetype at = shown.lastIndexOf(QLatin1Char('@'));
+    const qsizetype colon = shown.indexOf(QLatin1Char(':'), from);
+    if (at >= from && colon >= from && colon < at) shown.remove(colon, at - colon);
+  }
+  return line + QLatin1Char('\r') + ltrIsolate(shown);
+}
+}  // namespace
 
 std::optional<ConnectionInfo> ConnectionInfo::parse(const QString& raw, QString* error) {
   const QString text = raw.trimmed();
   if (text.isEmpty()) {
-    if (error) *error = QStringLiteral("empty connection string");
+    if (error) *error = dbtext::connectionStringEmpty();
     return std::nullopt;
   }
   if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"))) {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-      if (error) *error = QStringLiteral("invalid server address: %1").arg(url.errorString());
+      if (error) *error = connectionStringFault(dbtext::serverAddressWrong(), text);
       return std::nullopt;
     }
     ConnectionInfo info;
@@ -38,7 +56,7 @@ std::optional<ConnectionInfo> ConnectionInfo::parse(const QString& raw, QString*
     info.password = url.password(QUrl::FullyDecoded);
     info.database = url.path(QUrl::FullyDecoded).mid(1);
     if (info.database.isEmpty() || info.database.contains(QLatin1Char('/'))) {
-      if (error) *error = QStringLiteral("the database name is missing");
+      if (error) *error = connectionStringFault(dbtext::databaseNameWrong(), text);
       return std::nullopt;
     }
     QStringList options;
@@ -55,7 +73,7 @@ std::optional<ConnectionInfo> ConnectionInfo::parse(const QString& raw, QString*
   if (path.startsWith(QLatin1String("sqlite:"))) path = path.mid(7);
   if (path.startsWith(QLatin1String("//"))) path = path.mid(2);
   if (path.isEmpty()) {
-    if (error) *error = QStringLiteral("the database file is missing");
+    if (error) *error = connectionStringFault(dbtext::databaseFileMissing(), text);
     return std::nullopt;
   }
   return sqliteFile(path);
@@ -414,8 +432,7 @@ std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
 
 void Database::connect() {
   if (!db_.isValid())
-    throw DbError(QStringLiteral("database driver missing for %1").arg(engineName(info_.engine)),
-                  DbError::Kind::Connection);
+    throw DbError(dbtext::driverMissing(ltrIsolate(engineName(info_.engine))), DbError::Kind::Connection);
   // Amounts come back as doubles on both engines.
   db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   if (!db_.open()) {

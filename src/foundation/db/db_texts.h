@@ -33,6 +33,25 @@ inline QString nulInText() { return QStringLiteral("متن وارد شده نو�
 inline QString heldAloneElsewhere() {
   return QStringLiteral("کاربر دیگری در حال بایگانی اطلاعات می باشد، لطفا بعدا سعی کنید");
 }
+// What is wrong with a connection string (`DataBase.txt`, `DataBase2.txt`):
+// each line is followed by the string as read, its password left out.
+inline QString connectionStringEmpty() { return QStringLiteral("رشته اتصال پایگاه داده خالی است"); }
+inline QString serverAddressWrong() { return QStringLiteral("نشانی سرور در رشته اتصال زیر نیامده یا نادرست است:"); }
+inline QString databaseNameWrong() { return QStringLiteral("نام پایگاه داده در رشته اتصال زیر نیامده یا نادرست است:"); }
+inline QString databaseFileMissing() { return QStringLiteral("مسیر فایل پایگاه داده در رشته اتصال زیر نیامده است:"); }
+// A connection that could not be opened, followed by the file or the server's
+// address (and the engine's own reason, where it gives one).
+inline QString databaseFileNotOpened() { return QStringLiteral("فایل پایگاه داده زیر باز نشد:"); }
+inline QString databaseFileNotFound() { return QStringLiteral("فایل پایگاه داده زیر وجود ندارد:"); }
+inline QString serverNotReached() { return QStringLiteral("ارتباط با سرور پایگاه داده زیر برقرار نشد:"); }
+inline QString serverDatabaseNotOpened() { return QStringLiteral("پایگاه داده زیر روی سرور باز نشد:"); }
+inline QString driverMissing(const QString& engine) {
+  return QStringLiteral("برنامه راه انداز پایگاه داده %1 روی این کامپیوتر نصب نیست").arg(engine);
+}
+inline QString folderNotMade() { return QStringLiteral("پوشه زیر برای فایل پایگاه داده ساخته نشد:"); }
+inline QString badServerDatabaseName() {
+  return QStringLiteral("نام پایگاه داده زیر را سرور نمی پذیرد (خالی است، از 63 بایت بلندتر است یا نویسه کنترلی دارد):");
+}
 // The short head of a lost or refused connection.
 inline QString connectionLost() { return QStringLiteral("خطای اتصال به پایگاه داده\r\n"); }
 inline QString connectError() {

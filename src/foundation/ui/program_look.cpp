@@ -13,6 +13,7 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/field_entry.h"
+#include "foundation/ui/keyboard_return.h"
 
 namespace {
 // Qt's translation with every access-key mark placed where it does not split
@@ -109,5 +110,6 @@ void setUpProgramLook(QApplication& app) {
   QApplication::setWindowIcon(programIcon());
   installMenuAccessKeys(&app);
   installFieldEntryRules(&app);
+  installKeyboardReturn(&app);
   app.installEventFilter(new DialogWidths(&app));
 }

@@ -4,7 +4,8 @@
 // standard buttons) in Persian from Qt's translation with their letters drawn
 // joined, the program's own icon on every window and child window, dialogs
 // as wide as their captions, the access keys of menu items whose mark had
-// to leave the drawn caption, and how fields take the keyboard (field_entry.h).
+// to leave the drawn caption, how fields take the keyboard (field_entry.h), and
+// the keyboard given back when a modal window closes (keyboard_return.h).
 
 #include <QIcon>
 

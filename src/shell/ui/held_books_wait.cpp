@@ -7,14 +7,19 @@
 #include <QWidget>
 
 #include "books/main_database.h"
+#include "foundation/messages.h"
 #include "shell/shell_texts.h"
 
 HeldBooksWait::HeldBooksWait() {
   keyCounterWaits().whileHeld = [this](int ms) { waited(ms); };
+  keyCounterWaits().waitOn = [](int ms) {
+    return ask(shelltext::programCaption(), shelltext::heldBooksStill(ms / 1000), DefaultAnswer::Yes);
+  };
 }
 
 HeldBooksWait::~HeldBooksWait() {
   keyCounterWaits().whileHeld = nullptr;
+  keyCounterWaits().waitOn = nullptr;
   delete window_;
 }
 
@@ -42,6 +47,8 @@ void HeldBooksWait::waited(int ms) {
   // Closed by its frame's button, it comes back: the start still waits.
   if (!window_->isVisible()) window_->show();
   seconds_->setText(shelltext::heldBooksWaited(ms / 1000));
-  // The window draws while the start waits for the next slice.
-  QApplication::processEvents();
+  // The window draws while the start waits for the next slice. What the user
+  // types or clicks meanwhile waits for the end of the wait: a command begun
+  // now would write while the start's own write waits.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

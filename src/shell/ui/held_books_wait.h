@@ -1,9 +1,15 @@
 #pragma once
 // The start's wait while another computer holds the books (the settling of
-// the key counters, books/main_database.h, meets a table it holds): from the
-// first second on, a small window says why the program waits and that it
-// goes on by itself when it can, with the seconds waited. While one lives,
-// the start's wait is tried in slices and the window draws between them.
+// the key counters, books/main_database.h, meets a table it holds, or on
+// SQLite the start's writes meet the file it is writing): from the first
+// second on, a small window says why the program waits and that it goes on
+// by itself when it can, with the seconds waited. While one lives, the
+// start's waits are tried in slices and the window draws between them; they
+// share one bound (30 s), the seconds counting on through all of them. When
+// it has passed with the books still held, the user is told that another
+// computer still holds them and what to do, and chooses: wait one bound more
+// (the default: the other computer's work usually ends), or end the start
+// (BooksHeldAtStart; the program closes, nothing half done).
 
 #include <QPointer>
 

@@ -22,6 +22,7 @@
 #include "banking/ui/cheque_reminder_window.h"
 #include "books/action_rules.h"
 #include "books/fiscal_year.h"
+#include "books/main_database.h"
 #include "books/menu_texts.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
@@ -57,6 +58,7 @@
 #include "shell/startup.h"
 #include "shell/timer_pause.h"
 #include "shell/ui/balance_alarm_window.h"
+#include "shell/ui/held_books_wait.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/login_dialog.h"
 #include "shell/ui/main_background.h"
@@ -586,8 +588,15 @@ bool MainWindow::formShow() {
   titleRefresh();
   if (connections_.adc) {
     try {
-      writeLoginRow(*connections_.adc, Session::instance().currentUser());
+      {
+        // The last write of the start: it waits for books another computer
+        // holds under the start's window, within what is left of its bound.
+        HeldBooksWait wait;
+        writeLoginRow(*connections_.adc, Session::instance().currentUser());
+      }
       if (FiscalYearGuard::isOneYearPassed(*connections_.adc)) FiscalYearGuard::showNewYearHint();
+    } catch (const BooksHeldAtStart&) {
+      return false;  // the user chose to end the start
     } catch (const DbError& e) {
       failWith(programCaption(), QString(), e);
     } catch (const AppError& e) {

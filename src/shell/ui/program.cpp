@@ -11,9 +11,11 @@
 
 #include "banking/ui/cheque_reminder_window.h"
 #include "books/fiscal_year.h"
+#include "books/main_database.h"
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "fiscal/database_backup.h"
+#include "foundation/db/connection_failure.h"
 #include "foundation/failures.h"
 #include "foundation/list_routines.h"
 #include "foundation/messages.h"
@@ -121,30 +123,38 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   } catch (const std::exception& e) {
     return endWith(connectError() + QLatin1Char('\r') + exceptionText(e));
   }
+  // The file being opened, named when it cannot be.
+  QString opening = settingsDatabaseFile();
   try {
     bool prefCreated = false;
-    connections.adc_pref = openSettingsDatabase(settingsDatabaseFile(), &prefCreated);
+    connections.adc_pref = openSettingsDatabase(opening, &prefCreated);
     if (prefCreated) startup::copyOldSettings(*connections.adc_pref, folder, true, true);
     ensureDefaultPrintMargins(*connections.adc_pref);
-    const bool usersExisted = QFile::exists(usersDatabaseFile());
-    connections.adc_users = openLocalDatabase(usersDatabaseFile());
+    opening = usersDatabaseFile();
+    const bool usersExisted = QFile::exists(opening);
+    connections.adc_users = openLocalDatabase(opening);
     // A users file lost from an installation that has its settings: the users
     // must be defined again. A new installation only has its administrator.
     if (!usersExisted && !prefCreated) showDlg(1, programCaption(), usersRedefine());
     users = std::make_unique<UsersStore>(*connections.adc_users);
     users->upgradeUsersTable();
   } catch (const DbError& e) {
-    return endWith(connectError() + QLatin1Char('\r') + e.text());
+    return endWith(connectError() + QLatin1Char('\r') + connectionFailureText(ConnectionInfo::sqliteFile(opening), e));
   }
   loadNewPrefs(settings.photoStudioMode);
 
   const QString connectionString = startup::readConnectionString(folder, settings.isClient);
   if (connectionString.isEmpty()) return 1;
-  MainConnectResult main;
-  {
-    // Another computer holding the books makes the start wait: a window says so.
-    HeldBooksWait wait;
-    main = connectMainDatabase(connectionString, settings.photoStudioMode);
+  // Another computer holding the books makes the start wait: a window says
+  // so. One bound for the connection's waits and the start's writes after it
+  // (the login's row waits under a window of its own, within what is left).
+  auto startWait = std::make_unique<HeldBooksWait>();
+  MainConnectResult main = connectMainDatabase(connectionString, settings.photoStudioMode);
+  // The user chose to end the start rather than wait on: nothing to tell.
+  const auto gaveUp = [&] { return keyCounterWaits().startGivenUp; };
+  if (main.givenUp) {
+    fonts.remove();
+    return 0;
   }
   if (!main.db) return endWith(main.error);
   connections.adc = std::move(main.db);
@@ -159,6 +169,7 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   try {
     set_const(settings, *connections.adc, *connections.adc_pref, form.startupHooks());
     loadPrintSettings(settings, *connections.adc, *connections.adc_pref, folder);
+  } catch (const BooksHeldAtStart&) {
   } catch (const DbError& e) {
     showDlg(0, programCaption(), failureText(errorLine(), e), MB_OK, 8, QStringLiteral("tahoma"));
   } catch (const AppError& e) {
@@ -173,15 +184,24 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     form.action(QString::fromLatin1(name))->setVisible(!settings.isClient);
 
   try {
-    startup::runVersionGates(*connections.adc, folder, [&] {
-      runStartupStructureUpdate(form.maintenanceHere(false), main.created, &form);
-    });
+    if (!gaveUp())
+      startup::runVersionGates(*connections.adc, folder, [&] {
+        runStartupStructureUpdate(form.maintenanceHere(false), main.created, &form);
+      });
+  } catch (const BooksHeldAtStart&) {
   } catch (const DbError& e) {
     showDlg(0, programCaption(), failureText(errorLine(), e));
   } catch (const AppError& e) {
     showDlg(0, programCaption(), failureText(errorLine(), e));
   }
-  startup::createFirstYear(*connections.adc);
+  if (!gaveUp()) startup::createFirstYear(*connections.adc);
+  startWait.reset();
+  if (gaveUp()) {
+    WindowRegistry::clear();
+    setMainDatabase(nullptr);
+    fonts.remove();
+    return 0;
+  }
   writeSharedAppFolder();
   std::unique_ptr<SharedData> kdm;
   const auto endRun = [&] {

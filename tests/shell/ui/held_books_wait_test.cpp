@@ -1,22 +1,34 @@
 // The program's start while another computer holds the books: the wait
 // window shows from the first second, says why the start waits and that it
 // goes on by itself, and the start goes on once the other computer lets go,
-// its key counters settled.
+// its key counters settled. Its waits share one bound, the seconds counting on
+// through all of them; past it the user is told that another computer still
+// holds the books and chooses to wait on or to end the start.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
 
 #include "books/key_counters.h"
 #include "books/main_database.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "books/session_texts.h"
+#include "shell/login.h"
 #include "shell/main_connection.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/held_books_wait.h"
+#include "support/child_test.h"
+#include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
 
@@ -112,6 +124,198 @@ TEST_P(HeldBooksWaitTest, TheStartWaitsForAFileAnotherComputerIsWritingWithItsWi
   // The file is free: the start's first write (a setting) goes at once.
   started.db->execRaw(QStringLiteral("PRAGMA busy_timeout = 0"));
   EXPECT_NO_THROW(PrefMngStore(*started.db).writeBoolean(QStringLiteral("LIVRE_COMPTE"), false));
+}
+
+// Another computer holding the books, as another program: this test program
+// run again (HeldBooksHolder below) holds the file on SQLite, or the invoices'
+// table on the server, from the moment it says so until it is let go.
+class BooksHolder {
+ public:
+  explicit BooksHolder(const ConnectionInfo& info) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DAFTAR_HOLDER_LET_GO"), letGo_.filePath(QStringLiteral("go")));
+    process_ = startChildTest(QStringLiteral("HeldBooksHolder.DISABLED_HoldsTheBooksUntilLetGo"), info.toString(), env);
+  }
+  ~BooksHolder() { letGo(); }
+  // Waits until it holds them; false when it ended first.
+  bool holding() {
+    while (!output_.contains("holding")) {
+      if (!process_->waitForReadyRead(-1)) return false;
+      output_ += process_->readAll();
+    }
+    return true;
+  }
+  // Lets go and waits until it has.
+  void letGo() {
+    if (let_) return;
+    let_ = true;
+    QFile go(letGo_.filePath(QStringLiteral("go")));
+    EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    process_->waitForFinished(-1);
+  }
+
+ private:
+  QTemporaryDir letGo_;
+  std::unique_ptr<QProcess> process_;
+  QByteArray output_;
+  bool let_ = false;
+};
+
+TEST(HeldBooksHolder, DISABLED_HoldsTheBooksUntilLetGo) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  execBehindTheGuards(*db, db->isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+  if (db->isPostgres()) db->execRaw(QStringLiteral("LOCK TABLE faktor01 IN ACCESS EXCLUSIVE MODE"));
+  std::fputs("holding\n", stdout);
+  std::fflush(stdout);
+  const QString letGo = QString::fromLocal8Bit(qgetenv("DAFTAR_HOLDER_LET_GO"));
+  while (!QFile::exists(letGo) && parentRuns()) QThread::msleep(10);
+  execBehindTheGuards(*db, QStringLiteral("ROLLBACK"));
+}
+
+// What the start's wait window shows while it waits: the seconds of every
+// window it opens, in order.
+class SecondsSeen {
+ public:
+  SecondsSeen() {
+    watch_.setInterval(10);
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("HeldBooksWait") || !w->isVisible()) continue;
+        for (const QLabel* l : w->findChildren<QLabel*>()) {
+          const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+) ")).match(l->text());
+          if (m.hasMatch() && (seconds.isEmpty() || seconds.last() != m.captured(1).toInt()))
+            seconds << m.captured(1).toInt();
+        }
+        if (onSeen) onSeen();
+      }
+    });
+    watch_.start();
+  }
+  // Counted on: never back to an earlier second.
+  bool countedOn() const { return std::is_sorted(seconds.begin(), seconds.end()); }
+  QList<int> seconds;
+  std::function<void()> onSeen;
+
+ private:
+  QTimer watch_;
+};
+
+std::string secondsText(const QList<int>& seconds) {
+  QStringList t;
+  for (int s : seconds) t << QString::number(s);
+  return t.join(QLatin1Char(',')).toStdString();
+}
+
+// The question past the bound, whatever seconds it names.
+QString stillHeldQuestion() {
+  const QString text = shelltext::heldBooksStill(0);
+  return text.mid(text.indexOf(QStringLiteral("\r\n")));
+}
+
+// A counter behind its column, so that the start must write it, and another
+// computer holding the books longer than the start's bound: the file on
+// SQLite (the counters' settling, then the wait for the file), a table on the
+// server. The start waits once, the seconds counting on, then says so; the
+// user ends the start: nothing is opened, nothing is written, no "try again".
+TEST_P(HeldBooksWaitTest, PastItsOneBoundTheStartSaysTheBooksAreStillHeldAndEndsAtTheUsersWord) {
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode) VALUES (40)"));
+  ASSERT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
+  BooksHolder holder(fresh().info());
+  ASSERT_TRUE(holder.holding());
+  keyCounterWaits().atStartMs = 2500;
+  keyCounterWaits().sliceMs = 100;
+  ScriptedMessages messages;
+  messages.expect(stillHeldQuestion(), MR_NO);
+  SecondsSeen seen;
+  MainConnectResult started;
+  {
+    HeldBooksWait wait;
+    started = connectMainDatabase(fresh().info().toString(), false);
+  }
+  EXPECT_TRUE(started.givenUp);
+  EXPECT_FALSE(started.db);
+  EXPECT_TRUE(started.error.isEmpty()) << started.error.toStdString();
+  ASSERT_EQ(messages.shown().size(), 1) << messages.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages.last().contains(stillHeldQuestion()));
+  EXPECT_TRUE(seen.countedOn()) << secondsText(seen.seconds);
+  EXPECT_TRUE(seen.seconds.contains(2)) << secondsText(seen.seconds);
+  holder.letGo();
+  EXPECT_TRUE(keyCountersLag(db(), KeyCounterScope::Start));
+}
+
+// The same, and the user waits on: the window counts on past the bound, and
+// once the other computer lets go the start goes on, its counters settled.
+TEST_P(HeldBooksWaitTest, PastItsBoundTheStartWaitsOnAtTheUsersWordUntilTheBooksAreLetGo) {
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode) VALUES (40)"));
+  BooksHolder holder(fresh().info());
+  ASSERT_TRUE(holder.holding());
+  keyCounterWaits().atStartMs = 1500;
+  keyCounterWaits().sliceMs = 100;
+  ScriptedMessages messages;
+  messages.expect(stillHeldQuestion(), MR_YES);
+  SecondsSeen seen;
+  // Once the window has counted past the bound, the other computer lets go.
+  seen.onSeen = [&] {
+    if (!messages.shown().isEmpty() && !seen.seconds.isEmpty() && seen.seconds.last() >= 2) holder.letGo();
+  };
+  MainConnectResult started;
+  {
+    HeldBooksWait wait;
+    started = connectMainDatabase(fresh().info().toString(), false);
+  }
+  ASSERT_TRUE(started.db) << started.error.toStdString();
+  EXPECT_EQ(messages.shown().size(), 1) << messages.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.countedOn()) << secondsText(seen.seconds);
+  EXPECT_FALSE(started.db->keyCountersInDoubt());
+  EXPECT_FALSE(keyCountersLag(*started.db, KeyCounterScope::Start));
+}
+
+// The start's writes after its wait draw on the same bound: the login's row
+// in the day book, begun while another computer has taken the file again,
+// waits under the window, the seconds going on from the wait before; past the
+// bound the user ends the start, and the row is not written.
+TEST_P(HeldBooksWaitTest, TheLoginsRowWaitsWithinTheStartsOneBound) {
+  if (!db().isSQLite()) GTEST_SKIP() << "a server's writers of other rows wait for no one";
+  keyCounterWaits().atStartMs = 2500;
+  keyCounterWaits().sliceMs = 100;
+  ScriptedMessages messages;
+  MainConnectResult started;
+  SecondsSeen seen;
+  {
+    BooksHolder first(fresh().info());
+    ASSERT_TRUE(first.holding());
+    // The other computer lets go once the window has counted a second.
+    seen.onSeen = [&] {
+      if (!seen.seconds.isEmpty() && seen.seconds.last() >= 1) first.letGo();
+    };
+    HeldBooksWait wait;
+    started = connectMainDatabase(fresh().info().toString(), false);
+  }
+  ASSERT_TRUE(started.db) << started.error.toStdString();
+  ASSERT_FALSE(seen.seconds.isEmpty());
+  seen.onSeen = nullptr;
+  const int before = static_cast<int>(seen.seconds.size());
+  const qint64 waitedBefore = keyCounterWaits().startWaitedMs;
+  EXPECT_GT(waitedBefore, 0);
+  BooksHolder again(fresh().info());
+  ASSERT_TRUE(again.holding());
+  messages.expect(stillHeldQuestion(), MR_NO);
+  Session::instance().logIn(sessiontext::administrator(), Rights{});
+  {
+    HeldBooksWait wait;
+    EXPECT_THROW(writeLoginRow(*started.db, sessiontext::administrator()), BooksHeldAtStart);
+  }
+  Session::instance().reset();
+  ASSERT_EQ(messages.shown().size(), 1) << messages.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.countedOn()) << secondsText(seen.seconds);
+  EXPECT_GT(seen.seconds.size(), before) << secondsText(seen.seconds);
+  again.letGo();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE sharh LIKE ?"),
+                        {shelltext::userLoginPrefix() + QLatin1Char('%')})
+                .toInt(),
+            0);
 }
 
 INSTANTIATE_ENGINES(HeldBooksWaitTest);
