@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 
 #include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
 
 // ---------------------------------------------------------------- ConnectionInfo
 
@@ -347,6 +348,40 @@ PGconn* pgHandle(QSqlDatabase& db) {
   return nullptr;
 }
 
+sqlite3* sqliteHandle(QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(handle.data());
+  return nullptr;
+}
+
+// The text Qt's PostgreSQL driver prepares for one with "?" placeholders:
+// each "?" outside a quoted text or name becomes $1, $2, ... in order, as the
+// driver numbers them.
+QString serverPlaceholders(const QString& sql) {
+  QString out;
+  out.reserve(sql.size() + 16);
+  QChar closing;
+  int count = 0;
+  for (const QChar c : sql) {
+    if (!closing.isNull()) {
+      if (c == closing) closing = QChar();
+      out += c;
+    } else if (c == QLatin1Char('?')) {
+      out += QLatin1Char('$') + QString::number(++count);
+    } else {
+      if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) closing = c;
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The refusal of a text that holds a second statement, with the text.
+AppError secondStatementRefusal(const QString& sql) {
+  return AppError(dbtext::secondStatement() + QStringLiteral("\r\n") + ltrIsolate(sql.left(200)));
+}
+
 // A null QString would reach the database as NULL, and "esm = NULL" matches
 // nothing: texts always bind as texts. A NULL is bound with an empty QVariant.
 // A text holding NUL is refused on both engines alike (the PostgreSQL driver
@@ -552,6 +587,7 @@ QSqlQuery& Database::prepared(const QString& sql) {
   // without end; it starts over once it is large.
   if (cache_.size() >= kStatementCacheSize) clearStatementCache();
   refuseTransactionControl(sql);
+  refuseSecondStatement(sql, true);
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
     const QSqlError error = q->lastError();
@@ -577,6 +613,64 @@ QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values)
     fail(error, sql);
   }
   return q;
+}
+
+void Database::refuseSecondStatement(const QString& sql, bool bound) {
+  // Both engines part statements at a semicolon alone: a text without one
+  // holds one statement, and the engine is not asked.
+  if (!sql.contains(QLatin1Char(';')) || oneStatement_.contains(sql)) return;
+  const bool one = isPostgres() ? refuseSecondStatementOnServer(sql, bound) : refuseSecondStatementInFile(sql);
+  if (!one) return;
+  if (oneStatement_.size() >= kStatementCacheSize) oneStatement_.clear();
+  oneStatement_.insert(sql);
+}
+
+// Qt's driver runs every text through the simple protocol (its prepare is a
+// PREPARE ... AS sent with PQexec), which runs every statement of a text. The
+// server itself parses the text as a prepared statement of the extended
+// protocol (PQprepare, the unnamed statement, which the driver never uses)
+// and refuses a text of several commands ("cannot insert multiple commands
+// into a prepared statement", a syntax error without a place in the text),
+// running none of it. A statement refused for anything else is told as the
+// driver tells its own refusal; the driver would have met the same, for it
+// parses the same text.
+bool Database::refuseSecondStatementOnServer(const QString& sql, bool bound) {
+  PGconn* conn = pgHandle(db_);
+  if (!conn) return false;
+  // The client library reads away what the driver's last statement left
+  // unread first, as the driver's next statement would.
+  const QByteArray text = (bound ? serverPlaceholders(sql) : sql).toUtf8();
+  PGresult* result = PQprepare(conn, "", text.constData(), 0, nullptr);
+  if (PQresultStatus(result) == PGRES_COMMAND_OK) {
+    PQclear(result);
+    return true;
+  }
+  const auto field = [result](int code) { return result ? QString::fromUtf8(PQresultErrorField(result, code)) : QString(); };
+  const QString state = field(PG_DIAG_SQLSTATE);
+  const QString place = field(PG_DIAG_STATEMENT_POSITION);
+  const QString message =
+      QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+  PQclear(result);
+  if (state == QLatin1String("42601") && place.isEmpty()) throw secondStatementRefusal(sql);
+  fail(QSqlError(QStringLiteral("Unable to prepare statement"), message, QSqlError::StatementError, state), sql);
+}
+
+// SQLite prepares the first statement of a text and points past it: what
+// follows but blanks is a second statement, which Qt's driver refuses in its
+// own English words; the rule is the engine's, told here in Persian. A text
+// whose first statement cannot be prepared is left to the driver, which
+// prepares the same and runs none of it.
+bool Database::refuseSecondStatementInFile(const QString& sql) {
+  sqlite3* conn = sqliteHandle(db_);
+  if (!conn) return false;
+  sqlite3_stmt* statement = nullptr;
+  const void* tail = nullptr;
+  const int rc = sqlite3_prepare16_v2(conn, sql.utf16(), static_cast<int>(sql.size() * sizeof(QChar)), &statement, &tail);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_OK || !tail) return false;
+  const qsizetype used = static_cast<const QChar*>(tail) - sql.constData();
+  if (!QStringView(sql).mid(used).trimmed().isEmpty()) throw secondStatementRefusal(sql);
+  return true;
 }
 
 void Database::guardWrites(const QStringList& tables) {
@@ -660,6 +754,23 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
     sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
     execControl(QStringLiteral("SAVEPOINT ") + sp);
   }
+  const auto backToSavepoint = [&] {
+    if (sp.isEmpty()) return;
+    execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  };
+  // A second statement is refused as on every road; a statement the engine
+  // refuses to parse fails as the statement itself would, quietly.
+  try {
+    refuseSecondStatement(sql, true);
+  } catch (const DbError& e) {
+    if (error) *error = e.text();
+    backToSavepoint();
+    return false;
+  } catch (...) {
+    backToSavepoint();
+    throw;
+  }
   // The statement lives until after the rollback to the savepoint: PostgreSQL
   // cannot free a prepared statement inside an aborted transaction.
   logStatement(sql);
@@ -671,10 +782,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   }
   if (!ok) {
     if (error) *error = errorText(q.lastError());
-    if (!sp.isEmpty()) {
-      execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-      execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-    }
+    backToSavepoint();
     return false;
   }
   q.finish();
@@ -686,6 +794,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   refuseTransactionControl(sql);
   refuseWriteOutsideDoor(sql);
   ensureConnected();
+  refuseSecondStatement(sql, true);
   logStatement(sql);
   QSqlQuery q(db_);
   q.setForwardOnly(true);
@@ -715,6 +824,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 void Database::execRaw(const QString& sql) {
   refuseTransactionControl(sql);
   refuseWriteOutsideDoor(sql);
+  ensureConnected();
+  refuseSecondStatement(sql, false);
   execControl(sql);
 }
 
@@ -728,6 +839,10 @@ void Database::execControl(const QString& sql) {
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
   refuseWriteOutsideDoor(sql);
   if (isPostgres()) {
+    // The caller's text alone first: a second statement of it would take the
+    // key column's RETURNING, or fail to parse with it.
+    ensureConnected();
+    refuseSecondStatement(sql, true);
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
     QSqlQuery& q = prepared(text);
     logStatement(text);

@@ -3,6 +3,7 @@
 // transaction guard that every multi-table write goes through.
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -137,6 +138,9 @@ class Database {
   // mark a transaction itself (BEGIN, START, COMMIT, END, ROLLBACK, ABORT,
   // SAVEPOINT, RELEASE): a transaction is only ever one of the kinds derived
   // from Transaction below, so that none can be opened past them.
+  // Each runs one statement per text: a text that holds a second statement,
+  // as the engine itself reads it, is refused (AppError,
+  // dbtext::secondStatement) before any of it runs, on both engines.
   // Inserts a row and gives the key the database filled in `keyColumn`.
   qint64 insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn);
 
@@ -241,6 +245,14 @@ class Database {
   }
   // Refuses a write of a guarded table unless a door runs it.
   void refuseWriteOutsideDoor(const QString& sql);
+  // Refuses a text that holds more than one statement, as the engine reads
+  // it; `bound`: a road that prepares it with its "?" placeholders.
+  void refuseSecondStatement(const QString& sql, bool bound);
+  // Each refuses a text of several statements; gives whether the engine
+  // read one (false: the driver's own run tells what it could not read).
+  bool refuseSecondStatementOnServer(const QString& sql, bool bound);
+  bool refuseSecondStatementInFile(const QString& sql);
+  QSet<QString> oneStatement_;  // texts with a semicolon the engine read as one statement
   // While a door runs its statement.
   struct DoorOpen {
     explicit DoorOpen(Database& db) : db_(db) { ++db_.doorDepth_; }
