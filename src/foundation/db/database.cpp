@@ -587,7 +587,6 @@ QSqlQuery& Database::prepared(const QString& sql) {
   // without end; it starts over once it is large.
   if (cache_.size() >= kStatementCacheSize) clearStatementCache();
   refuseTransactionControl(sql);
-  refuseSecondStatement(sql, true);
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
     const QSqlError error = q->lastError();
@@ -619,6 +618,7 @@ void Database::refuseSecondStatement(const QString& sql, bool bound) {
   // Both engines part statements at a semicolon alone: a text without one
   // holds one statement, and the engine is not asked.
   if (!sql.contains(QLatin1Char(';')) || oneStatement_.contains(sql)) return;
+  ensureConnected();
   const bool one = isPostgres() ? refuseSecondStatementOnServer(sql, bound) : refuseSecondStatementInFile(sql);
   if (!one) return;
   if (oneStatement_.size() >= kStatementCacheSize) oneStatement_.clear();
@@ -631,45 +631,60 @@ void Database::refuseSecondStatement(const QString& sql, bool bound) {
 // protocol (PQprepare, the unnamed statement, which the driver never uses)
 // and refuses a text of several commands ("cannot insert multiple commands
 // into a prepared statement", a syntax error without a place in the text),
-// running none of it. A statement refused for anything else is told as the
-// driver tells its own refusal; the driver would have met the same, for it
-// parses the same text.
+// running none of it; so it refuses, at the semicolon, a statement that ends
+// where the program's text goes on (a condition of the writer's that holds
+// one, inside the writer's own select). A statement refused for anything
+// else is told as the driver tells its own refusal: the driver meets the
+// same, for it parses the same text.
 bool Database::refuseSecondStatementOnServer(const QString& sql, bool bound) {
   PGconn* conn = pgHandle(db_);
   if (!conn) return false;
   // The client library reads away what the driver's last statement left
   // unread first, as the driver's next statement would.
-  const QByteArray text = (bound ? serverPlaceholders(sql) : sql).toUtf8();
-  PGresult* result = PQprepare(conn, "", text.constData(), 0, nullptr);
+  const QString sent = bound ? serverPlaceholders(sql) : sql;
+  PGresult* result = PQprepare(conn, "", sent.toUtf8().constData(), 0, nullptr);
   if (PQresultStatus(result) == PGRES_COMMAND_OK) {
     PQclear(result);
     return true;
   }
-  const auto field = [result](int code) { return result ? QString::fromUtf8(PQresultErrorField(result, code)) : QString(); };
+  const auto field = [result](int code) {
+    return result ? QString::fromUtf8(PQresultErrorField(result, code)) : QString();
+  };
   const QString state = field(PG_DIAG_SQLSTATE);
-  const QString place = field(PG_DIAG_STATEMENT_POSITION);
-  const QString message =
-      QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+  const QString place = field(PG_DIAG_STATEMENT_POSITION);  // from 1, in characters
+  const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
   PQclear(result);
-  if (state == QLatin1String("42601") && place.isEmpty()) throw secondStatementRefusal(sql);
+  if (state == QLatin1String("42601")) {
+    const QList<uint> characters = sent.toUcs4();
+    const qsizetype at = place.toLongLong() - 1;
+    if (place.isEmpty() || (at >= 0 && at < characters.size() && characters.at(at) == ';'))
+      throw secondStatementRefusal(sql);
+  }
   fail(QSqlError(QStringLiteral("Unable to prepare statement"), message, QSqlError::StatementError, state), sql);
 }
 
 // SQLite prepares the first statement of a text and points past it: what
 // follows but blanks is a second statement, which Qt's driver refuses in its
-// own English words; the rule is the engine's, told here in Persian. A text
-// whose first statement cannot be prepared is left to the driver, which
-// prepares the same and runs none of it.
+// own English words; the rule is the engine's, told here in Persian, and so
+// is a statement the engine finds ended by a semicolon where the program's
+// text goes on (its syntax error points there). A text whose first statement
+// cannot be prepared for anything else is left to the driver, which prepares
+// the same and runs none of it.
 bool Database::refuseSecondStatementInFile(const QString& sql) {
   sqlite3* conn = sqliteHandle(db_);
   if (!conn) return false;
+  const QByteArray text = sql.toUtf8();
   sqlite3_stmt* statement = nullptr;
-  const void* tail = nullptr;
-  const int rc = sqlite3_prepare16_v2(conn, sql.utf16(), static_cast<int>(sql.size() * sizeof(QChar)), &statement, &tail);
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &statement, &tail);
+  const int at = rc == SQLITE_OK ? -1 : sqlite3_error_offset(conn);
   sqlite3_finalize(statement);
-  if (rc != SQLITE_OK || !tail) return false;
-  const qsizetype used = static_cast<const QChar*>(tail) - sql.constData();
-  if (!QStringView(sql).mid(used).trimmed().isEmpty()) throw secondStatementRefusal(sql);
+  if (rc != SQLITE_OK) {
+    if (rc == SQLITE_ERROR && at >= 0 && at < text.size() && text.at(at) == ';') throw secondStatementRefusal(sql);
+    return false;
+  }
+  if (tail && !QString::fromUtf8(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+    throw secondStatementRefusal(sql);
   return true;
 }
 
@@ -733,6 +748,7 @@ qint64 Database::insertReturningKey(const WriteDoorKey&, const QString& sql, con
 }
 
 int Database::exec(const QString& sql, const QVariantList& values) {
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   const int n = q.numRowsAffected();
@@ -747,7 +763,6 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
   refuseTransactionControl(sql);
-  refuseWriteOutsideDoor(sql);
   ensureConnected();
   QString sp;
   if (depth_ > 0) {
@@ -759,10 +774,13 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
     execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
     execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   };
-  // A second statement is refused as on every road; a statement the engine
-  // refuses to parse fails as the statement itself would, quietly.
+  // A second statement, and a write of the books outside a door, are refused
+  // as on every road; a statement the engine refuses to parse fails as the
+  // statement itself would, quietly. The engine reads the text under the
+  // savepoint: a server that refuses it aborts what the savepoint holds.
   try {
     refuseSecondStatement(sql, true);
+    refuseWriteOutsideDoor(sql);
   } catch (const DbError& e) {
     if (error) *error = e.text();
     backToSavepoint();
@@ -792,9 +810,9 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
   refuseTransactionControl(sql);
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   ensureConnected();
-  refuseSecondStatement(sql, true);
   logStatement(sql);
   QSqlQuery q(db_);
   q.setForwardOnly(true);
@@ -805,6 +823,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
 }
 
 QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   QVariantList row;
@@ -823,9 +842,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 
 void Database::execRaw(const QString& sql) {
   refuseTransactionControl(sql);
-  refuseWriteOutsideDoor(sql);
-  ensureConnected();
   refuseSecondStatement(sql, false);
+  refuseWriteOutsideDoor(sql);
   execControl(sql);
 }
 
@@ -837,12 +855,11 @@ void Database::execControl(const QString& sql) {
 }
 
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
+  // The caller's text as it stands: on the server a second statement of it
+  // would take the key column's RETURNING, or fail to parse with it.
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   if (isPostgres()) {
-    // The caller's text alone first: a second statement of it would take the
-    // key column's RETURNING, or fail to parse with it.
-    ensureConnected();
-    refuseSecondStatement(sql, true);
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;
     QSqlQuery& q = prepared(text);
     logStatement(text);
