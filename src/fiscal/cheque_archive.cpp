@@ -71,13 +71,15 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
       const std::optional<ChequeRecord> stored = readCheque(ctx.db, QStringLiteral("checkk"), r.record.code);
       if (!stored || !isArchivableChequeStatus(stored->status))
         throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
-      moveChequeToArchive(ctx.db, stored->code, tx.storedMoment(stored->tarikhvoorod.left(10), ChequeArchiveKey::make()), *stored);
+      moveChequeToArchive(ctx.db, stored->code,
+                          tx.storedMoment(stored->tarikhvoorod.left(10), ChequeArchiveKey::make()), *stored);
       // A cancel keeps the rows moved so far.
       if (step && !step(++done)) break;
     }
     if (ctx.db.scalar(QStringLiteral("SELECT count(*) FROM checkk WHERE code=?"), {qint64(-1)}).toInt() == 0)
       // The placeholder stands at the moment of the archive.
-      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1, tx.storedMoment(ctx.nowDateTime(), ChequeArchiveKey::make()),
+      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1,
+                              tx.storedMoment(ctx.nowDateTime(), ChequeArchiveKey::make()),
                               chequeArchivePlaceholderRow());
     tx.commit();
   } catch (const DbError& e) {

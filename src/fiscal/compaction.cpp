@@ -328,7 +328,8 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
     row.vatPercent = 0;
     row.vatIncluded = 0;
     row.vatVal = s.vat;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), tx.storedMoment(summaryDate(s.year), CompactionKey::make()), row, false);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), tx.storedMoment(summaryDate(s.year), CompactionKey::make()), row,
+                     false);
   }
   stages.rows(static_cast<int>(rowSums.size()));
 

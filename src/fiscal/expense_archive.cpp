@@ -52,7 +52,8 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       row.sharh = stored->sharh;
       row.gn = stored->gn;
       row.pardar = stored->pardar;
-      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh, ExpenseArchiveKey::make()), row);
+      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh, ExpenseArchiveKey::make()),
+                       row);
       tx.writer().remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
       if (step && !step(++done)) return false;
     }
@@ -63,7 +64,8 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       marker.sharh = exptext::archiveWord();
       marker.pardar = exptext::archiveWord();
       // The archive's marker stands at the moment of the archive.
-      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), tx.storedMoment(ctx.nowDateTime(), ExpenseArchiveKey::make()), marker);
+      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), tx.storedMoment(ctx.nowDateTime(), ExpenseArchiveKey::make()),
+                       marker);
     }
     tx.commit();
   } catch (const DbError& e) {

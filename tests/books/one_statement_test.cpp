@@ -20,21 +20,25 @@ class OneStatementTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     FiscalYearGuard::setClock([] { return QStringLiteral("1403/06/01"); }, [] { return QStringLiteral("12:00:00"); });
-    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"),
+                                QStringLiteral("0"));
+    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"),
+                                QStringLiteral("1"));
     closedRow_ = plantCashRow(QStringLiteral("1402/12/20-09:00:00"), 50);
     plantCashRow(QStringLiteral("1403/02/01-09:00:00"), 70);
-    db().exec(planted, QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/02/01-09:00:00', 'm', 'u')"));
+    db().exec(planted,
+              QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/02/01-09:00:00', 'm', 'u')"));
   }
   void TearDown() override {
     FiscalYearGuard::resetClock();
     EngineTest::TearDown();
   }
   qint64 plantCashRow(const QString& at, double amount) {
-    return db().insertReturningKey(planted,
-                                   QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,"
-                                                  "karkard,code_karbar,B_darsad_other) VALUES (0,?,'a','row',?,'n','k','u','')"),
-                                   {at, amount}, QStringLiteral("keylid"));
+    return db().insertReturningKey(
+        planted,
+        QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,"
+                       "karkard,code_karbar,B_darsad_other) VALUES (0,?,'a','row',?,'n','k','u','')"),
+        {at, amount}, QStringLiteral("keylid"));
   }
   // What the books hold: the cash rows and messages, and whether the
   // messages' table stands.
@@ -117,7 +121,9 @@ TEST_P(OneStatementTest, ASecondStatementOfATextIsRefusedOnEveryRoad) {
   const std::vector<std::pair<const char*, Write>> writes = {
       {"remove", [&](TableWriter& w) { w.remove(QStringLiteral("mes"), second); }},
       {"update",
-       [&](TableWriter& w) { w.update(QStringLiteral("mes"), {setTo(QStringLiteral("message"), QStringLiteral("x"))}, second); }},
+       [&](TableWriter& w) {
+         w.update(QStringLiteral("mes"), {setTo(QStringLiteral("message"), QStringLiteral("x"))}, second);
+       }},
       {"updateComputed",
        [&](TableWriter& w) {
          w.updateComputed(QStringLiteral("mes"), {{QStringLiteral("message"), QStringLiteral("su")}}, second);
@@ -145,7 +151,8 @@ TEST_P(OneStatementTest, ASecondStatementOfATextIsRefusedOnEveryRoad) {
                 .toInt(),
             1);
   EXPECT_EQ(db().firstRow(QStringLiteral("SELECT 2;")).value(0).toInt(), 2);
-  EXPECT_EQ(db().exec(planted, QStringLiteral("UPDATE mes SET message = 'x;y' WHERE su = ?;"), {QStringLiteral("u")}), 1);
+  EXPECT_EQ(db().exec(planted, QStringLiteral("UPDATE mes SET message = 'x;y' WHERE su = ?;"), {QStringLiteral("u")}),
+            1);
   EXPECT_TRUE(db().tryExec(planted, QStringLiteral("UPDATE mes SET su = 'v;w' WHERE message = 'x;y'")));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("v;w"));
 }

@@ -27,15 +27,20 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   EXPECT_FALSE(carryForwardRowsExist(db()));
   // A book without a row adds nothing and creates nothing.
   whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-    EXPECT_FALSE(addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookGroup(), 5, daybook::user1()));
+    EXPECT_FALSE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookGroup(), 5, daybook::user1()));
   });
   EXPECT_FALSE(carryForwardRowsExist(db()));
 
   whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-    EXPECT_TRUE(addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 1500, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), -300.5, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), -200, daybook::user2()));
-    EXPECT_TRUE(addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), 100, daybook::user2()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 1500, daybook::user1()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), -300.5, daybook::user1()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), -200, daybook::user2()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), 100, daybook::user2()));
   });
 
   QSqlQuery q = db().query(QStringLiteral("SELECT keylid, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, "

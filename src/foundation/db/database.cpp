@@ -351,7 +351,8 @@ PGconn* pgHandle(QSqlDatabase& db) {
 sqlite3* sqliteHandle(QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver()) return nullptr;
   const QVariant handle = db.driver()->handle();
-  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(handle.data());
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+    return *static_cast<sqlite3* const*>(handle.data());
   return nullptr;
 }
 
