@@ -157,4 +157,49 @@ TEST_P(OneStatementTest, ASecondStatementOfATextIsRefusedOnEveryRoad) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("v;w"));
 }
 
+// On SQLite the engine's own authorizer holds the write guard for every road
+// of the connection, beside the reading of the statement's words: what the
+// words do not show (a text literal the engine takes as the table's name, a
+// trigger's body run by a write of another table) is refused as plainly,
+// and nothing is written. Through a door it passes.
+TEST_P(OneStatementTest, TheEngineRefusesAWriteOfTheBooksTheWordsHide) {
+  if (!db().isSQLite()) GTEST_SKIP() << "the text literal as a table's name is SQLite's";
+  const QStringList before = books();
+  db().execRaw(QStringLiteral("CREATE TEMP TABLE scratch (a INTEGER)"));
+  db().execRaw(QStringLiteral("CREATE TEMP TRIGGER scratch_writes AFTER INSERT ON scratch BEGIN "
+                              "UPDATE 'sandoogh' SET Bestankar_bdehkar = 0; END"));
+  const QString removeClosed = QStringLiteral("DELETE FROM 'sandoogh' WHERE keylid = %1").arg(closedRow_);
+  using Road = std::function<void()>;
+  const std::vector<std::pair<const char*, Road>> roads = {
+      {"exec", [&] { db().exec(removeClosed); }},
+      {"tryExec", [&] { db().tryExec(removeClosed); }},
+      {"query", [&] { db().query(removeClosed); }},
+      {"firstRow", [&] { db().firstRow(removeClosed); }},
+      {"execRaw", [&] { db().execRaw(removeClosed); }},
+      {"insertReturningKey",
+       [&] {
+         db().insertReturningKey(QStringLiteral("INSERT INTO 'sandoogh' (amal) VALUES ('x')"), {},
+                                 QStringLiteral("keylid"));
+       }},
+      {"a trigger's body", [&] { db().exec(QStringLiteral("INSERT INTO scratch (a) VALUES (1)")); }},
+      {"a trigger's body in a transaction",
+       [&] {
+         TestTransaction tx(db());
+         db().tryExec(QStringLiteral("INSERT INTO scratch (a) VALUES (1)"));
+         tx.commit();
+       }},
+  };
+  for (const auto& [name, road] : roads) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(refusalOf(road).contains(QLatin1String("outside the books' writer")));
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM scratch")).toInt(), 0);
+  }
+  // The same statement through a door, once a statement prepared outside
+  // it was refused: the door's own.
+  EXPECT_EQ(db().exec(planted, removeClosed), 1);
+  EXPECT_EQ(db().exec(planted, QStringLiteral("INSERT INTO scratch (a) VALUES (1)")), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Bestankar_bdehkar) FROM sandoogh")).toDouble(), 0);
+}
+
 INSTANTIATE_ENGINES(OneStatementTest);

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
+#include <utility>
 
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
@@ -459,6 +460,7 @@ void Database::connect() {
     throw DbError(text, DbError::Kind::Connection);
   }
   if (info_.engine == Engine::SQLite) {
+    installAuthorizer();
     execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
     QSqlQuery q(db_);
     // A live file shared by several processes: readers never block the writer.
@@ -572,6 +574,7 @@ QString Database::applicationName() {
 }
 
 void Database::fail(const QSqlError& e, const QString& sql) {
+  refuseDeniedWrite(sql);
   const DbError::Kind kind = connectionLost() ? DbError::Kind::Connection : classify(e, engine());
   // A repeated key while the key counters are in doubt is most likely one a
   // lagging counter gave: the next try, once they are settled, gets its own.
@@ -582,11 +585,12 @@ void Database::fail(const QSqlError& e, const QString& sql) {
 
 QSqlQuery& Database::prepared(const QString& sql) {
   ensureConnected();
-  auto it = cache_.find(sql);
-  if (it != cache_.end()) return **it;
+  QHash<QString, QSqlQuery*>& cache = doorDepth_ > 0 && isSQLite() ? doorCache_ : cache_;
+  auto it = cache.find(sql);
+  if (it != cache.end()) return **it;
   // Statements built from a varying number of values would fill the cache
   // without end; it starts over once it is large.
-  if (cache_.size() >= kStatementCacheSize) clearStatementCache();
+  if (cache.size() >= kStatementCacheSize) clearStatementCache();
   refuseTransactionControl(sql);
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
@@ -594,13 +598,41 @@ QSqlQuery& Database::prepared(const QString& sql) {
     delete q;
     fail(error, sql);
   }
-  cache_.insert(sql, q);
+  cache.insert(sql, q);
   return *q;
 }
 
 void Database::clearStatementCache() {
   for (QSqlQuery* q : std::as_const(cache_)) delete q;
   cache_.clear();
+  for (QSqlQuery* q : std::as_const(doorCache_)) delete q;
+  doorCache_.clear();
+}
+
+// SQLite asks the authorizer of every table a statement it prepares would
+// write (a trigger's body it codes included, and again when it prepares the
+// statement anew after a change of the tables): a write of the books is
+// refused while a road of the connection prepares it outside a door. What
+// the program prepares on the handle itself (a restore's own work on its
+// file) is no road's, and is left to its own door.
+int Database::authorize(void* self, int action, const char* table, const char*, const char*, const char*) {
+  if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) return SQLITE_OK;
+  auto* db = static_cast<Database*>(self);
+  if (db->guarding_ == 0 || db->doorDepth_ > 0 || !table) return SQLITE_OK;
+  const QString name = QString::fromUtf8(table).toLower();
+  if (!guardedTables().contains(name)) return SQLITE_OK;
+  db->deniedWrite_ = name;
+  return SQLITE_DENY;
+}
+
+void Database::installAuthorizer() {
+  if (sqlite3* conn = sqliteHandle(db_)) sqlite3_set_authorizer(conn, &Database::authorize, this);
+}
+
+void Database::refuseDeniedWrite(const QString& sql) {
+  if (deniedWrite_.isEmpty()) return;
+  const QString table = std::exchange(deniedWrite_, QString());
+  throw AppError(QStringLiteral("a write of the books' table %1 outside the books' writer: %2").arg(table, sql.left(120)));
 }
 
 QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values) {
@@ -749,6 +781,7 @@ qint64 Database::insertReturningKey(const WriteDoorKey&, const QString& sql, con
 }
 
 int Database::exec(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
   refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
@@ -763,6 +796,7 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 }
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
   ensureConnected();
   QString sp;
@@ -802,6 +836,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   if (!ok) {
     if (error) *error = errorText(q.lastError());
     backToSavepoint();
+    refuseDeniedWrite(sql);  // a refusal of the write guard is no quiet failure
     return false;
   }
   q.finish();
@@ -810,6 +845,7 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
   refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
@@ -824,6 +860,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
 }
 
 QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
   refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
@@ -842,6 +879,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 }
 
 void Database::execRaw(const QString& sql) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
   refuseSecondStatement(sql, false);
   refuseWriteOutsideDoor(sql);
@@ -856,6 +894,7 @@ void Database::execControl(const QString& sql) {
 }
 
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
+  const Guarded guarded(*this);
   // The caller's text as it stands: on the server a second statement of it
   // would take the key column's RETURNING, or fail to parse with it.
   refuseSecondStatement(sql, true);

@@ -147,7 +147,9 @@ class Database {
   // The tables of the books: an INSERT, UPDATE, DELETE (or REPLACE, MERGE,
   // TRUNCATE, COPY ... FROM) of one of them through any statement above is
   // refused (AppError) unless it comes through a door, with the door's key,
-  // below. Names are compared without regard to case; the books register
+  // below. On SQLite the engine's authorizer holds the same rule for every
+  // statement those roads prepare, a trigger's body included, however the
+  // statement names the table. Names are compared without regard to case; the books register
   // theirs when their schema is linked in (books/schema/schema.cpp).
   static void guardWrites(const QStringList& tables);
   // The guarded table a statement writes, in lower case; empty when it
@@ -253,6 +255,22 @@ class Database {
   bool refuseSecondStatementOnServer(const QString& sql, bool bound);
   bool refuseSecondStatementInFile(const QString& sql);
   QSet<QString> oneStatement_;  // texts with a semicolon the engine read as one statement
+  // While one of the roads above runs a statement: the authorizer (SQLite)
+  // judges what it prepares.
+  struct Guarded {
+    explicit Guarded(Database& db) : db_(db) {
+      if (db_.guarding_++ == 0) db_.deniedWrite_.clear();
+    }
+    ~Guarded() { --db_.guarding_; }
+    Database& db_;
+  };
+  static int authorize(void* self, int action, const char* table, const char* column, const char* schema,
+                       const char* trigger);
+  void installAuthorizer();
+  // Raises the write guard's refusal when the authorizer denied a write.
+  void refuseDeniedWrite(const QString& sql);
+  int guarding_ = 0;
+  QString deniedWrite_;  // the guarded table the authorizer last refused
   // While a door runs its statement.
   struct DoorOpen {
     explicit DoorOpen(Database& db) : db_(db) { ++db_.doorDepth_; }
@@ -263,6 +281,9 @@ class Database {
   QHash<QString, QString> written_;  // statement -> the guarded table it writes
 
   QHash<QString, QSqlQuery*> cache_;
+  // The statements prepared by a door (SQLite): the authorizer let their
+  // writes pass, so no road outside a door reuses them.
+  QHash<QString, QSqlQuery*> doorCache_;
   QStringList* log_ = nullptr;
   int depth_ = 0;
   int savepointSeq_ = 0;
