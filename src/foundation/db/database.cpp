@@ -615,10 +615,21 @@ void Database::clearStatementCache() {
 // refused while a road of the connection prepares it outside a door. What
 // the program prepares on the handle itself (a restore's own work on its
 // file) is no road's, and is left to its own door.
-int Database::authorize(void* self, int action, const char* table, const char*, const char*, const char*) {
-  if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) return SQLITE_OK;
+int Database::authorize(void* self, int action, const char* table, const char*, const char* schema, const char*) {
   auto* db = static_cast<Database*>(self);
+  // Dropping a table asks to delete its rows after it asks to drop it: that
+  // is the drop's, which is no write of rows (as the statement's words tell
+  // it), not a delete.
+  if (action == SQLITE_DROP_TABLE) {
+    db->dropped_ = table ? QByteArray(table) : QByteArray();
+    return SQLITE_OK;
+  }
+  if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) return SQLITE_OK;
   if (db->guarding_ == 0 || db->doorDepth_ > 0 || !table) return SQLITE_OK;
+  // The books are the main file's tables: a table of an attached file (the
+  // copy that VACUUM writes, a restore's file) or a temporary one is not.
+  if (!schema || qstrcmp(schema, "main") != 0) return SQLITE_OK;
+  if (action == SQLITE_DELETE && db->dropped_ == table) return SQLITE_OK;
   const QString name = QString::fromUtf8(table).toLower();
   if (!guardedTables().contains(name)) return SQLITE_OK;
   db->deniedWrite_ = name;

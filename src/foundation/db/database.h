@@ -259,7 +259,10 @@ class Database {
   // judges what it prepares.
   struct Guarded {
     explicit Guarded(Database& db) : db_(db) {
-      if (db_.guarding_++ == 0) db_.deniedWrite_.clear();
+      if (db_.guarding_++ == 0) {
+        db_.deniedWrite_.clear();
+        db_.dropped_.clear();
+      }
     }
     ~Guarded() { --db_.guarding_; }
     Database& db_;
@@ -271,6 +274,7 @@ class Database {
   void refuseDeniedWrite(const QString& sql);
   int guarding_ = 0;
   QString deniedWrite_;  // the guarded table the authorizer last refused
+  QByteArray dropped_;   // the table a statement being prepared drops
   // While a door runs its statement.
   struct DoorOpen {
     explicit DoorOpen(Database& db) : db_(db) { ++db_.doorDepth_; }
