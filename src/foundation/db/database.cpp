@@ -617,9 +617,9 @@ void Database::clearStatementCache() {
 // file) is no road's, and is left to its own door.
 int Database::authorize(void* self, int action, const char* table, const char*, const char* schema, const char*) {
   auto* db = static_cast<Database*>(self);
-  // Dropping a table asks to delete its rows after it asks to drop it: that
-  // is the drop's, which is no write of rows (as the statement's words tell
-  // it), not a delete.
+  // Dropping a table asks to delete its rows after it asks to drop it, and
+  // the rows of other tables its keys' actions change: they are the drop's,
+  // which is no write of rows (as the statement's words tell it).
   if (action == SQLITE_DROP_TABLE) {
     db->dropped_ = table ? QByteArray(table) : QByteArray();
     return SQLITE_OK;
@@ -629,7 +629,7 @@ int Database::authorize(void* self, int action, const char* table, const char*, 
   // The books are the main file's tables: a table of an attached file (the
   // copy that VACUUM writes, a restore's file) or a temporary one is not.
   if (!schema || qstrcmp(schema, "main") != 0) return SQLITE_OK;
-  if (action == SQLITE_DELETE && db->dropped_ == table) return SQLITE_OK;
+  if (!db->dropped_.isEmpty()) return SQLITE_OK;
   const QString name = QString::fromUtf8(table).toLower();
   if (!guardedTables().contains(name)) return SQLITE_OK;
   db->deniedWrite_ = name;
