@@ -59,7 +59,8 @@ void seed(Database& db) {
   }
   tx.commit();
   whileHeldAlone(db, [](ExclusiveTransaction& carry) {
-    addToCarryForward(carry, words::bookInvoice(), 123456, QStringLiteral("bench"));
+    addToCarryForward(carry, testMoment(words::archiveCarryDateTime()), words::bookInvoice(), 123456,
+                      QStringLiteral("bench"));
   });
 }
 

@@ -6,8 +6,12 @@
 # - Nobody opens a plain Transaction (foundation/db/database.h): not by name,
 #   through an alias or a macro, split over two lines, made by make_unique or
 #   new; no class derives a kind of its own; an ExclusiveTransaction needs the
-#   proof of the hold, a YearAloneTransaction and a SchemaTransaction their
-#   keys.
+#   proof of the hold and its key, a YearAloneTransaction and a
+#   SchemaTransaction their keys.
+# - The doors of the work that holds the database alone are that work's
+#   alone: no stored moment of an ExclusiveTransaction without its key (code
+#   handed the transaction has none), no restore's writes (RestoreWrites)
+#   made outside the restores.
 # - A row of the books carries a PostingMoment (books/posting_moment.h) that
 #   only a check of a BooksTransaction (books/fiscal_year.h) gives: not a
 #   text, a braced text or an empty moment, for a day-book, ledger, expense,
@@ -84,6 +88,7 @@ put invoicing/planted_preamble.h \
   '#include "books/postings.h"' \
   '#include "books/books_writer.h"' \
   '#include "books/schema/schema_transaction.h"' \
+  '#include "fiscal/restore_writes.h"' \
   '#include "foundation/db/database.h"'
 # A planted file: the header, then a function with what a save has at hand
 # (the posting's context, the database, a date) and the planted lines.
@@ -98,7 +103,8 @@ plant() {  # plant NAME TEXT LINES...: a logic file whose body is LINES fails wi
 
 # The legal forms: a BooksTransaction checks the date and its rows carry the
 # moment the check gave, a removal the moment checkRemoval gave, a note the
-# transaction's note moment; the database held alone keeps stored moments.
+# transaction's note moment; code handed a transaction that holds the
+# database alone writes with the moment it is given.
 plant clean "" \
   '  BooksTransaction tx(db);' \
   '  const PostingMoment at = tx.check(date);' \
@@ -112,10 +118,10 @@ plant clean "" \
   '  insertNoteRow(db, tx.noteMoment(ctx), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QString());' \
   '  insertNoteRow(db, NoteMoment(at), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"), QString());' \
   '  tx.commit();' \
-  '  if (auto alone = ExclusiveAccess::take(db)) {' \
-  '    ExclusiveTransaction held(*alone);' \
-  '    insertCashRow(db, held.storedMoment(date), CashRow{});' \
-  '  }' \
+  '  const auto copied = [&](ExclusiveTransaction& held, const PostingMoment& stored) {' \
+  '    insertCashRow(held.database(), stored, CashRow{});' \
+  '  };' \
+  '  (void)copied;' \
   '  BooksTransaction door(db);' \
   '  const PostingMoment now = door.check(date);' \
   '  door.writer().insert(QStringLiteral("sandoogh"), QStringLiteral("tarikh,amal"), {momentValue(now), date});' \
@@ -150,6 +156,15 @@ plant own_kind_inherited "no matching function for call to 'plantedSave(const Po
 # The stronger kinds without what they need.
 plant exclusive_without_proof "no matching function for call to 'ExclusiveTransaction::ExclusiveTransaction(Database&)'" \
   '  ExclusiveTransaction tx(db);'
+plant exclusive_without_key \
+  "no matching function for call to 'ExclusiveTransaction::ExclusiveTransaction(ExclusiveAccess&)'" \
+  '  if (auto alone = ExclusiveAccess::take(db)) {' \
+  '    ExclusiveTransaction held(*alone);' \
+  '  }'
+plant exclusive_forged_key "'ExclusiveKey::ExclusiveKey()' is private within this context" \
+  '  if (auto alone = ExclusiveAccess::take(db)) {' \
+  '    ExclusiveTransaction held(*alone, ExclusiveKey{});' \
+  '  }'
 plant year_alone_forged_key "'YearAloneKey::YearAloneKey()' is private within this context" \
   '  YearAloneTransaction tx(db, YearAloneKey{});'
 plant schema_forged_key "'SchemaKey::SchemaKey()' is private within this context" \
@@ -197,6 +212,31 @@ plant unchecked_moment "'class BooksTransaction' has no member named 'moment'" \
 plant unchecked_stored_moment "'class BooksTransaction' has no member named 'storedMoment'" \
   '  BooksTransaction tx(db);' \
   '  insertCashRow(db, tx.storedMoment(date), CashRow{});'
+
+# Code handed a transaction that holds the database alone is no door of its
+# own: it takes no stored moment of it, with or without a key of its own,
+# and makes no restore's writes of it.
+plant exclusive_stored_moment "no matching function for call to 'ExclusiveTransaction::storedMoment(const QString&) const'" \
+  '  const auto copied = [&](const ExclusiveTransaction& held) {' \
+  '    insertCashRow(held.database(), held.storedMoment(date), CashRow{});' \
+  '  };' \
+  '  (void)copied;'
+plant exclusive_stored_moment_forged_key "'ExclusiveKey::ExclusiveKey()' is private within this context" \
+  '  const auto copied = [&](const ExclusiveTransaction& held) {' \
+  '    insertCashRow(held.database(), held.storedMoment(date, {}), CashRow{});' \
+  '  };' \
+  '  (void)copied;'
+plant restore_writes_outside "'RestoreWrites::RestoreWrites(ExclusiveTransaction&)' is private within this context" \
+  '  const auto restore = [&](ExclusiveTransaction& held) {' \
+  '    RestoreWrites writes(held);' \
+  '    writes.exec(QStringLiteral("DELETE FROM sandoogh WHERE keylid = 1"), {});' \
+  '  };' \
+  '  (void)restore;'
+plant restore_writes_braced "'RestoreWrites::RestoreWrites(ExclusiveTransaction&)' is private within this context" \
+  '  const auto restore = [&](ExclusiveTransaction& held) {' \
+  '    auto writes = std::make_unique<RestoreWrites>(held);' \
+  '  };' \
+  '  (void)restore;'
 
 # The books' door: only a transaction hands out its writer, which stays
 # with it; the database's own door is the writer's, not a raw statement's.

@@ -362,11 +362,11 @@ NoteMoment YearAloneTransaction::noteMoment(const PostingContext& ctx) const {
   return NoteMoment(ctx.nowDateTime());
 }
 
-ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone)
+ExclusiveTransaction::ExclusiveTransaction(const ExclusiveAccess& alone, ExclusiveKey)
     : Transaction(alone.database(), TransactionKindKey()),
       writer_(TableWriter::Key(), *this, TableWriter::Kind::Exclusive) {}
 
-PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime) const {
+PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime, ExclusiveKey) const {
   refuseClosedTransaction(*this);
   return PostingMoment(dateTime, 0, PostingMoment::Made::Stored);
 }

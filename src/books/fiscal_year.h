@@ -132,14 +132,36 @@ class YearAloneTransaction : public Transaction {
   TableWriter writer_;
 };
 
+// The key of the transactions that hold the database alone: made only by the
+// work that is so held (the archives of rows, the archive's restore,
+// compaction, the backups and restores of the whole books and of the
+// container), each of which defines its friend in its own source file. Its
+// transaction asks no year, and a stored moment of it is no moment a check
+// passed: so neither is within reach of any other code, even code that holds
+// the database alone (ExclusiveAccess::take) or is handed the transaction.
+class ExclusiveKey {
+ private:
+  ExclusiveKey() {}
+  friend class ExpenseArchiveKey;    // fiscal/expense_archive.cpp
+  friend class StatementArchiveKey;  // fiscal/statement_archive.cpp
+  friend class ChequeArchiveKey;     // fiscal/cheque_archive.cpp
+  friend class ArchiveRestoreKey;    // fiscal/archive_restore.cpp
+  friend class CompactionKey;        // fiscal/compaction.cpp
+  friend class DatabaseBackupKey;    // fiscal/database_backup.cpp
+  friend class ContainerKey;         // fiscal/container_format.cpp
+  friend class TestExclusiveKey;     // the tests' support alone (one definition, checked)
+};
+
 // A transaction of the work that holds the database alone (archive,
 // compaction, backup and restore): no other session is connected, so no year
-// needs holding; the proof of the hold is its argument. The rows it moves or
-// sums keep the moments it gives them from what is stored.
+// needs holding; the proof of the hold and the work's key are its arguments.
+// The rows it moves or sums keep the moments it gives them from what is
+// stored, and only the work's own code, with its key, gives one: code the
+// transaction is handed writes with the moments that code is given.
 class ExclusiveTransaction : public Transaction {
  public:
-  explicit ExclusiveTransaction(const ExclusiveAccess& alone);
-  PostingMoment storedMoment(const QString& dateTime) const;
+  ExclusiveTransaction(const ExclusiveAccess& alone, ExclusiveKey key);
+  PostingMoment storedMoment(const QString& dateTime, ExclusiveKey key) const;
   TableWriter& writer() { return writer_; }
 
  private:

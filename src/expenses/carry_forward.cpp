@@ -49,10 +49,9 @@ bool carryForwardRowsExist(Database& db) {
   return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sandoogh WHERE keylid<0")).toInt() > 0;
 }
 
-void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user) {
+void createCarryForwardRows(const ExclusiveTransaction& tx, const PostingMoment& carried, const QString& user) {
   Database& db = tx.database();
   if (carryForwardRowsExist(db)) return;
-  const PostingMoment carried = tx.storedMoment(words::archiveCarryDateTime());
   for (const CarryForwardRow& r : carryForwardRows()) {
     CashRow row;
     row.amal = words::opAdd();
@@ -66,11 +65,12 @@ void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user)
   }
 }
 
-bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, double signedAmount, const QString& user) {
+bool addToCarryForward(const ExclusiveTransaction& tx, const PostingMoment& carried, const QString& book,
+                       double signedAmount, const QString& user) {
   Database& db = tx.database();
   const CarryForwardRow* r = carryForwardOfBook(book);
   if (!r) return false;
-  createCarryForwardRows(tx, user);
+  createCarryForwardRows(tx, carried, user);
   addToRow(db, QStringLiteral("sandoogh"), {{QStringLiteral("Bestankar_bdehkar"), signedAmount}},
            {eq(QStringLiteral("keylid"), r->keylid)}, {.noRow = NoRow::ChangedByOthers});
   return true;

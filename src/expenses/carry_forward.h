@@ -5,8 +5,10 @@
 // totals stay whole. Journal rows proper always have positive keys.
 //
 // The writers run inside the caller's transaction (the archive's, which holds
-// the database alone and gives the rows their fixed moment) and raise their
-// errors to it.
+// the database alone) and raise their errors to it. The rows' moment is the
+// archive's to give (words::archiveCarryDateTime(), as stored, with the key
+// of its transaction): code handed that transaction takes no stored moment of
+// it.
 
 #include <QList>
 #include <QString>
@@ -15,6 +17,7 @@
 
 class Database;
 class ExclusiveTransaction;
+class PostingMoment;
 
 // One of the ten rows: every column but the amount is fixed.
 struct CarryForwardRow {
@@ -32,14 +35,15 @@ const CarryForwardRow& carryForwardOfLedgerTab(int tab);
 
 // Whether the rows stand in the journal.
 bool carryForwardRowsExist(Database& db);
-// Writes the ten rows with amount 0 when they are missing: the empty date
-// (before every real date), operation "اضافه", no direction, `moojodi` 0,
+// Writes the ten rows with amount 0 when they are missing: at `carried` (the
+// empty date, before every real date), operation "اضافه", no direction, `moojodi` 0,
 // other party "0" and `user` as their writer.
-void createCarryForwardRows(const ExclusiveTransaction& tx, const QString& user);
+void createCarryForwardRows(const ExclusiveTransaction& tx, const PostingMoment& carried, const QString& user);
 // Adds the signed amount of archived rows of `book` to that book's row,
 // creating the ten first when they are missing. A book without a row (notes
 // of groups, goods, projects) adds nothing and gives false.
-bool addToCarryForward(const ExclusiveTransaction& tx, const QString& book, double signedAmount, const QString& user);
+bool addToCarryForward(const ExclusiveTransaction& tx, const PostingMoment& carried, const QString& book,
+                       double signedAmount, const QString& user);
 // Removes the ten rows once the archive holds no journal row, inside the
 // transaction open on the connection (one that holds the books alone: the
 // rows carry the archive's moment); gives whether it did.

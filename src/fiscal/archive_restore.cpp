@@ -19,6 +19,13 @@
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 
+// The key of the archive's restore's transaction (books/fiscal_year.h); its definition is
+// seen here alone.
+class ArchiveRestoreKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 namespace {
 
 // The live table of each kind (the person's ledger table aside), its twin
@@ -207,7 +214,7 @@ bool runArchiveRestore(Database& db, const ArchiveRestoreRequest& request, bool 
   if (!ask(caption, archivetext::restoreQuestion(), DefaultAnswer::Yes, {.fontSize = 10})) return false;
   int restored = 0;
   try {
-    ExclusiveTransaction tx(*alone);
+    ExclusiveTransaction tx(*alone, ArchiveRestoreKey::make());
     restored = restoreArchivedRows(db, request, step);
     tx.commit();
   } catch (const std::exception& e) {

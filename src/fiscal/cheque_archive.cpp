@@ -13,6 +13,13 @@
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 
+// The key of the cheque register's archive's transaction (books/fiscal_year.h); its definition is
+// seen here alone.
+class ChequeArchiveKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 namespace {
 
 // The placeholder row: it stands first in the register and opens the archive.
@@ -57,20 +64,22 @@ bool archiveChequeRows(const PostingContext& ctx, const QList<ChequeActionRow>& 
   if (!ask(caption, rowarchivetext::question(), DefaultAnswer::No)) return false;
 
   try {
-    ExclusiveTransaction tx(*alone);
+    ExclusiveTransaction tx(*alone, ChequeArchiveKey::make());
     int done = 0;
     for (const ChequeActionRow& r : rows) {
       // The row as it stands now, moved with its stored values.
       const std::optional<ChequeRecord> stored = readCheque(ctx.db, QStringLiteral("checkk"), r.record.code);
       if (!stored || !isArchivableChequeStatus(stored->status))
         throw DbError(dbtext::rowChangedOrDeleted(), DbError::Kind::RowChanged);
-      moveChequeToArchive(ctx.db, stored->code, tx.storedMoment(stored->tarikhvoorod.left(10)), *stored);
+      moveChequeToArchive(ctx.db, stored->code,
+                          tx.storedMoment(stored->tarikhvoorod.left(10), ChequeArchiveKey::make()), *stored);
       // A cancel keeps the rows moved so far.
       if (step && !step(++done)) break;
     }
     if (ctx.db.scalar(QStringLiteral("SELECT count(*) FROM checkk WHERE code=?"), {qint64(-1)}).toInt() == 0)
       // The placeholder stands at the moment of the archive.
-      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1, tx.storedMoment(ctx.nowDateTime()),
+      insertChequeRowWithCode(ctx.db, QStringLiteral("checkk"), -1,
+                              tx.storedMoment(ctx.nowDateTime(), ChequeArchiveKey::make()),
                               chequeArchivePlaceholderRow());
     tx.commit();
   } catch (const DbError& e) {

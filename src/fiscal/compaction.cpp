@@ -23,6 +23,13 @@
 #include "foundation/text/dates.h"
 #include "invoicing/settlement_texts.h"
 
+// The key of compaction's transaction (books/fiscal_year.h); its definition is
+// seen here alone.
+class CompactionKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 namespace {
 
 constexpr int kLimitDays = 911;
@@ -87,7 +94,7 @@ void compactLedger(ExclusiveTransaction& tx, const QString& master, const QStrin
     row.pid = -1;
     row.pk = QStringLiteral("o");
     row.st = dates.date;
-    insertLedgerRow(db, ledger, tx.storedMoment(dates.date + QStringLiteral("-00:00:00")), row);
+    insertLedgerRow(db, ledger, tx.storedMoment(dates.date + QStringLiteral("-00:00:00"), CompactionKey::make()), row);
     ++written;
   }
   stages.rows(written);
@@ -155,7 +162,7 @@ void writeDayBookSums(ExclusiveTransaction& tx, const std::vector<BookSum>& sums
     row.karkard = s.total < 0 ? words::paid() : words::received();
     row.user = user;
     row.other = banks ? s.bank : (s.nov == words::bookVoucher() ? QStringLiteral("0") : QString());
-    insertCashRow(db, tx.storedMoment(summaryDate(s.year)), row);
+    insertCashRow(db, tx.storedMoment(summaryDate(s.year), CompactionKey::make()), row);
   }
   stages.rows(static_cast<int>(sums.size()));
 }
@@ -188,7 +195,7 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
   Stages stages(progress);
   const QString end = dates.date + QStringLiteral("-23:59:59");
   const QString y = db.dialect().left(QStringLiteral("tarikh"), 4);
-  ExclusiveTransaction tx(alone);
+  ExclusiveTransaction tx(alone, CompactionKey::make());
 
   // The sums of what goes, read before anything goes. The header keys go on
   // below every key the invoice headers have now, summaries of an earlier
@@ -321,7 +328,8 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
     row.vatPercent = 0;
     row.vatIncluded = 0;
     row.vatVal = s.vat;
-    insertInvoiceRow(db, QStringLiteral("faktorl"), tx.storedMoment(summaryDate(s.year)), row, false);
+    insertInvoiceRow(db, QStringLiteral("faktorl"), tx.storedMoment(summaryDate(s.year), CompactionKey::make()), row,
+                     false);
   }
   stages.rows(static_cast<int>(rowSums.size()));
 
@@ -341,7 +349,7 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
     h.invIden = QVariant();
     h.taxStatus = -1;
     h.billType = -1;
-    insertInvoiceHeader(db, QStringLiteral("faktor01"), tx.storedMoment(summaryDate(s.year)), h);
+    insertInvoiceHeader(db, QStringLiteral("faktor01"), tx.storedMoment(summaryDate(s.year), CompactionKey::make()), h);
   }
   stages.rows(static_cast<int>(headerSums.size()));
 
@@ -356,7 +364,7 @@ void compactBooks(const ExclusiveAccess& alone, const CompactionDates& dates, co
     row.sharh = exptext::compactionName();
     row.gn = s.gn;
     row.pardar = s.pardar;
-    insertExpenseRow(db, QStringLiteral("hazineh"), tx.storedMoment(summaryDate(s.year)), row);
+    insertExpenseRow(db, QStringLiteral("hazineh"), tx.storedMoment(summaryDate(s.year), CompactionKey::make()), row);
   }
   stages.rows(static_cast<int>(expenseSums.size()));
 

@@ -105,6 +105,14 @@ QString missingVolume(const QString& path) {
 QString restoreFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n"); }
 }  // namespace containertext
 
+// The keys of the container's save and restore (books/fiscal_year.h, fiscal/restore_writes.h); its
+// definition is seen here alone.
+class ContainerKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+  static RestoreWrites restoreWrites(ExclusiveTransaction& tx) { return RestoreWrites(tx); }
+};
+
 namespace {
 
 using namespace containertext;
@@ -519,7 +527,7 @@ QByteArray containerBytes(const ExclusiveAccess& alone, const QString& header, C
   QSet<QString> wanted;
   for (const QString& t : tables) wanted.insert(t.toLower());
   QList<ContainerTable> entries;
-  ExclusiveTransaction tx(alone);  // one moment of the books
+  ExclusiveTransaction tx(alone, ContainerKey::make());  // one moment of the books
   for (const TableDef& t : schemaTables()) {
     if (!wanted.isEmpty() && !wanted.contains(t.name.toLower())) continue;
     entries << ContainerTable{t.name, dumpTable(db, t.name)};
@@ -686,8 +694,8 @@ void restoreContainerBytes(const ExclusiveAccess& alone, const QByteArray& bytes
   for (const TableDef& t : schemaTables())
     if (byName.contains(t.name)) order << &t;
 
-  ExclusiveTransaction tx(alone);
-  RestoreWrites writes(tx);
+  ExclusiveTransaction tx(alone, ContainerKey::make());
+  RestoreWrites writes = ContainerKey::restoreWrites(tx);
   const auto emptied = [](const QList<const TableDef*>& tables) {
     QStringList names;
     for (qsizetype i = tables.size() - 1; i >= 0; --i) names << tables[i]->name;

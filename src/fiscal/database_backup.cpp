@@ -43,6 +43,14 @@
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/bidi_text.h"
 
+// The keys of the backup and restore of the whole books (books/fiscal_year.h, fiscal/restore_writes.h); its
+// definition is seen here alone.
+class DatabaseBackupKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+  static RestoreWrites restoreWrites(ExclusiveTransaction& tx) { return RestoreWrites(tx); }
+};
+
 namespace {
 
 const QString kFileExtension = QStringLiteral(".acd");
@@ -533,7 +541,7 @@ class FileBackup : public DatabaseBackup {
       // this restore's alone).
       const auto alone = ExclusiveAccess::take(books);
       if (!alone) throw AppError(restoretext::fileBusy());
-      ExclusiveTransaction tx(*alone);
+      ExclusiveTransaction tx(*alone, DatabaseBackupKey::make());
       settleKeyCounters(books);
       tx.commit();
     } catch (const AppError& e) {
@@ -1068,8 +1076,8 @@ class ServerBackup : public DatabaseBackup {
     script.write((plan.restoreList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     script.closeWriteChannel();
 
-    ExclusiveTransaction tx(alone);
-    RestoreWrites writes(tx);
+    ExclusiveTransaction tx(alone, DatabaseBackupKey::make());
+    RestoreWrites writes = DatabaseBackupKey::restoreWrites(tx);
     if (!role.isEmpty()) db_.execRaw(QStringLiteral("SET LOCAL ROLE ") + role);
     writes.emptyTables(tables);
     // The dump's rows go into tables of its own layout; the upgrade brings

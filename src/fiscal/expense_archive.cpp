@@ -12,6 +12,13 @@
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 
+// The key of the expense archive's transaction (books/fiscal_year.h); its definition is
+// seen here alone.
+class ExpenseArchiveKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& rows, bool isClient,
                         const std::function<bool(int)>& step) {
   const QString caption = exptext::archiveWord();
@@ -30,7 +37,7 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
   if (!confirm(caption, exptext::archiveQuestion())) return false;
 
   try {
-    ExclusiveTransaction tx(*alone);
+    ExclusiveTransaction tx(*alone, ExpenseArchiveKey::make());
     int done = 0;
     for (const ExpenseRecord& r : rows) {
       // The row as it stands now: another user may have changed it.
@@ -45,7 +52,8 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       row.sharh = stored->sharh;
       row.gn = stored->gn;
       row.pardar = stored->pardar;
-      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh), row);
+      insertExpenseRow(ctx.db, QStringLiteral("bhazineh"), tx.storedMoment(stored->tarikh, ExpenseArchiveKey::make()),
+                       row);
       tx.writer().remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), r.code)}, true);
       if (step && !step(++done)) return false;
     }
@@ -56,7 +64,8 @@ bool archiveExpenseRows(const PostingContext& ctx, const QList<ExpenseRecord>& r
       marker.sharh = exptext::archiveWord();
       marker.pardar = exptext::archiveWord();
       // The archive's marker stands at the moment of the archive.
-      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), tx.storedMoment(ctx.nowDateTime()), marker);
+      insertExpenseRow(ctx.db, QStringLiteral("hazineh"), tx.storedMoment(ctx.nowDateTime(), ExpenseArchiveKey::make()),
+                       marker);
     }
     tx.commit();
   } catch (const DbError& e) {

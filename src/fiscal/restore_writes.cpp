@@ -63,7 +63,9 @@ ServerCopy::~ServerCopy() {
 }
 
 void ServerCopy::start(const QString& statement) {
-  PGresult* result = PQexec(conn_, statement.toUtf8().constData());
+  // Through the extended protocol, which takes one statement alone: a text
+  // of several is refused by the server, none of it run.
+  PGresult* result = PQexecParams(conn_, statement.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
   const QString error = copying ? QString() : errorOf(result).text;
   PQclear(result);

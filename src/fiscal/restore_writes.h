@@ -2,12 +2,14 @@
 // The restores' own door of writes (Database::guardWrites): a restore
 // replaces the rows of the books with those of a file, each value of which
 // the check every restore shares has judged (fiscal/restored_values.h), and
-// each row's keys and references with it, before it is written. The door is
-// made only of the ExclusiveTransaction that holds the books alone for the
-// restore's whole work (no other session is connected, nothing asks a year),
-// and its key reaches no other code: the restores (fiscal/database_backup.cpp,
-// fiscal/container_format.cpp) write through it, everyone else through the
-// books' writer (books/books_writer.h).
+// each row's keys and references with it, before it is written. Its writes
+// ask no year and judge no value, so the door reaches the restores' own
+// routines alone: it is made only by the restores (the keys that
+// fiscal/database_backup.cpp and fiscal/container_format.cpp define in their
+// own source files), of the ExclusiveTransaction that holds the books alone
+// for the restore's whole work (no other session is connected, nothing asks
+// a year). Everyone else writes through the books' writer
+// (books/books_writer.h).
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,6 @@
 
 class RestoreWrites {
  public:
-  explicit RestoreWrites(ExclusiveTransaction& tx) : tx_(tx) {}
   RestoreWrites(const RestoreWrites&) = delete;
   RestoreWrites& operator=(const RestoreWrites&) = delete;
 
@@ -39,6 +40,10 @@ class RestoreWrites {
   }
 
  private:
+  explicit RestoreWrites(ExclusiveTransaction& tx) : tx_(tx) {}
+  friend class DatabaseBackupKey;  // fiscal/database_backup.cpp
+  friend class ContainerKey;       // fiscal/container_format.cpp
+
   void refuseEnded() const {
     if (!tx_.active()) throw AppError(QStringLiteral("a restore's write after its transaction ended"));
   }

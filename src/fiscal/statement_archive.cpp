@@ -14,6 +14,13 @@
 #include "foundation/messages.h"
 #include "persons/statement_filter.h"
 
+// The key of the person statement's archive's transaction (books/fiscal_year.h); its definition is
+// seen here alone.
+class StatementArchiveKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 namespace {
 
 // Rows of construction deals are archived with their project.
@@ -50,7 +57,7 @@ double moveLedgerRowToArchive(ExclusiveTransaction& tx, const StatementBook& boo
     row.pid = r.pid;
     row.pk = r.pk;
     row.st = r.st;
-    insertLedgerRow(db, book.archiveTable(), tx.storedMoment(r.tarikh), row);
+    insertLedgerRow(db, book.archiveTable(), tx.storedMoment(r.tarikh, StatementArchiveKey::make()), row);
     moved += r.amount;
   }
   tx.writer().remove(book.ledgerTable, key, true);
@@ -86,7 +93,7 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
 
   const QString table = book.ledgerTable;
   try {
-    ExclusiveTransaction tx(*alone);
+    ExclusiveTransaction tx(*alone, StatementArchiveKey::make());
     double total = 0;
     int done = 0;
     for (const StatementRow& r : moving) {
@@ -113,7 +120,7 @@ bool archiveStatementRows(const PostingContext& ctx, const StatementBook& book, 
       row.pid = -1;
       row.pk = words::sourceDocument();
       row.st = words::dateMask();
-      insertLedgerRow(ctx.db, table, tx.storedMoment(words::dateMask()), row);
+      insertLedgerRow(ctx.db, table, tx.storedMoment(words::dateMask(), StatementArchiveKey::make()), row);
     }
     tx.commit();
   } catch (const std::exception& e) {

@@ -27,15 +27,20 @@ TEST_P(CarryForwardTest, ArchiveWriterCreatesTheTenAndAddsSignedAmounts) {
   EXPECT_FALSE(carryForwardRowsExist(db()));
   // A book without a row adds nothing and creates nothing.
   whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-    EXPECT_FALSE(addToCarryForward(tx, words::bookGroup(), 5, daybook::user1()));
+    EXPECT_FALSE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookGroup(), 5, daybook::user1()));
   });
   EXPECT_FALSE(carryForwardRowsExist(db()));
 
   whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-    EXPECT_TRUE(addToCarryForward(tx, words::bookBank(), 1500, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(tx, words::bookCash(), -300.5, daybook::user1()));
-    EXPECT_TRUE(addToCarryForward(tx, words::bookBank(), -200, daybook::user2()));
-    EXPECT_TRUE(addToCarryForward(tx, words::bookCash(), 100, daybook::user2()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 1500, daybook::user1()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), -300.5, daybook::user1()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), -200, daybook::user2()));
+    EXPECT_TRUE(
+        addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), 100, daybook::user2()));
   });
 
   QSqlQuery q = db().query(QStringLiteral("SELECT keylid, moojodi, tarikh, amal, sharh, Bestankar_bdehkar, nov, "
@@ -83,7 +88,7 @@ TEST_P(CarryForwardTest, NegativeKeysNeverBringBackAnArchivedKey) {
   whileHeldAlone(db(), [this](ExclusiveTransaction& tx) {
     db().exec(planted, QStringLiteral("INSERT INTO bsandoogh SELECT * FROM sandoogh"));
     db().exec(planted, QStringLiteral("DELETE FROM sandoogh"));
-    addToCarryForward(tx, words::bookBank(), 300, daybook::user1());
+    addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 300, daybook::user1());
   });
   const qint64 next = add("1403/01/07-10:00:00", words::bookCash(), 5, "بعد از بایگانی");
   EXPECT_GT(next, highest);
@@ -105,7 +110,7 @@ TEST_P(CarryForwardTest, ReadersGiveEachListItsOpeningRows) {
       r.other = bank;
       r.amount = amount;
       insertCashRowWithKey(db(), QStringLiteral("bsandoogh"), ++key, 0, testMoment("1401/01/01-10:00:00"), r);
-      addToCarryForward(tx, words::bookBank(), amount, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), amount, daybook::user1());
     }
   });
 

@@ -18,9 +18,9 @@ class DayBookModelTest : public DayBookTest {
  protected:
   void archiveTotals() {
     whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-      addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
-      addToCarryForward(tx, words::bookCash(), -300, daybook::user1());
-      addToCarryForward(tx, words::bookReceipt(), 50, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 1000, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), -300, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookReceipt(), 50, daybook::user1());
     });
   }
   std::unique_ptr<DayBookModel> fill(const DayBookScope& scope,

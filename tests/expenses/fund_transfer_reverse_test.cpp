@@ -133,7 +133,9 @@ TEST_P(ReverseTest, RefusalsPostNothing) {
   const FundTransferRows t = transfer(bank, BankIn, 500, QStringLiteral("1"));
   const qint64 plain = add("1403/01/04-11:00:00", words::bookBank(), 40, "دستی", words::opAdd(), words::received(),
                            daybook::user1(), daybook::bank1());
-  whileHeldAlone(db(), [](ExclusiveTransaction& tx) { addToCarryForward(tx, words::bookBank(), 900, daybook::user1()); });
+  whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
+    addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 900, daybook::user1());
+  });
   const int rows = journalRows();
   ScriptedMessages m;
 

@@ -108,7 +108,7 @@ class ArchiveRestoreTest : public EngineTest {
                              "'مدیر سیستم','0')"),
               {keylid, amount, book});
     whileHeldAlone(db(), [&](ExclusiveTransaction& tx) {
-      addToCarryForward(tx, book, amount, QStringLiteral("مدیر سیستم"));
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), book, amount, QStringLiteral("مدیر سیستم"));
     });
   }
   void archiveLine(qint64 mrowid, double quantity, double cost, double sale) {

@@ -8,7 +8,7 @@
 void whileHeldAlone(Database& db, const std::function<void(ExclusiveTransaction& tx)>& work) {
   const std::unique_ptr<ExclusiveAccess> alone = ExclusiveAccess::take(db);
   if (!alone) throw AppError(QStringLiteral("the database is not held alone"));
-  ExclusiveTransaction tx(*alone);
+  ExclusiveTransaction tx(*alone, TestExclusiveKey::make());
   work(tx);
   tx.commit();
 }

@@ -42,6 +42,15 @@ class TestMoments {
 };
 inline PostingMoment testMoment(const QString& text) { return TestMoments::make(text); }
 
+// The key of the tests' own transactions that hold the database alone
+// (books/fiscal_year.h): the program's header names it as a friend and leaves
+// it to the tests' support, which the one-definition check reads with the
+// sources.
+class TestExclusiveKey {
+ public:
+  static ExclusiveKey make() { return ExclusiveKey(); }
+};
+
 // Runs `work` with the database held alone, in the transaction the work that
 // holds it so opens (an archive's rows keep the moments it gives them), and
 // commits after it. Raises AppError when another session holds the database.

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
+#include <utility>
 
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
@@ -365,6 +366,41 @@ PGconn* pgHandle(QSqlDatabase& db) {
   return nullptr;
 }
 
+sqlite3* sqliteHandle(QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+    return *static_cast<sqlite3* const*>(handle.data());
+  return nullptr;
+}
+
+// The text Qt's PostgreSQL driver prepares for one with "?" placeholders:
+// each "?" outside a quoted text or name becomes $1, $2, ... in order, as the
+// driver numbers them.
+QString serverPlaceholders(const QString& sql) {
+  QString out;
+  out.reserve(sql.size() + 16);
+  QChar closing;
+  int count = 0;
+  for (const QChar c : sql) {
+    if (!closing.isNull()) {
+      if (c == closing) closing = QChar();
+      out += c;
+    } else if (c == QLatin1Char('?')) {
+      out += QLatin1Char('$') + QString::number(++count);
+    } else {
+      if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) closing = c;
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The refusal of a text that holds a second statement, with the text.
+AppError secondStatementRefusal(const QString& sql) {
+  return AppError(dbtext::secondStatement() + QStringLiteral("\r\n") + ltrIsolate(sql.left(200)));
+}
+
 // A null QString would reach the database as NULL, and "esm = NULL" matches
 // nothing: texts always bind as texts. A NULL is bound with an empty QVariant.
 // A text holding NUL is refused on both engines alike (the PostgreSQL driver
@@ -440,6 +476,7 @@ void Database::connect() {
     throw DbError(text, DbError::Kind::Connection);
   }
   if (info_.engine == Engine::SQLite) {
+    installAuthorizer();
     execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
     QSqlQuery q(db_);
     // A live file shared by several processes: readers never block the writer.
@@ -553,6 +590,7 @@ QString Database::applicationName() {
 }
 
 void Database::fail(const QSqlError& e, const QString& sql) {
+  refuseDeniedWrite(sql);
   const DbError::Kind kind = connectionLost() ? DbError::Kind::Connection : classify(e, engine());
   // A repeated key while the key counters are in doubt is most likely one a
   // lagging counter gave: the next try, once they are settled, gets its own.
@@ -563,11 +601,12 @@ void Database::fail(const QSqlError& e, const QString& sql) {
 
 QSqlQuery& Database::prepared(const QString& sql) {
   ensureConnected();
-  auto it = cache_.find(sql);
-  if (it != cache_.end()) return **it;
+  QHash<QString, QSqlQuery*>& cache = doorDepth_ > 0 && isSQLite() ? doorCache_ : cache_;
+  auto it = cache.find(sql);
+  if (it != cache.end()) return **it;
   // Statements built from a varying number of values would fill the cache
   // without end; it starts over once it is large.
-  if (cache_.size() >= kStatementCacheSize) clearStatementCache();
+  if (cache.size() >= kStatementCacheSize) clearStatementCache();
   refuseTransactionControl(sql);
   auto* q = new QSqlQuery(db_);
   if (!q->prepare(sql)) {
@@ -575,13 +614,52 @@ QSqlQuery& Database::prepared(const QString& sql) {
     delete q;
     fail(error, sql);
   }
-  cache_.insert(sql, q);
+  cache.insert(sql, q);
   return *q;
 }
 
 void Database::clearStatementCache() {
   for (QSqlQuery* q : std::as_const(cache_)) delete q;
   cache_.clear();
+  for (QSqlQuery* q : std::as_const(doorCache_)) delete q;
+  doorCache_.clear();
+}
+
+// SQLite asks the authorizer of every table a statement it prepares would
+// write (a trigger's body it codes included, and again when it prepares the
+// statement anew after a change of the tables): a write of the books is
+// refused while a road of the connection prepares it outside a door. What
+// the program prepares on the handle itself (a restore's own work on its
+// file) is no road's, and is left to its own door.
+int Database::authorize(void* self, int action, const char* table, const char*, const char* schema, const char*) {
+  auto* db = static_cast<Database*>(self);
+  // Dropping a table asks to delete its rows after it asks to drop it, and
+  // the rows of other tables its keys' actions change: they are the drop's,
+  // which is no write of rows (as the statement's words tell it).
+  if (action == SQLITE_DROP_TABLE) {
+    db->dropped_ = table ? QByteArray(table) : QByteArray();
+    return SQLITE_OK;
+  }
+  if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) return SQLITE_OK;
+  if (db->guarding_ == 0 || db->doorDepth_ > 0 || !table) return SQLITE_OK;
+  // The books are the main file's tables: a table of an attached file (the
+  // copy that VACUUM writes, a restore's file) or a temporary one is not.
+  if (!schema || qstrcmp(schema, "main") != 0) return SQLITE_OK;
+  if (!db->dropped_.isEmpty()) return SQLITE_OK;
+  const QString name = QString::fromUtf8(table).toLower();
+  if (!guardedTables().contains(name)) return SQLITE_OK;
+  db->deniedWrite_ = name;
+  return SQLITE_DENY;
+}
+
+void Database::installAuthorizer() {
+  if (sqlite3* conn = sqliteHandle(db_)) sqlite3_set_authorizer(conn, &Database::authorize, this);
+}
+
+void Database::refuseDeniedWrite(const QString& sql) {
+  if (deniedWrite_.isEmpty()) return;
+  const QString table = std::exchange(deniedWrite_, QString());
+  throw AppError(QStringLiteral("a write of the books' table %1 outside the books' writer: %2").arg(table, sql.left(120)));
 }
 
 QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values) {
@@ -594,6 +672,80 @@ QSqlQuery& Database::runPrepared(const QString& sql, const QVariantList& values)
     fail(error, sql);
   }
   return q;
+}
+
+void Database::refuseSecondStatement(const QString& sql, bool bound) {
+  // Both engines part statements at a semicolon alone: a text without one
+  // holds one statement, and the engine is not asked.
+  if (!sql.contains(QLatin1Char(';')) || oneStatement_.contains(sql)) return;
+  ensureConnected();
+  const bool one = isPostgres() ? refuseSecondStatementOnServer(sql, bound) : refuseSecondStatementInFile(sql);
+  if (!one) return;
+  if (oneStatement_.size() >= kStatementCacheSize) oneStatement_.clear();
+  oneStatement_.insert(sql);
+}
+
+// Qt's driver runs every text through the simple protocol (its prepare is a
+// PREPARE ... AS sent with PQexec), which runs every statement of a text. The
+// server itself parses the text as a prepared statement of the extended
+// protocol (PQprepare, the unnamed statement, which the driver never uses)
+// and refuses a text of several commands ("cannot insert multiple commands
+// into a prepared statement", a syntax error without a place in the text),
+// running none of it; so it refuses, at the semicolon, a statement that ends
+// where the program's text goes on (a condition of the writer's that holds
+// one, inside the writer's own select). A statement refused for anything
+// else is told as the driver tells its own refusal: the driver meets the
+// same, for it parses the same text.
+bool Database::refuseSecondStatementOnServer(const QString& sql, bool bound) {
+  PGconn* conn = pgHandle(db_);
+  if (!conn) return false;
+  // The client library reads away what the driver's last statement left
+  // unread first, as the driver's next statement would.
+  const QString sent = bound ? serverPlaceholders(sql) : sql;
+  PGresult* result = PQprepare(conn, "", sent.toUtf8().constData(), 0, nullptr);
+  if (PQresultStatus(result) == PGRES_COMMAND_OK) {
+    PQclear(result);
+    return true;
+  }
+  const auto field = [result](int code) {
+    return result ? QString::fromUtf8(PQresultErrorField(result, code)) : QString();
+  };
+  const QString state = field(PG_DIAG_SQLSTATE);
+  const QString place = field(PG_DIAG_STATEMENT_POSITION);  // from 1, in characters
+  const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+  PQclear(result);
+  if (state == QLatin1String("42601")) {
+    const QList<uint> characters = sent.toUcs4();
+    const qsizetype at = place.toLongLong() - 1;
+    if (place.isEmpty() || (at >= 0 && at < characters.size() && characters.at(at) == ';'))
+      throw secondStatementRefusal(sql);
+  }
+  fail(QSqlError(QStringLiteral("Unable to prepare statement"), message, QSqlError::StatementError, state), sql);
+}
+
+// SQLite prepares the first statement of a text and points past it: what
+// follows but blanks is a second statement, which Qt's driver refuses in its
+// own English words; the rule is the engine's, told here in Persian, and so
+// is a statement the engine finds ended by a semicolon where the program's
+// text goes on (its syntax error points there). A text whose first statement
+// cannot be prepared for anything else is left to the driver, which prepares
+// the same and runs none of it.
+bool Database::refuseSecondStatementInFile(const QString& sql) {
+  sqlite3* conn = sqliteHandle(db_);
+  if (!conn) return false;
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* statement = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &statement, &tail);
+  const int at = rc == SQLITE_OK ? -1 : sqlite3_error_offset(conn);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_OK) {
+    if (rc == SQLITE_ERROR && at >= 0 && at < text.size() && text.at(at) == ';') throw secondStatementRefusal(sql);
+    return false;
+  }
+  if (tail && !QString::fromUtf8(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+    throw secondStatementRefusal(sql);
+  return true;
 }
 
 void Database::guardWrites(const QStringList& tables) {
@@ -656,6 +808,8 @@ qint64 Database::insertReturningKey(const WriteDoorKey&, const QString& sql, con
 }
 
 int Database::exec(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   const int n = q.numRowsAffected();
@@ -669,13 +823,33 @@ void Database::execOne(const QString& sql, const QVariantList& values) {
 }
 
 bool Database::tryExec(const QString& sql, const QVariantList& values, QString* error) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
-  refuseWriteOutsideDoor(sql);
   ensureConnected();
   QString sp;
   if (depth_ > 0) {
     sp = QStringLiteral("sp_try_%1").arg(++savepointSeq_);
     execControl(QStringLiteral("SAVEPOINT ") + sp);
+  }
+  const auto backToSavepoint = [&] {
+    if (sp.isEmpty()) return;
+    execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  };
+  // A second statement, and a write of the books outside a door, are refused
+  // as on every road; a statement the engine refuses to parse fails as the
+  // statement itself would, quietly. The engine reads the text under the
+  // savepoint: a server that refuses it aborts what the savepoint holds.
+  try {
+    refuseSecondStatement(sql, true);
+    refuseWriteOutsideDoor(sql);
+  } catch (const DbError& e) {
+    if (error) *error = e.text();
+    backToSavepoint();
+    return false;
+  } catch (...) {
+    backToSavepoint();
+    throw;
   }
   // The statement lives until after the rollback to the savepoint: PostgreSQL
   // cannot free a prepared statement inside an aborted transaction.
@@ -688,10 +862,8 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
   }
   if (!ok) {
     if (error) *error = errorText(q.lastError());
-    if (!sp.isEmpty()) {
-      execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-      execControl(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-    }
+    backToSavepoint();
+    refuseDeniedWrite(sql);  // a refusal of the write guard is no quiet failure
     return false;
   }
   q.finish();
@@ -700,7 +872,9 @@ bool Database::tryExec(const QString& sql, const QVariantList& values, QString* 
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   ensureConnected();
   logStatement(sql);
@@ -713,6 +887,8 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values) {
 }
 
 QVariantList Database::firstRow(const QString& sql, const QVariantList& values) {
+  const Guarded guarded(*this);
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   QSqlQuery& q = runPrepared(sql, values);
   QVariantList row;
@@ -730,7 +906,9 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 }
 
 void Database::execRaw(const QString& sql) {
+  const Guarded guarded(*this);
   refuseTransactionControl(sql);
+  refuseSecondStatement(sql, false);
   refuseWriteOutsideDoor(sql);
   execControl(sql);
 }
@@ -743,6 +921,10 @@ void Database::execControl(const QString& sql) {
 }
 
 qint64 Database::insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn) {
+  const Guarded guarded(*this);
+  // The caller's text as it stands: on the server a second statement of it
+  // would take the key column's RETURNING, or fail to parse with it.
+  refuseSecondStatement(sql, true);
   refuseWriteOutsideDoor(sql);
   if (isPostgres()) {
     const QString text = sql + QStringLiteral(" RETURNING ") + keyColumn;

@@ -3,13 +3,14 @@
 // transaction guard that every multi-table write goes through.
 
 #include <QHash>
-#include <functional>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -137,13 +138,18 @@ class Database {
   // mark a transaction itself (BEGIN, START, COMMIT, END, ROLLBACK, ABORT,
   // SAVEPOINT, RELEASE): a transaction is only ever one of the kinds derived
   // from Transaction below, so that none can be opened past them.
+  // Each runs one statement per text: a text that holds a second statement,
+  // as the engine itself reads it, is refused (AppError,
+  // dbtext::secondStatement) before any of it runs, on both engines.
   // Inserts a row and gives the key the database filled in `keyColumn`.
   qint64 insertReturningKey(const QString& sql, const QVariantList& values, const QString& keyColumn);
 
   // The tables of the books: an INSERT, UPDATE, DELETE (or REPLACE, MERGE,
   // TRUNCATE, COPY ... FROM) of one of them through any statement above is
   // refused (AppError) unless it comes through a door, with the door's key,
-  // below. Names are compared without regard to case; the books register
+  // below. On SQLite the engine's authorizer holds the same rule for every
+  // statement those roads prepare, a trigger's body included, however the
+  // statement names the table. Names are compared without regard to case; the books register
   // theirs when their schema is linked in (books/schema/schema.cpp).
   static void guardWrites(const QStringList& tables);
   // The guarded table a statement writes, in lower case; empty when it
@@ -241,6 +247,34 @@ class Database {
   }
   // Refuses a write of a guarded table unless a door runs it.
   void refuseWriteOutsideDoor(const QString& sql);
+  // Refuses a text that holds more than one statement, as the engine reads
+  // it; `bound`: a road that prepares it with its "?" placeholders.
+  void refuseSecondStatement(const QString& sql, bool bound);
+  // Each refuses a text of several statements; gives whether the engine
+  // read one (false: the driver's own run tells what it could not read).
+  bool refuseSecondStatementOnServer(const QString& sql, bool bound);
+  bool refuseSecondStatementInFile(const QString& sql);
+  QSet<QString> oneStatement_;  // texts with a semicolon the engine read as one statement
+  // While one of the roads above runs a statement: the authorizer (SQLite)
+  // judges what it prepares.
+  struct Guarded {
+    explicit Guarded(Database& db) : db_(db) {
+      if (db_.guarding_++ == 0) {
+        db_.deniedWrite_.clear();
+        db_.dropped_.clear();
+      }
+    }
+    ~Guarded() { --db_.guarding_; }
+    Database& db_;
+  };
+  static int authorize(void* self, int action, const char* table, const char* column, const char* schema,
+                       const char* trigger);
+  void installAuthorizer();
+  // Raises the write guard's refusal when the authorizer denied a write.
+  void refuseDeniedWrite(const QString& sql);
+  int guarding_ = 0;
+  QString deniedWrite_;  // the guarded table the authorizer last refused
+  QByteArray dropped_;   // the table a statement being prepared drops
   // While a door runs its statement.
   struct DoorOpen {
     explicit DoorOpen(Database& db) : db_(db) { ++db_.doorDepth_; }
@@ -251,6 +285,9 @@ class Database {
   QHash<QString, QString> written_;  // statement -> the guarded table it writes
 
   QHash<QString, QSqlQuery*> cache_;
+  // The statements prepared by a door (SQLite): the authorizer let their
+  // writes pass, so no road outside a door reuses them.
+  QHash<QString, QSqlQuery*> doorCache_;
   QStringList* log_ = nullptr;
   int depth_ = 0;
   int savepointSeq_ = 0;

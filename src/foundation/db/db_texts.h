@@ -29,6 +29,11 @@ inline QString rowChangedByOthers() { return changedByOthers().trimmed(); }
 // A text that holds the NUL character: one engine would cut the statement at
 // it and the other refuse it, so it is refused before it reaches either.
 inline QString nulInText() { return QStringLiteral("متن وارد شده نویسه تهی (کد صفر) دارد و ثبت نمی شود"); }
+// A statement text of the program that holds a second statement: every road
+// of a connection runs one statement per text, so none of it ran.
+inline QString secondStatement() {
+  return QStringLiteral("هر بار تنها یک دستور اجرا می شود و متن این دستور بیش از یک دستور دارد؛ هیچ یک اجرا نشد");
+}
 // Another computer holds the database alone (the archive runs there).
 inline QString heldAloneElsewhere() {
   return QStringLiteral("کاربر دیگری در حال بایگانی اطلاعات می باشد، لطفا بعدا سعی کنید");

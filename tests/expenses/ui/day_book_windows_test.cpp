@@ -88,8 +88,8 @@ class DayBookWindowsTest : public DayBookTest {
       tx.commit();
     }
     whileHeldAlone(db(), [](ExclusiveTransaction& tx) {
-      addToCarryForward(tx, words::bookBank(), 1000, daybook::user1());
-      addToCarryForward(tx, words::bookCash(), -300, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookBank(), 1000, daybook::user1());
+      addToCarryForward(tx, testMoment(words::archiveCarryDateTime()), words::bookCash(), -300, daybook::user1());
     });
     host = std::make_unique<TestHost>(db(), prefs.get());
     installExpenses(*host);
