@@ -719,6 +719,22 @@ bool Database::refuseSecondStatementOnServer(const QString& sql, bool bound) {
     const qsizetype at = place.toLongLong() - 1;
     if (place.isEmpty() || (at >= 0 && at < characters.size() && characters.at(at) == ';'))
       throw secondStatementRefusal(sql);
+    // The server parses every statement of a text before it refuses their
+    // number, so a second statement that is itself no statement (the rest of
+    // the writer's select after a condition that held one) is told as a
+    // syntax error there: a text that is one whole statement up to a
+    // semicolon before that place holds a second one.
+    qsizetype asked = 0;
+    for (qsizetype i = 0; i < at && i < characters.size() && asked < 16; ++i) {
+      if (characters.at(i) != ';') continue;
+      ++asked;
+      const QByteArray prefix = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), i).toUtf8();
+      PGresult* first = PQprepare(conn, "", prefix.constData(), 0, nullptr);
+      const bool whole = PQresultStatus(first) == PGRES_COMMAND_OK ||
+                         QByteArray(PQresultErrorField(first, PG_DIAG_SQLSTATE)) != QByteArrayLiteral("42601");
+      PQclear(first);
+      if (whole) throw secondStatementRefusal(sql);
+    }
   }
   fail(QSqlError(QStringLiteral("Unable to prepare statement"), message, QSqlError::StatementError, state), sql);
 }
