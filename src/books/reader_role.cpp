@@ -173,21 +173,30 @@ void changeTempFileLimitRight(Database& db, const QString& statement) {
   }
 }
 
+// The role `name` made where it is missing, else stripped of every power of
+// its own and of the roles it is a member of (`groups`, quoted): a role that
+// cannot log in and holds only what the program gives it. Gives whether it
+// was made.
+bool makeBareRole(Database& db, const QString& name, bool exists, bool powers, const QStringList& groups) {
+  if (!exists) {
+    db.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(name));
+    return true;
+  }
+  if (powers)
+    db.execRaw(QStringLiteral("ALTER ROLE %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOLOGIN NOREPLICATION NOBYPASSRLS "
+                              "NOINHERIT")
+                   .arg(name));
+  for (const QString& group : groups) db.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(group, name));
+  return false;
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
   db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
   // Read again under the lock: another computer may have done it meanwhile.
   ReaderState s = readState(db, name);
-  if (!s.exists) {
-    db.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(name));
-    s = readState(db, name);
-  } else if (s.powers) {
-    db.execRaw(QStringLiteral("ALTER ROLE %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOLOGIN NOREPLICATION NOBYPASSRLS "
-                              "NOINHERIT")
-                   .arg(name));
-  }
-  for (const QString& group : s.groups) db.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(group, name));
+  if (makeBareRole(db, name, s.exists, s.powers, s.groups)) s = readState(db, name);
   // Reading the tables and views: only their owner may give it. Another user
   // leaves it for him (the reader then reads what it was given).
   if (!s.schemaUsage || s.unreadable) {
@@ -407,15 +416,7 @@ void makeStatementRoleReady(Database& db, const QString& name) {
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
   db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
   StatementRoleState s = readStatementRoleState(db, name);
-  if (!s.exists) {
-    db.execRaw(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(name));
-    s = readStatementRoleState(db, name);
-  } else if (s.powers) {
-    db.execRaw(QStringLiteral("ALTER ROLE %1 NOSUPERUSER NOCREATEDB NOCREATEROLE NOLOGIN NOREPLICATION NOBYPASSRLS "
-                              "NOINHERIT")
-                   .arg(name));
-  }
-  for (const QString& group : s.groups) db.execRaw(QStringLiteral("REVOKE %1 FROM %2").arg(group, name));
+  if (makeBareRole(db, name, s.exists, s.powers, s.groups)) s = readStatementRoleState(db, name);
   const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
   const QString database = db.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
   // The books: read, never written, and nothing of them its own. Only their

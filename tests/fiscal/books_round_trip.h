@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "books/fiscal_year.h"
@@ -26,6 +28,26 @@ inline QStringList booksRows(Database& db) {
     if (db.tableExists(t.name))
       for (const QString& row : tableRows(db, t.name)) out << t.name + QStringLiteral(": ") + row;
   out.sort();
+  return out;
+}
+
+// The keys and numbers the program's counters gave, each as the first column
+// of a select of `selects` ("table.column"), ": " and the value of its second,
+// with how many rows carry it.
+inline QMap<QString, int> countGivenKeys(Database& db, const QStringList& selects) {
+  QMap<QString, int> keys;
+  for (const QString& select : selects) {
+    QSqlQuery q = db.query(select);
+    while (q.next()) ++keys[q.value(0).toString() + QStringLiteral(": ") + QString::number(q.value(1).toLongLong())];
+  }
+  return keys;
+}
+
+// The keys of `before` that rows written since have taken again.
+inline QStringList keysTakenAgain(const QMap<QString, int>& before, const QMap<QString, int>& after) {
+  QStringList out;
+  for (auto it = before.begin(); it != before.end(); ++it)
+    if (after.value(it.key()) > it.value()) out << it.key();
   return out;
 }
 

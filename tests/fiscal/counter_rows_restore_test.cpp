@@ -62,20 +62,7 @@ QMap<QString, int> givenKeys(Database& db) {
       QStringLiteral("SELECT 'mashkhas.code', code FROM mashkhas"),
       QStringLiteral("SELECT 'ashkhas.fchcode ' || kind, fchcode FROM ashkhas"),
   };
-  QMap<QString, int> keys;
-  for (const QString& select : selects) {
-    QSqlQuery q = db.query(select);
-    while (q.next()) ++keys[q.value(0).toString() + QStringLiteral(": ") + QString::number(q.value(1).toLongLong())];
-  }
-  return keys;
-}
-
-// The keys of `before` that rows written since have taken again.
-QStringList takenAgain(const QMap<QString, int>& before, const QMap<QString, int>& after) {
-  QStringList out;
-  for (auto it = before.begin(); it != before.end(); ++it)
-    if (after.value(it.key()) > it.value()) out << it.key();
-  return out;
+  return countGivenKeys(db, selects);
 }
 
 // The number of a receipt number's digits (the receipt counters count on
@@ -349,7 +336,7 @@ class CounterRowsRestoreTest : public SavedBooksTest {
       const QMap<QString, int> before = givenKeys(db());
       const QStringList failed = failedSaves(QStringLiteral("پس از %1").arg(n), 2);
       EXPECT_EQ(failed, QStringList());
-      EXPECT_EQ(takenAgain(before, givenKeys(db())), QStringList());
+      EXPECT_EQ(keysTakenAgain(before, givenKeys(db())), QStringList());
     }
   }
 
@@ -385,7 +372,7 @@ TEST_P(CounterRowsRestoreTest, TheStartMakesTheMissingCounterRowsPastTheNumbersB
   started.reset();
   const QMap<QString, int> before = givenKeys(db());
   EXPECT_EQ(failedSaves(QStringLiteral("پس از آغاز"), 2), QStringList());
-  EXPECT_EQ(takenAgain(before, givenKeys(db())), QStringList());
+  EXPECT_EQ(keysTakenAgain(before, givenKeys(db())), QStringList());
 }
 
 // A land deal's number past what the counter of land deals holds (an

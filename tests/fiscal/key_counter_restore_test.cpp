@@ -25,6 +25,7 @@
 #include "books/stored_words.h"
 #include "expenses/expense_entry.h"
 #include "expenses/expense_texts.h"
+#include "fiscal/books_round_trip.h"
 #include "fiscal/container_format.h"
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
@@ -61,20 +62,7 @@ QMap<QString, int> givenKeys(Database& db) {
       QStringLiteral("SELECT 'hazineh.code', code FROM hazineh"),
       QStringLiteral("SELECT 'sandoogh.keylid', keylid FROM sandoogh UNION ALL SELECT 'sandoogh.keylid', keylid FROM bsandoogh"),
   };
-  QMap<QString, int> keys;
-  for (const QString& select : selects) {
-    QSqlQuery q = db.query(select);
-    while (q.next()) ++keys[q.value(0).toString() + QStringLiteral(": ") + QString::number(q.value(1).toLongLong())];
-  }
-  return keys;
-}
-
-// The keys of `before` that rows written since have taken again.
-QStringList takenAgain(const QMap<QString, int>& before, const QMap<QString, int>& after) {
-  QStringList out;
-  for (auto it = before.begin(); it != before.end(); ++it)
-    if (after.value(it.key()) > it.value()) out << it.key();
-  return out;
+  return countGivenKeys(db, selects);
 }
 
 // The key the engine's counter of `table`.`column` gives next.
@@ -253,7 +241,7 @@ class KeyCounterRestoreTest : public EngineTest {
       EXPECT_EQ(failed, QStringList());
       for (const QString& f : failed)
         EXPECT_FALSE(f.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << f.toStdString();
-      EXPECT_EQ(takenAgain(before, givenKeys(db())), QStringList());
+      EXPECT_EQ(keysTakenAgain(before, givenKeys(db())), QStringList());
     }
   }
 
@@ -287,7 +275,7 @@ TEST_P(KeyCounterRestoreTest, TheCounterRowTheStartMakesStandsPastTheNumbersOfTh
     const QMap<QString, int> before = givenKeys(db());
     EXPECT_EQ(failedSaves(road == Road::WholeFile ? QStringLiteral("پس از آغاز") : QStringLiteral("پس از آغاز ۲"), 2),
               QStringList());
-    EXPECT_EQ(takenAgain(before, givenKeys(db())), QStringList());
+    EXPECT_EQ(keysTakenAgain(before, givenKeys(db())), QStringList());
   }
 }
 
