@@ -324,11 +324,16 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
       tx.commit();
       db->clearStatementCache();
       if (created) *created = true;
-      // The reader of the user's own queries is made with the database,
-      // where the user may; the query tool makes it ready again when it runs.
+      // The reader of the user's own queries and the role of the typed
+      // statement are made with the database, where the user may; the query
+      // tool and Execute make each ready again when they run.
       if (db->isPostgres()) {
         try {
           prepareReaderRole(*db);
+        } catch (const std::exception&) {
+        }
+        try {
+          prepareStatementRole(*db);
         } catch (const std::exception&) {
         }
       }
