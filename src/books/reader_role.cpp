@@ -75,17 +75,53 @@ struct WideFunction {
   bool everyone = false;
 };
 
-struct ReaderState {
+// What is read alike of the reader and of the typed statement's role.
+struct RoleFacts {
   bool exists = false;
   bool powers = false;  // a power of its own
   QStringList groups;  // roles it is a member of, quoted
   bool sessionMember = false;  // the connected user may take it on
-  bool schemaUsage = false;
-  bool unreadable = false;  // a table or view of the schema it may not read
-  QList<WideFunction> wide;
+  bool unreadable = false;  // a table or view of the books' schema it may not read
+  QList<WideFunction> wide;  // server functions it may run that it must not
   bool sessionSuper = false;
   QString owner;  // the database's owner, quoted
   bool ownerMember = true;  // or the owner is a superuser
+};
+
+// The roles `name` is a member of, whether it reads every table and view of
+// the books' schema, which of the functions `wideQuery` lists it may run, and
+// the database's owner.
+void readSharedFacts(Database& db, const QString& name, const QString& wideQuery, RoleFacts& s) {
+  {
+    QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
+                                               "JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
+                                               "WHERE r.rolname = ?"),
+                                {name});
+    while (groups.next()) s.groups << groups.value(0).toString();
+  }
+  s.unreadable = db.scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                                          "AND NOT has_table_privilege(?::name, c.oid, 'SELECT')"),
+                           {name})
+                     .toInt() > 0;
+  {
+    QSqlQuery wide = db.query(wideQuery, {name});
+    while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
+  }
+  {
+    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
+                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
+                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
+                               {name});
+    if (owner.next()) {
+      s.owner = owner.value(0).toString();
+      s.ownerMember = owner.value(1).toBool();
+    }
+  }
+}
+
+struct ReaderState : RoleFacts {
+  bool schemaUsage = false;
   bool parameterRights = false;  // the server has rights on settings (version 15 and later)
   bool setsTempFileLimit = false;  // it may set the limit of its own temporary files
 
@@ -124,32 +160,7 @@ ReaderState readState(Database& db, const QString& name) {
     const QString right = QStringLiteral("SELECT has_parameter_privilege(?::name, ?, 'SET')");
     s.setsTempFileLimit = db.scalar(right, {name, QString::fromLatin1(kTempFileLimit)}).toBool();
   }
-  {
-    QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
-                                               "JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
-                                               "WHERE r.rolname = ?"),
-                                {name});
-    while (groups.next()) s.groups << groups.value(0).toString();
-  }
-  s.unreadable = db.scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
-                                          "AND NOT has_table_privilege(?::name, c.oid, 'SELECT')"),
-                           {name})
-                     .toInt() > 0;
-  {
-    QSqlQuery wide = db.query(kWideFunctions, {name});
-    while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
-  }
-  {
-    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
-                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
-                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
-                               {name});
-    if (owner.next()) {
-      s.owner = owner.value(0).toString();
-      s.ownerMember = owner.value(1).toBool();
-    }
-  }
+  readSharedFacts(db, name, kWideFunctions, s);
   return s;
 }
 
@@ -309,11 +320,7 @@ const QString kWaitingLockNames = QStringLiteral(
     "p.proname IN ('pg_advisory_lock', 'pg_advisory_lock_shared', 'pg_advisory_xact_lock', "
     "'pg_advisory_xact_lock_shared')");
 
-struct StatementRoleState {
-  bool exists = false;
-  bool powers = false;
-  QStringList groups;
-  bool sessionMember = false;
+struct StatementRoleState : RoleFacts {
   // Any right on a table, view or sequence of the books' schema beyond
   // reading a table or view (its own, a column's, or everyone's).
   QString bookRight;
@@ -321,11 +328,6 @@ struct StatementRoleState {
   QString owned;
   bool schemaCreate = false;  // it may make objects in the books' schema
   bool temporary = false;  // it may make the session's temporary objects
-  bool unreadable = false;  // a table or view of the books it may not read
-  QList<WideFunction> wide;  // the server's functions beyond reading, and the waiting locks
-  bool sessionSuper = false;
-  QString owner;  // the database's owner, quoted
-  bool ownerMember = true;
 
   bool ready() const {
     return exists && !powers && groups.isEmpty() && sessionMember && bookRight.isEmpty() && owned.isEmpty() &&
@@ -352,13 +354,6 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
     s.schemaCreate = role.value(2).toBool();
     s.temporary = role.value(3).toBool();
   }
-  {
-    QSqlQuery groups = db.query(QStringLiteral("SELECT quote_ident(g.rolname) FROM pg_auth_members m "
-                                               "JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
-                                               "WHERE r.rolname = ?"),
-                                {name});
-    while (groups.next()) s.groups << groups.value(0).toString();
-  }
   s.bookRight =
       db.scalar(QStringLiteral(
                     "SELECT min(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -377,26 +372,8 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
                                      "ON r.oid = n.nspowner WHERE n.nspname = current_schema() AND r.rolname = ?) x"),
                       {name, name, name})
                 .toString();
-  s.unreadable = db.scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
-                                          "AND NOT has_table_privilege(?::name, c.oid, 'SELECT')"),
-                           {name})
-                     .toInt() > 0;
-  {
-    QSqlQuery wide =
-        db.query(wideFunctionsQuery(QStringLiteral("(%1 OR %2)").arg(kWideNames, kWaitingLockNames)), {name});
-    while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
-  }
-  {
-    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
-                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
-                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
-                               {name});
-    if (owner.next()) {
-      s.owner = owner.value(0).toString();
-      s.ownerMember = owner.value(1).toBool();
-    }
-  }
+  readSharedFacts(db, name, wideFunctionsQuery(QStringLiteral("(%1 OR %2)").arg(kWideNames, kWaitingLockNames)),
+                  s);
   return s;
 }
 
