@@ -1,6 +1,7 @@
 #include "books/reader_role.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
@@ -8,6 +9,7 @@
 
 #include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 
 // The key of this file's transactions (the reader role; books/schema/schema_transaction.h):
 // its definition is seen here alone.
@@ -201,10 +203,24 @@ bool makeBareRole(Database& db, const QString& name, bool exists, bool powers, c
   return false;
 }
 
+// Takes the lock under which one computer at a time makes the roles ready,
+// for the rest of the transaction, waiting at most ten seconds for another
+// computer that holds it. The server's waiting forms of an advisory lock are
+// kept from everyone but the database's owner (the typed statement's role
+// below), so the program waits with the form that does not.
+void takeRolesLock(Database& db) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!db.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), {kReaderLock}).toBool()) {
+    if (waited.elapsed() > 10'000) throw DbError(dbtext::tryAgain(), DbError::Kind::Busy);
+    QThread::msleep(50);
+  }
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
-  db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
+  takeRolesLock(db);
   // Read again under the lock: another computer may have done it meanwhile.
   ReaderState s = readState(db, name);
   if (makeBareRole(db, name, s.exists, s.powers, s.groups)) s = readState(db, name);
@@ -391,7 +407,7 @@ void tryChange(Database& db, const std::function<void()>& change) {
 void makeStatementRoleReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
-  db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kReaderLock});
+  takeRolesLock(db);
   StatementRoleState s = readStatementRoleState(db, name);
   if (makeBareRole(db, name, s.exists, s.powers, s.groups)) s = readStatementRoleState(db, name);
   const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();

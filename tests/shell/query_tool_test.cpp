@@ -872,7 +872,10 @@ TEST_F(QueryServerTest, TheReaderCallsNothingThatWritesOrSignals) {
 // The advisory lock every session of the program holds (shared, and alone
 // when one must be alone) is out of a query's reach: a query that would await
 // it alone (and make every new session wait behind it and be refused) is
-// refused at once instead, and a new computer's session opens after it.
+// refused at once instead, and a new computer's session opens after it. The
+// waiting forms are kept from everyone but the database's owner where the
+// typed statement's role was made ready with the database; where they are
+// not, the query waits for no lock.
 TEST_F(QueryServerTest, AQueryCannotKeepTheOtherComputersOut) {
   const QString key = QStringLiteral("7233175126570827777");  // "daftar" and 1
   const QStringList awaiting = {
@@ -887,7 +890,8 @@ TEST_F(QueryServerTest, AQueryCannotKeepTheOtherComputersOut) {
     } catch (const QueryTimedOut&) {
       ADD_FAILURE() << "waited for the lock until its time ended";
     } catch (const DbError& e) {
-      EXPECT_TRUE(e.text().startsWith(querytext::noLockWait())) << e.text().toStdString();
+      EXPECT_TRUE(e.text().startsWith(querytext::noLockWait()) || e.text().startsWith(querytext::readOnly()))
+          << e.text().toStdString();
     }
     try {
       auto another = fresh_->openAnother();
