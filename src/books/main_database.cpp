@@ -204,10 +204,10 @@ Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& at
 // another computer is writing; its first writes (the settings, the version's
 // marks) would then wait in silence for the file. With the start's window, the
 // start waits here, in slices, until it may write or its bound has passed.
-Settling waitForTheFileAtStart(Database& db) {
-  if (!db.isSQLite() || !keyCounterWaits().whileHeld) return Settling::Settled;
+void waitForTheFileAtStart(Database& db) {
+  if (!db.isSQLite() || !keyCounterWaits().whileHeld) return;
   KeptBusyTimeout wait(db);
-  return triedInSlices([&](int slice, bool) {
+  triedInSlices([&](int slice, bool) {
     try {
       wait.set(slice);
       // Taking the file for writing is the whole try; nothing is written.
@@ -340,8 +340,7 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
     } else {
       // One wait: the file's draws on what the counters' settling left.
       settleKeyCountersAtStart(*db);
-      if (!keyCounterWaits().startGivenUp) waitForTheFileAtStart(*db);
-      if (keyCounterWaits().startGivenUp) throw BooksHeldAtStart();
+      waitForTheBooksWhileStarting(*db);
     }
   } catch (...) {
     if (madeHere) {
