@@ -204,6 +204,16 @@ class ProgramFileDialog : public QFileDialog {
   bool fitted_ = false;
 };
 
+// `name` as one file's name: the path separators it holds ("1405/09/26")
+// become "-".
+QString plainFileName(const QString& name) {
+  QString plain = name.trimmed();
+  plain.replace(QLatin1Char('/'), QLatin1Char('-'));
+  plain.replace(QLatin1Char('\\'), QLatin1Char('-'));
+  if (plain == QLatin1String(".") || plain == QLatin1String("..")) return QString();
+  return plain;
+}
+
 // The folder a dialog starts in: `folder` when it is one, else the documents
 // folder. Never the working folder: Qt's dialog falls back on it for a folder
 // that is not there, and the working folder may be anywhere (the data folder
@@ -263,14 +273,6 @@ QString fileMomentText(const QDateTime& moment) {
   return shamsiFromGregorian(local.date()) + QLatin1Char('-') + local.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString plainFileName(const QString& name) {
-  QString plain = name.trimmed();
-  plain.replace(QLatin1Char('/'), QLatin1Char('-'));
-  plain.replace(QLatin1Char('\\'), QLatin1Char('-'));
-  if (plain == QLatin1String(".") || plain == QLatin1String("..")) return QString();
-  return plain;
-}
-
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName,
                        bool askOverwrite) {
   QString folder;
@@ -287,7 +289,6 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter, const QString& folder) {
   return run(parent, caption, startFolder(folder), QString(), filter, false);
 }
-
 
 QAbstractFileIconProvider* nameOnlyIcons() {
   // Never freed: a model may ask it until the very end of the run.

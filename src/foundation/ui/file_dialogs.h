@@ -46,10 +46,6 @@ QString fileSizeText(qint64 bytes);
 // date and the local time, "1405/09/26-09:50:25"; "" for no time.
 QString fileMomentText(const QDateTime& moment);
 
-// `name` as one file's name: the path separators it holds ("1405/09/26")
-// become "-".
-QString plainFileName(const QString& name);
-
 // The icons and kinds of the files a file list shows, told by their names
 // alone: no file is opened (Qt's own provider reads a file whose name says
 // nothing). For every QFileSystemModel of the program, set before it lists a

@@ -88,7 +88,7 @@ ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) :
   layout->addWidget(pgBar);
   askFileName = [this] {
     return chooseSaveFile(this, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"),
-                          plainFileName(listCaption(view_)));
+                          listCaption(view_));
   };
   connect(btnExport, &QPushButton::clicked, this, [this] {
     if (!exportNow().isEmpty()) accept();
