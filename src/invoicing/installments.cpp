@@ -89,26 +89,37 @@ QStringList scheduleDueDates(double months, double period, const QString& firstD
   }
 }
 
+// The inputs judged by the bounds, and the due dates they give (none when
+// refused).
+struct JudgedSchedule {
+  std::optional<ScheduleRefusal> refusal;
+  QStringList dates;
+};
+
+JudgedSchedule judgedSchedule(double total, double months, double period, const QString& firstDate) {
+  if (!(total > 0))
+    return {ScheduleRefusal{ScheduleField::Total, total == 0 ? insttext::noTotal() : insttext::totalBelowZero()}, {}};
+  if (!isWellFormedShamsiDate(firstDate)) return {ScheduleRefusal{ScheduleField::FirstDate, badDateText()}, {}};
+  if (!(months > 0 && months <= kMostInstallmentMonths))
+    return {ScheduleRefusal{ScheduleField::Months, insttext::monthsOutOfBounds()}, {}};
+  if (!(period >= kLeastInstallmentPeriod && period <= kMostInstallmentPeriod))
+    return {ScheduleRefusal{ScheduleField::Period, insttext::periodOutOfBounds()}, {}};
+  QStringList dates = scheduleDueDates(months, period, firstDate);
+  if (dates.isEmpty()) return {ScheduleRefusal{ScheduleField::Months, insttext::duesPastTheCalendar()}, {}};
+  return {std::nullopt, std::move(dates)};
+}
+
 }  // namespace
 
 std::optional<ScheduleRefusal> installmentScheduleRefusal(double total, double months, double period,
                                                           const QString& firstDate) {
-  if (!(total > 0))
-    return ScheduleRefusal{ScheduleField::Total, total == 0 ? insttext::noTotal() : insttext::totalBelowZero()};
-  if (!isWellFormedShamsiDate(firstDate)) return ScheduleRefusal{ScheduleField::FirstDate, badDateText()};
-  if (!(months > 0 && months <= kMostInstallmentMonths))
-    return ScheduleRefusal{ScheduleField::Months, insttext::monthsOutOfBounds()};
-  if (!(period >= kLeastInstallmentPeriod && period <= kMostInstallmentPeriod))
-    return ScheduleRefusal{ScheduleField::Period, insttext::periodOutOfBounds()};
-  if (scheduleDueDates(months, period, firstDate).isEmpty())
-    return ScheduleRefusal{ScheduleField::Months, insttext::duesPastTheCalendar()};
-  return std::nullopt;
+  return judgedSchedule(total, months, period, firstDate).refusal;
 }
 
 QList<InstallmentRow> buildInstallmentSchedule(double total, double months, double period, const QString& firstDate) {
-  if (const std::optional<ScheduleRefusal> refusal = installmentScheduleRefusal(total, months, period, firstDate))
-    throw DataRuleRefusal(refusal->text);
-  const QStringList dates = scheduleDueDates(months, period, firstDate);
+  const JudgedSchedule judged = judgedSchedule(total, months, period, firstDate);
+  if (judged.refusal) throw DataRuleRefusal(judged.refusal->text);
+  const QStringList& dates = judged.dates;
   const qsizetype n = dates.size();
   double a = installmentAmount(total, months, period);
   // Rounded up, the installments before the last could together pass the
