@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
-#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
+
+#include "foundation/ui/window_helpers.h"
 
 namespace {
 
@@ -44,16 +45,10 @@ class KeyboardReturn : public QObject {
   // stack already): its window takes the keyboard, unless another modal
   // window still stands over it.
   static void giveBack(QWidget* to) {
-    if (!to || !to->isVisible()) to = mainWindow();
+    if (!to || !to->isVisible()) to = visibleMainWindow();
     if (!to || !to->isVisible() || !to->isEnabled()) return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != to) return;
     to->activateWindow();
-  }
-
-  static QWidget* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
-    return nullptr;
   }
 
   QHash<QObject*, QPointer<QWidget>> openedOver_;

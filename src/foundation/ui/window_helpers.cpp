@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -322,4 +323,10 @@ void rightToLeftText(QPlainTextEdit* memo) {
   option.setTextDirection(Qt::RightToLeft);
   option.setAlignment(Qt::AlignRight);
   memo->document()->setDefaultTextOption(option);
+}
+
+QWidget* visibleMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
 }

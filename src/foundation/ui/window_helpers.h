@@ -93,6 +93,9 @@ void installSelectAllOnce(QLineEdit* edit);
 // with the arrows or by letters chooses nothing.
 void runOnListChoice(QComboBox* combo, std::function<void()> chosen);
 
+// The program's main window while it is shown, else null.
+QWidget* visibleMainWindow();
+
 // Shows `window` as an application-modal window of its own and waits until it
 // emits `closed` (nothing to wait for when it closed while being shown); the
 // caller reads its result afterwards.

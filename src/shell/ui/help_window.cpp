@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -22,6 +21,7 @@
 
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/window_helpers.h"
 #include "shell/help.h"
 #include "shell/help_placement.h"
 #include "shell/maintenance_texts.h"
@@ -149,9 +149,7 @@ QWidget* HelpWindow::windowInUse() {
   QWidget* active = QApplication::activeWindow();
   // Between a dialog closed and the window below activated, the program's
   // main window is the one in use.
-  if (!active)
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) active = w;
+  if (!active) active = visibleMainWindow();
   if (!active) return nullptr;
   if (auto* area = active->findChild<QMdiArea*>(); area && area->isVisible())
     if (QMdiSubWindow* child = area->activeSubWindow(); child && child->isVisible()) return child;
