@@ -305,7 +305,6 @@ QString numberDigits(const QString& number) {
   return digits;
 }
 
-
 // The highest number of the documents of `def` into `counter`.
 void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def, RowCounter& counter) {
   for (const NumberSource& source : def.sources) {

@@ -105,7 +105,7 @@ QString missingVolume(const QString& path) {
 QString restoreFailed() { return QStringLiteral("خطایی در روند برنامه پیش آمد\r\nاطلاعات قبلی ، برگردانده شدند\r\n"); }
 }  // namespace containertext
 
-// The keys of the container's save and restore (books/fiscal_year.h, fiscal/restore_writes.h); its
+// The keys of the container's save and restore (books/fiscal_year.h, fiscal/restore_writes.h); their
 // definition is seen here alone.
 class ContainerKey {
  public:

@@ -43,8 +43,8 @@
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/bidi_text.h"
 
-// The keys of the backup and restore of the whole books (books/fiscal_year.h, fiscal/restore_writes.h); its
-// definition is seen here alone.
+// The keys of the backup and restore of the whole books (books/fiscal_year.h, fiscal/restore_writes.h);
+// their definition is seen here alone.
 class DatabaseBackupKey {
  public:
   static ExclusiveKey make() { return ExclusiveKey(); }

@@ -52,11 +52,11 @@ class ConsumablesDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Database& db_;
-  QChar kind_;
   // The unit chosen: the value follows it when it changes.
   void unitChosen(int index);
 
+  Database& db_;
+  QChar kind_;
   std::optional<ArticleRow> article_;
   ConsumableUnits units_;
   int unitIndex_ = -1;  // the unit the value stands for
