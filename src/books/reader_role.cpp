@@ -87,6 +87,7 @@ struct RoleFacts {
   QList<WideFunction> wide;  // server functions it may run that it must not
   bool sessionSuper = false;
   QString owner;  // the database's owner, quoted
+  bool ownerSuper = false;  // the database's owner is a superuser
   bool ownerMember = true;  // or the owner is a superuser
 };
 
@@ -111,14 +112,34 @@ void readSharedFacts(Database& db, const QString& name, const QString& wideQuery
     while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
   }
   {
-    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
-                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
-                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
+    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER'), "
+                                              "o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, "
+                                              "pg_roles r WHERE d.datname = current_database() AND r.rolname = ?"),
                                {name});
     if (owner.next()) {
       s.owner = owner.value(0).toString();
       s.ownerMember = owner.value(1).toBool();
+      s.ownerSuper = owner.value(2).toBool();
     }
+  }
+}
+
+// Takes `right` on `object` (a function by its signature, the books' schema)
+// from everyone in this database, a superuser's change; the database's owner
+// keeps what everyone had (a superuser owner needs no grant).
+void takeFromEveryone(Database& db, const RoleFacts& s, const QString& right, const QString& object) {
+  if (!s.ownerSuper && !s.owner.isEmpty())
+    db.execRaw(QStringLiteral("GRANT %1 ON %2 TO %3").arg(right, object, s.owner));
+  db.execRaw(QStringLiteral("REVOKE %1 ON %2 FROM PUBLIC").arg(right, object));
+}
+
+// Takes the functions of `s.wide` from the role `name`, and from everyone
+// where everyone may run them. A superuser's session only.
+void takeWideFunctions(Database& db, const RoleFacts& s, const QString& name) {
+  for (const WideFunction& f : s.wide) {
+    const QString function = QStringLiteral("FUNCTION ") + f.signature;
+    if (f.everyone) takeFromEveryone(db, s, QStringLiteral("EXECUTE"), function);
+    db.execRaw(QStringLiteral("REVOKE EXECUTE ON %1 FROM %2").arg(function, name));
   }
 }
 
@@ -239,20 +260,7 @@ void makeReady(Database& db, const QString& name) {
   }
   // Only a superuser may take a function of the server from everyone; the
   // owner of the database keeps what everyone had.
-  if (s.sessionSuper) {
-    const bool ownerIsSuper =
-        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                 "WHERE d.datname = current_database()"))
-            .toBool();
-    for (const WideFunction& f : s.wide) {
-      if (f.everyone) {
-        if (!ownerIsSuper && !s.owner.isEmpty())
-          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
-        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
-      }
-      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
-    }
-  }
+  if (s.sessionSuper) takeWideFunctions(db, s, name);
   // The limit of its temporary files (a right of the whole server, given to
   // it alone): set by the tool after it takes the reader on, whoever the
   // session's user is.
@@ -429,33 +437,13 @@ void makeStatementRoleReady(Database& db, const QString& name) {
   if (s.schemaCreate) {
     tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, name)); });
     if (s.sessionSuper &&
-        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool()) {
-      const bool ownerIsSuper =
-          db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                   "WHERE d.datname = current_database()"))
-              .toBool();
-      if (!ownerIsSuper && !s.owner.isEmpty())
-        db.execRaw(QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, s.owner));
-      db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(schema));
-    }
+        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool())
+      takeFromEveryone(db, s, QStringLiteral("CREATE"), QStringLiteral("SCHEMA ") + schema);
   }
   // Its statement runs inside a function of the session's temporary schema.
   if (!s.temporary)
     tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
-  if (s.sessionSuper) {
-    const bool ownerIsSuper =
-        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                 "WHERE d.datname = current_database()"))
-            .toBool();
-    for (const WideFunction& f : s.wide) {
-      if (f.everyone) {
-        if (!ownerIsSuper && !s.owner.isEmpty())
-          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
-        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
-      }
-      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
-    }
-  }
+  if (s.sessionSuper) takeWideFunctions(db, s, name);
   if (!s.sessionSuper && !s.sessionMember) {
     const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
     db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
