@@ -238,6 +238,17 @@ void takeRolesLock(Database& db) {
   }
 }
 
+// Runs a change that the connected user may not have the right to make, on
+// a savepoint of its own: a refusal leaves the rest of the work.
+void tryChange(Database& db, const std::function<void()>& change) {
+  try {
+    SchemaTransaction step(db, ReaderRoleKey::make());
+    change();
+    step.commit();
+  } catch (const DbError&) {
+  }
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -249,14 +260,11 @@ void makeReady(Database& db, const QString& name) {
   // leaves it for him (the reader then reads what it was given).
   if (!s.schemaUsage || s.unreadable) {
     const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
-    try {
-      SchemaTransaction tables(db, ReaderRoleKey::make());
+    tryChange(db, [&] {
       db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, name));
       db.execRaw(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, name));
       db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
-      tables.commit();
-    } catch (const DbError&) {
-    }
+    });
   }
   // Only a superuser may take a function of the server from everyone; the
   // owner of the database keeps what everyone had.
@@ -273,14 +281,8 @@ void makeReady(Database& db, const QString& name) {
   }
   // The owner of the database may use the tool too; a user who may not give
   // that leaves it for another time.
-  if (!s.ownerMember && !s.owner.isEmpty()) {
-    try {
-      SchemaTransaction owner(db, ReaderRoleKey::make());
-      db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner));
-      owner.commit();
-    } catch (const DbError&) {
-    }
-  }
+  if (!s.ownerMember && !s.owner.isEmpty())
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
   tx.commit();
 }
 
@@ -399,17 +401,6 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
   readSharedFacts(db, name, wideFunctionsQuery(QStringLiteral("(%1 OR %2)").arg(kWideNames, kWaitingLockNames)),
                   s);
   return s;
-}
-
-// Runs a change that the connected user may not have the right to make, on
-// a savepoint of its own: a refusal leaves the rest of the work.
-void tryChange(Database& db, const std::function<void()>& change) {
-  try {
-    SchemaTransaction step(db, ReaderRoleKey::make());
-    change();
-    step.commit();
-  } catch (const DbError&) {
-  }
 }
 
 void makeStatementRoleReady(Database& db, const QString& name) {
