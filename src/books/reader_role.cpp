@@ -24,6 +24,13 @@ namespace {
 // same rights at once ("daftar" and 2; 1 is the sessions' hold).
 constexpr qint64 kReaderLock = 0x6461667461720002LL;
 
+// A role of a database: `prefix` and a digest of the database's name, so that
+// any name (capitals, Persian letters, 63 bytes) gives a plain name of its own.
+QString roleNameFor(const char* prefix, const QString& database) {
+  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QString::fromLatin1(prefix) + QString::fromLatin1(digest.left(24));
+}
+
 // The functions whose reach goes beyond reading this database, the reader may
 // run; with whether everyone may run them (no rights recorded means that).
 // Found by going through what everyone may run on the server: they read or
@@ -288,10 +295,7 @@ void makeReady(Database& db, const QString& name) {
 
 }  // namespace
 
-QString readerRoleName(const QString& database) {
-  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("daftar_reader_") + QString::fromLatin1(digest.left(24));
-}
+QString readerRoleName(const QString& database) { return roleNameFor("daftar_reader_", database); }
 
 ReaderRole prepareReaderRole(Database& db) {
   ReaderRole r;
@@ -456,10 +460,7 @@ QString statementRoleFault(const StatementRoleState& s) {
 
 }  // namespace
 
-QString statementRoleName(const QString& database) {
-  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("daftar_statement_") + QString::fromLatin1(digest.left(24));
-}
+QString statementRoleName(const QString& database) { return roleNameFor("daftar_statement_", database); }
 
 StatementRole prepareStatementRole(Database& db) {
   StatementRole r;
