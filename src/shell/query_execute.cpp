@@ -247,11 +247,11 @@ QString booksDependedOn(sqlite3* conn, TypedStatementGuard& guard, const QHash<Q
     const QString name = it.key().section(QLatin1Char(' '), 1);
     if (kind == QLatin1String("table")) {
       TypedSqliteStatement q;
-      const QByteArray sql = QStringLiteral("SELECT \"table\" FROM main.pragma_foreign_key_list(%1)")
-                                 .arg(QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                      QLatin1Char('\''))
-                                 .toUtf8();
-      if (sqlite3_prepare_v2(conn, sql.constData(), -1, &q.s, nullptr) != SQLITE_OK) throwSqlite(conn, QString());
+      if (sqlite3_prepare_v2(conn, "SELECT \"table\" FROM main.pragma_foreign_key_list(?)", -1, &q.s, nullptr) !=
+          SQLITE_OK)
+        throwSqlite(conn, QString());
+      const QByteArray table = name.toUtf8();
+      sqlite3_bind_text(q.s, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
       while (sqlite3_step(q.s) == SQLITE_ROW) {
         const QString parent = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
         if (guard.isBooks(parent)) return parent;
