@@ -448,14 +448,23 @@ void makeStatementRoleReady(Database& db, const QString& name) {
   tx.commit();
 }
 
-// Why the role is not ready, for the message.
-QString statementRoleFault(const StatementRoleState& s) {
-  if (!s.bookRight.isEmpty()) return QStringLiteral("it holds a right on %1").arg(s.bookRight);
-  if (!s.owned.isEmpty()) return QStringLiteral("it owns %1").arg(s.owned);
-  if (s.schemaCreate) return QStringLiteral("it may create objects in the schema of the books");
-  if (!s.wide.isEmpty()) return QStringLiteral("it may run %1").arg(s.wide.first().signature);
-  if (s.exists && !s.temporary) return QStringLiteral("it may not make temporary objects");
-  return QString();
+// What keeps the role from being ready, for the message.
+void findStatementRoleFault(const StatementRoleState& s, StatementRole& r) {
+  using Fault = StatementRole::Fault;
+  if (!s.bookRight.isEmpty()) {
+    r.fault = Fault::BooksRight;
+    r.faultObject = s.bookRight;
+  } else if (!s.owned.isEmpty()) {
+    r.fault = Fault::Owns;
+    r.faultObject = s.owned;
+  } else if (s.schemaCreate) {
+    r.fault = Fault::CreatesInBooks;
+  } else if (!s.wide.isEmpty()) {
+    r.fault = Fault::RunsFunction;
+    r.faultObject = s.wide.first().signature;
+  } else if (s.exists && !s.temporary) {
+    r.fault = Fault::NoTemporary;
+  }
 }
 
 }  // namespace
@@ -479,7 +488,7 @@ StatementRole prepareStatementRole(Database& db) {
   if (r.ready)
     r.reason.clear();
   else if (r.reason.isEmpty())
-    r.reason = statementRoleFault(made);
+    findStatementRoleFault(made, r);
   return r;
 }
 

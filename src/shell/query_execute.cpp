@@ -450,10 +450,26 @@ QHash<QString, QString> booksDependencies(PGconn* conn, const QString& booksSche
   return out;
 }
 
+// Why the role of typed statements is not ready: the server's words, else
+// what it still holds, in the tool's words.
+QString statementRoleReason(const StatementRole& role) {
+  using Fault = StatementRole::Fault;
+  const QString object = ltrIsolate(role.faultObject);
+  switch (role.fault) {
+    case Fault::BooksRight: return querytext::statementRoleHoldsBooksRight(object);
+    case Fault::Owns: return querytext::statementRoleOwns(object);
+    case Fault::CreatesInBooks: return querytext::statementRoleCreatesInBooks();
+    case Fault::RunsFunction: return querytext::statementRoleRunsFunction(object);
+    case Fault::NoTemporary: return querytext::statementRoleNoTemporary();
+    case Fault::None: break;
+  }
+  return role.reason;
+}
+
 void runPostgresStatement(const ConnectionInfo& info, const QString& text, int timeoutMs) {
   const std::unique_ptr<Database> db = Database::open(info);
   const StatementRole role = prepareStatementRole(*db);
-  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, role.reason));
+  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
   db->clearStatementCache();
   PGconn* conn = queryconn::pgHandle(db->sql());
 
