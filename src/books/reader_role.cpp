@@ -256,6 +256,18 @@ void tryChange(Database& db, const std::function<void()>& change) {
   }
 }
 
+// The connected user made a member of the role `name`, so that he may take it
+// on (SET ROLE); the owner of the database too, for the tool is his as well:
+// a user who may not give that leaves it for another time.
+void letUsersTakeOn(Database& db, const RoleFacts& s, const QString& name) {
+  if (!s.sessionSuper && !s.sessionMember) {
+    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
+    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
+  }
+  if (!s.ownerMember && !s.owner.isEmpty())
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -282,14 +294,7 @@ void makeReady(Database& db, const QString& name) {
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
     changeTempFileLimitRight(
         db, QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
-  if (!s.sessionSuper && !s.sessionMember) {
-    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
-    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
-  }
-  // The owner of the database may use the tool too; a user who may not give
-  // that leaves it for another time.
-  if (!s.ownerMember && !s.owner.isEmpty())
-    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+  letUsersTakeOn(db, s, name);
   tx.commit();
 }
 
@@ -439,12 +444,7 @@ void makeStatementRoleReady(Database& db, const QString& name) {
   if (!s.temporary)
     tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
   if (s.sessionSuper) takeWideFunctions(db, s, name);
-  if (!s.sessionSuper && !s.sessionMember) {
-    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
-    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
-  }
-  if (!s.ownerMember && !s.owner.isEmpty())
-    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+  letUsersTakeOn(db, s, name);
   tx.commit();
 }
 
