@@ -24,6 +24,13 @@ namespace {
 // same rights at once ("daftar" and 2; 1 is the sessions' hold).
 constexpr qint64 kReaderLock = 0x6461667461720002LL;
 
+// A role of a database: `prefix` and a digest of the database's name, so that
+// any name (capitals, Persian letters, 63 bytes) gives a plain name of its own.
+QString roleNameFor(const char* prefix, const QString& database) {
+  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QString::fromLatin1(prefix) + QString::fromLatin1(digest.left(24));
+}
+
 // The functions whose reach goes beyond reading this database, the reader may
 // run; with whether everyone may run them (no rights recorded means that).
 // Found by going through what everyone may run on the server: they read or
@@ -87,6 +94,7 @@ struct RoleFacts {
   QList<WideFunction> wide;  // server functions it may run that it must not
   bool sessionSuper = false;
   QString owner;  // the database's owner, quoted
+  bool ownerSuper = false;  // the database's owner is a superuser
   bool ownerMember = true;  // or the owner is a superuser
 };
 
@@ -111,14 +119,34 @@ void readSharedFacts(Database& db, const QString& name, const QString& wideQuery
     while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
   }
   {
-    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER') "
-                                              "FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, pg_roles r "
-                                              "WHERE d.datname = current_database() AND r.rolname = ?"),
+    QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER'), "
+                                              "o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, "
+                                              "pg_roles r WHERE d.datname = current_database() AND r.rolname = ?"),
                                {name});
     if (owner.next()) {
       s.owner = owner.value(0).toString();
       s.ownerMember = owner.value(1).toBool();
+      s.ownerSuper = owner.value(2).toBool();
     }
+  }
+}
+
+// Takes `right` on `object` (a function by its signature, the books' schema)
+// from everyone in this database, a superuser's change; the database's owner
+// keeps what everyone had (a superuser owner needs no grant).
+void takeFromEveryone(Database& db, const RoleFacts& s, const QString& right, const QString& object) {
+  if (!s.ownerSuper && !s.owner.isEmpty())
+    db.execRaw(QStringLiteral("GRANT %1 ON %2 TO %3").arg(right, object, s.owner));
+  db.execRaw(QStringLiteral("REVOKE %1 ON %2 FROM PUBLIC").arg(right, object));
+}
+
+// Takes the functions of `s.wide` from the role `name`, and from everyone
+// where everyone may run them. A superuser's session only.
+void takeWideFunctions(Database& db, const RoleFacts& s, const QString& name) {
+  for (const WideFunction& f : s.wide) {
+    const QString function = QStringLiteral("FUNCTION ") + f.signature;
+    if (f.everyone) takeFromEveryone(db, s, QStringLiteral("EXECUTE"), function);
+    db.execRaw(QStringLiteral("REVOKE EXECUTE ON %1 FROM %2").arg(function, name));
   }
 }
 
@@ -217,6 +245,29 @@ void takeRolesLock(Database& db) {
   }
 }
 
+// Runs a change that the connected user may not have the right to make, on
+// a savepoint of its own: a refusal leaves the rest of the work.
+void tryChange(Database& db, const std::function<void()>& change) {
+  try {
+    SchemaTransaction step(db, ReaderRoleKey::make());
+    change();
+    step.commit();
+  } catch (const DbError&) {
+  }
+}
+
+// The connected user made a member of the role `name`, so that he may take it
+// on (SET ROLE); the owner of the database too, for the tool is his as well:
+// a user who may not give that leaves it for another time.
+void letUsersTakeOn(Database& db, const RoleFacts& s, const QString& name) {
+  if (!s.sessionSuper && !s.sessionMember) {
+    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
+    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
+  }
+  if (!s.ownerMember && !s.owner.isEmpty())
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -228,60 +279,28 @@ void makeReady(Database& db, const QString& name) {
   // leaves it for him (the reader then reads what it was given).
   if (!s.schemaUsage || s.unreadable) {
     const QString schema = db.scalar(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
-    try {
-      SchemaTransaction tables(db, ReaderRoleKey::make());
+    tryChange(db, [&] {
       db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, name));
       db.execRaw(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, name));
       db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
-      tables.commit();
-    } catch (const DbError&) {
-    }
+    });
   }
   // Only a superuser may take a function of the server from everyone; the
   // owner of the database keeps what everyone had.
-  if (s.sessionSuper) {
-    const bool ownerIsSuper =
-        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                 "WHERE d.datname = current_database()"))
-            .toBool();
-    for (const WideFunction& f : s.wide) {
-      if (f.everyone) {
-        if (!ownerIsSuper && !s.owner.isEmpty())
-          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
-        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
-      }
-      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
-    }
-  }
+  if (s.sessionSuper) takeWideFunctions(db, s, name);
   // The limit of its temporary files (a right of the whole server, given to
   // it alone): set by the tool after it takes the reader on, whoever the
   // session's user is.
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
     changeTempFileLimitRight(
         db, QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
-  if (!s.sessionSuper && !s.sessionMember) {
-    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
-    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
-  }
-  // The owner of the database may use the tool too; a user who may not give
-  // that leaves it for another time.
-  if (!s.ownerMember && !s.owner.isEmpty()) {
-    try {
-      SchemaTransaction owner(db, ReaderRoleKey::make());
-      db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner));
-      owner.commit();
-    } catch (const DbError&) {
-    }
-  }
+  letUsersTakeOn(db, s, name);
   tx.commit();
 }
 
 }  // namespace
 
-QString readerRoleName(const QString& database) {
-  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("daftar_reader_") + QString::fromLatin1(digest.left(24));
-}
+QString readerRoleName(const QString& database) { return roleNameFor("daftar_reader_", database); }
 
 ReaderRole prepareReaderRole(Database& db) {
   ReaderRole r;
@@ -393,17 +412,6 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
   return s;
 }
 
-// Runs a change that the connected user may not have the right to make, on
-// a savepoint of its own: a refusal leaves the rest of the work.
-void tryChange(Database& db, const std::function<void()>& change) {
-  try {
-    SchemaTransaction step(db, ReaderRoleKey::make());
-    change();
-    step.commit();
-  } catch (const DbError&) {
-  }
-}
-
 void makeStatementRoleReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -429,58 +437,39 @@ void makeStatementRoleReady(Database& db, const QString& name) {
   if (s.schemaCreate) {
     tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, name)); });
     if (s.sessionSuper &&
-        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool()) {
-      const bool ownerIsSuper =
-          db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                   "WHERE d.datname = current_database()"))
-              .toBool();
-      if (!ownerIsSuper && !s.owner.isEmpty())
-        db.execRaw(QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, s.owner));
-      db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(schema));
-    }
+        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool())
+      takeFromEveryone(db, s, QStringLiteral("CREATE"), QStringLiteral("SCHEMA ") + schema);
   }
   // Its statement runs inside a function of the session's temporary schema.
   if (!s.temporary)
     tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
-  if (s.sessionSuper) {
-    const bool ownerIsSuper =
-        db.scalar(QStringLiteral("SELECT o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba "
-                                 "WHERE d.datname = current_database()"))
-            .toBool();
-    for (const WideFunction& f : s.wide) {
-      if (f.everyone) {
-        if (!ownerIsSuper && !s.owner.isEmpty())
-          db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f.signature, s.owner));
-        db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(f.signature));
-      }
-      db.execRaw(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(f.signature, name));
-    }
-  }
-  if (!s.sessionSuper && !s.sessionMember) {
-    const QString session = db.scalar(QStringLiteral("SELECT quote_ident(session_user)")).toString();
-    db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, session));
-  }
-  if (!s.ownerMember && !s.owner.isEmpty())
-    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
+  if (s.sessionSuper) takeWideFunctions(db, s, name);
+  letUsersTakeOn(db, s, name);
   tx.commit();
 }
 
-// Why the role is not ready, for the message.
-QString statementRoleFault(const StatementRoleState& s) {
-  if (!s.bookRight.isEmpty()) return QStringLiteral("it holds a right on %1").arg(s.bookRight);
-  if (!s.owned.isEmpty()) return QStringLiteral("it owns %1").arg(s.owned);
-  if (s.schemaCreate) return QStringLiteral("it may create objects in the schema of the books");
-  if (!s.wide.isEmpty()) return QStringLiteral("it may run %1").arg(s.wide.first().signature);
-  if (s.exists && !s.temporary) return QStringLiteral("it may not make temporary objects");
-  return QString();
+// What keeps the role from being ready, for the message.
+void findStatementRoleFault(const StatementRoleState& s, StatementRole& r) {
+  using Fault = StatementRole::Fault;
+  if (!s.bookRight.isEmpty()) {
+    r.fault = Fault::BooksRight;
+    r.faultObject = s.bookRight;
+  } else if (!s.owned.isEmpty()) {
+    r.fault = Fault::Owns;
+    r.faultObject = s.owned;
+  } else if (s.schemaCreate) {
+    r.fault = Fault::CreatesInBooks;
+  } else if (!s.wide.isEmpty()) {
+    r.fault = Fault::RunsFunction;
+    r.faultObject = s.wide.first().signature;
+  } else if (s.exists && !s.temporary) {
+    r.fault = Fault::NoTemporary;
+  }
 }
 
 }  // namespace
 
-QString statementRoleName(const QString& database) {
-  const QByteArray digest = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("daftar_statement_") + QString::fromLatin1(digest.left(24));
-}
+QString statementRoleName(const QString& database) { return roleNameFor("daftar_statement_", database); }
 
 StatementRole prepareStatementRole(Database& db) {
   StatementRole r;
@@ -499,7 +488,7 @@ StatementRole prepareStatementRole(Database& db) {
   if (r.ready)
     r.reason.clear();
   else if (r.reason.isEmpty())
-    r.reason = statementRoleFault(made);
+    findStatementRoleFault(made, r);
   return r;
 }
 

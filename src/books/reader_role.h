@@ -86,7 +86,12 @@ void dropReaderRole(Database& maintenance, const QString& database);
 struct StatementRole {
   QString name;  // of the role and of its schema
   bool ready = false;
-  QString reason;  // why it is not ready
+  QString reason;  // the server's reason, when it refused a change
+  // Not ready and no refusal: what the role still holds that it must not,
+  // with the table, object or function named.
+  enum class Fault { None, BooksRight, Owns, CreatesInBooks, RunsFunction, NoTemporary };
+  Fault fault = Fault::None;
+  QString faultObject;
 };
 
 QString statementRoleName(const QString& database);

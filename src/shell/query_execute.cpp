@@ -8,19 +8,20 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
 #include <memory>
-#include <utility>
 
 #include "books/reader_role.h"
 #include "books/schema/schema.h"
 #include "foundation/text/bidi_text.h"
+#include "shell/query_connection.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 
 namespace {
 
-int typedSecondsOf(int ms) { return (ms + 999) / 1000; }
+using queryconn::PgResult;
+using queryconn::pgErrorText;
+using queryconn::secondsOf;
 
 // The names of the books' tables, views and indexes, in lower case, as the
 // schema declares them.
@@ -246,11 +247,11 @@ QString booksDependedOn(sqlite3* conn, TypedStatementGuard& guard, const QHash<Q
     const QString name = it.key().section(QLatin1Char(' '), 1);
     if (kind == QLatin1String("table")) {
       TypedSqliteStatement q;
-      const QByteArray sql = QStringLiteral("SELECT \"table\" FROM main.pragma_foreign_key_list(%1)")
-                                 .arg(QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                      QLatin1Char('\''))
-                                 .toUtf8();
-      if (sqlite3_prepare_v2(conn, sql.constData(), -1, &q.s, nullptr) != SQLITE_OK) throwSqlite(conn, QString());
+      if (sqlite3_prepare_v2(conn, "SELECT \"table\" FROM main.pragma_foreign_key_list(?)", -1, &q.s, nullptr) !=
+          SQLITE_OK)
+        throwSqlite(conn, QString());
+      const QByteArray table = name.toUtf8();
+      sqlite3_bind_text(q.s, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
       while (sqlite3_step(q.s) == SQLITE_ROW) {
         const QString parent = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
         if (guard.isBooks(parent)) return parent;
@@ -331,7 +332,7 @@ void runSqliteStatement(const ConnectionInfo& info, const QString& text, int tim
   TypedSqliteStatement stmt;
   const char* tail = nullptr;
   const auto failed = [&](int rc) {
-    if (deadline.passed) throw QueryTimedOut(typedSecondsOf(timeoutMs));
+    if (deadline.passed) throw QueryTimedOut(secondsOf(timeoutMs));
     if ((rc & 0xff) == SQLITE_AUTH || guard.refusal != TypedStatementGuard::Refusal::None)
       throw StatementRefused(guard.text());
     if ((rc & 0xff) == SQLITE_BUSY) throw AppError(querytext::noLockWait());
@@ -381,40 +382,14 @@ void runSqliteStatement(const ConnectionInfo& info, const QString& text, int tim
 
 // ---------------------------------------------------------------- PostgreSQL
 
-// The longest the statement waits for a lock on a server, as a query does.
-constexpr int kTypedLockWaitMs = 10;
-
-PGconn* typedPgHandle(Database& db) {
-  const QVariant handle = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
-  if (!handle.isValid() ||
-      (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-    throw DbError(QStringLiteral("no driver handle"), DbError::Kind::Connection);
-  return *static_cast<PGconn* const*>(handle.data());
-}
-
-struct TypedPgResult {
-  PGresult* r = nullptr;
-  explicit TypedPgResult(PGresult* result) : r(result) {}
-  TypedPgResult(TypedPgResult&& other) noexcept : r(std::exchange(other.r, nullptr)) {}
-  TypedPgResult(const TypedPgResult&) = delete;
-  TypedPgResult& operator=(const TypedPgResult&) = delete;
-  ~TypedPgResult() { PQclear(r); }
-};
-
-QString pgErrorText(const PGresult* r, PGconn* conn) {
-  QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-  if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-  return text;
-}
-
 // A statement of the program's own, with text values.
-TypedPgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {}) {
+PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {}) {
   QList<QByteArray> bytes;
   QList<const char*> pointers;
   for (const QString& v : values) bytes << v.toUtf8();
   for (const QByteArray& b : bytes) pointers << b.constData();
   const QByteArray text = sql.toUtf8();
-  TypedPgResult res{PQexecParams(conn, text.constData(), static_cast<int>(pointers.size()), nullptr,
+  PgResult res{PQexecParams(conn, text.constData(), static_cast<int>(pointers.size()), nullptr,
                                  pointers.isEmpty() ? nullptr : pointers.constData(), nullptr, nullptr, 0)};
   const ExecStatusType status = PQresultStatus(res.r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -432,7 +407,7 @@ TypedPgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values 
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   const QString message = primary ? QString::fromUtf8(primary) : text;
-  if (state && qstrcmp(state, "57014") == 0) throw QueryTimedOut(typedSecondsOf(timeoutMs));
+  if (state && qstrcmp(state, "57014") == 0) throw QueryTimedOut(secondsOf(timeoutMs));
   if (state && qstrcmp(state, "55P03") == 0) throw AppError(querytext::noLockWait() + QLatin1Char('\r') + ltrIsolate(text));
   if (state && qstrcmp(state, "42601") == 0 && message.contains(QLatin1String("multiple commands")))
     throw AppError(querytext::oneStatementOnly());
@@ -461,7 +436,7 @@ TypedPgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values 
 // name.
 QHash<QString, QString> booksDependencies(PGconn* conn, const QString& booksSchema) {
   QHash<QString, QString> out;
-  TypedPgResult res = pgRun(
+  PgResult res = pgRun(
       conn,
       QStringLiteral("SELECT d.classid::oid::text || ' ' || d.objid::text || ' ' || d.objsubid::text || ' ' || "
                      "d.refclassid::oid::text || ' ' || d.refobjid::text || ' ' || d.refobjsubid::text, c.relname "
@@ -475,31 +450,39 @@ QHash<QString, QString> booksDependencies(PGconn* conn, const QString& booksSche
   return out;
 }
 
+// Why the role of typed statements is not ready: the server's words, else
+// what it still holds, in the tool's words.
+QString statementRoleReason(const StatementRole& role) {
+  using Fault = StatementRole::Fault;
+  const QString object = ltrIsolate(role.faultObject);
+  switch (role.fault) {
+    case Fault::BooksRight: return querytext::statementRoleHoldsBooksRight(object);
+    case Fault::Owns: return querytext::statementRoleOwns(object);
+    case Fault::CreatesInBooks: return querytext::statementRoleCreatesInBooks();
+    case Fault::RunsFunction: return querytext::statementRoleRunsFunction(object);
+    case Fault::NoTemporary: return querytext::statementRoleNoTemporary();
+    case Fault::None: break;
+  }
+  return role.reason;
+}
+
 void runPostgresStatement(const ConnectionInfo& info, const QString& text, int timeoutMs) {
   const std::unique_ptr<Database> db = Database::open(info);
   const StatementRole role = prepareStatementRole(*db);
-  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, role.reason));
+  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
   db->clearStatementCache();
-  PGconn* conn = typedPgHandle(*db);
+  PGconn* conn = queryconn::pgHandle(db->sql());
 
   pgRun(conn, QStringLiteral("BEGIN"));
-  struct Rollback {
-    PGconn* c;
-    bool done = false;
-    ~Rollback() {
-      if (done) return;
-      while (PGresult* r = PQgetResult(c)) PQclear(r);
-      PQclear(PQexec(c, "ROLLBACK"));
-    }
-  } rollback{conn};
+  queryconn::PgRollback rollback{conn};
   pgRun(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs));
   // A typed statement waits for no lock: not for a table another computer
   // holds, nor for the sessions' advisory lock (see the query runner).
-  pgRun(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(kTypedLockWaitMs));
+  pgRun(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs));
   const QString booksSchema =
       QString::fromUtf8(PQgetvalue(pgRun(conn, QStringLiteral("SELECT current_schema()")).r, 0, 0));
   auto scalarText = [&](const QString& sql, const QStringList& values) {
-    TypedPgResult res = pgRun(conn, sql, values);
+    PgResult res = pgRun(conn, sql, values);
     return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
   };
   const QString own = scalarText(QStringLiteral("SELECT quote_ident($1)"), {role.name});
@@ -526,12 +509,12 @@ void runPostgresStatement(const ConnectionInfo& info, const QString& text, int t
   const QByteArray typed = text.toUtf8();
   {
     // The server takes one statement a text when it prepares it.
-    TypedPgResult prepared{PQprepare(conn, "", typed.constData(), 0, nullptr)};
+    PgResult prepared{PQprepare(conn, "", typed.constData(), 0, nullptr)};
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) throwTypedPgFailure(prepared.r, conn, text, timeoutMs);
   }
   {
     const char* values[] = {typed.constData()};
-    TypedPgResult ran{PQexecParams(conn, "SELECT pg_temp.daftar_typed_statement($1)", 1, nullptr, values, nullptr,
+    PgResult ran{PQexecParams(conn, "SELECT pg_temp.daftar_typed_statement($1)", 1, nullptr, values, nullptr,
                                    nullptr, 0)};
     if (PQresultStatus(ran.r) != PGRES_TUPLES_OK) throwTypedPgFailure(ran.r, conn, text, timeoutMs);
   }

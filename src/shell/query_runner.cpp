@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,6 +21,7 @@
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
+#include "shell/query_connection.h"
 #include "shell/query_texts.h"
 
 QueryTimedOut::QueryTimedOut(int seconds) : std::runtime_error("query timed out"), seconds_(seconds) {}
@@ -31,20 +30,8 @@ QString QueryTimedOut::text() const { return querytext::timedOut(seconds_); }
 
 namespace {
 
-// The longest a query's statement waits for a lock on a server.
-constexpr int kQueryLockWaitMs = 10;
-
-int secondsOf(int ms) { return (ms + 999) / 1000; }
-
-// The driver's own handle of a connection; its type is named after the
-// library's struct or its typedef, depending on the driver's build.
-template <typename T>
-T* driverHandle(const QSqlDatabase& db, const char* typeName, const char* structName) {
-  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!handle.isValid() || (qstrcmp(handle.typeName(), typeName) != 0 && qstrcmp(handle.typeName(), structName) != 0))
-    throw DbError(QStringLiteral("no driver handle"), DbError::Kind::Connection);
-  return *static_cast<T* const*>(handle.data());
-}
+using queryconn::PgResult;
+using queryconn::secondsOf;
 
 // ---------------------------------------------------------------- the statement
 
@@ -405,11 +392,6 @@ QueryResult runSqlite(const ConnectionInfo& info, const QString& sql, int timeou
 
 // ---------------------------------------------------------------- PostgreSQL
 
-struct PgResult {
-  PGresult* r;
-  ~PgResult() { PQclear(r); }
-};
-
 void pgCommand(PGconn* conn, const char* sql) {
   PgResult res{PQexec(conn, sql)};
   if (PQresultStatus(res.r) != PGRES_COMMAND_OK)
@@ -438,8 +420,7 @@ QVariant pgValue(const PGresult* r, int row, int col) {
 // A statement the server refused: the tool's message first where it refused
 // a write or a right the reader does not have.
 DbError pgError(const PGresult* r, PGconn* conn, const QString& sql) {
-  QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-  if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+  QString text = queryconn::pgErrorText(r, conn);
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   // 25006: a write in a read-only transaction; 42501: a right not granted;
   // 55P03: a lock it would have waited for.
@@ -535,24 +516,17 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   const ReaderRole reader = prepareReaderRole(*db);
   if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
   db->clearStatementCache();
-  PGconn* conn = driverHandle<PGconn>(db->sql(), "PGconn*", "pg_conn*");
+  PGconn* conn = queryconn::pgHandle(db->sql());
 
   pgCommand(conn, "BEGIN READ ONLY");
-  struct Rollback {
-    PGconn* c;
-    ~Rollback() {
-      // What a stopped statement left unread is thrown away first.
-      while (PGresult* r = PQgetResult(c)) PQclear(r);
-      PQclear(PQexec(c, "ROLLBACK"));
-    }
-  } rollback{conn};
+  const queryconn::PgRollback rollback{conn};
   pgCommand(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs).toLatin1().constData());
   // A query waits for no lock: not for a table another computer changes the
   // structure of, nor for the advisory lock every session of the program
   // holds shared. Awaiting that one alone would make every other computer's
   // start or reconnect wait behind it and be refused; with no wait it is
   // refused at once, since this program's own sessions hold it.
-  pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(kQueryLockWaitMs).toLatin1().constData());
+  pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs).toLatin1().constData());
   // The size check counts a bytea as the hex text it is sent as.
   pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
   // The server compiles the expressions of a costly statement to machine

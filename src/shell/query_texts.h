@@ -76,16 +76,22 @@ inline QString exitCode(int code) { return QStringLiteral("کد خروج %1").ar
 inline QString rowsNotShown(const QString& shown) {
   return QStringLiteral("فقط %1 ردیف اول نشان داده شده است؛ بقیه ردیف ها نشان داده نشدند").arg(shown);
 }
-// A PostgreSQL server where the reader role of the new programs cannot be
-// made ready by the connected user: nothing runs. The user, the role and the
-// server's reason are left-to-right isolates.
-inline QString noReader(const QString& user, const QString& role, const QString& reason) {
-  QString text = QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن "
-                                "نقش فقط خواندنی آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور یک "
-                                "برنامه جدید را اجرا کند.\rنام نقش: %2")
-                     .arg(ltrIsolate(user), ltrIsolate(role));
-  if (!reason.isEmpty()) text += QLatin1Char('\r') + ltrIsolate(reason);
+// A role's message, then why the role is not ready on a line of its own:
+// the server's words as a left-to-right isolate, the program's own Persian
+// line as it stands.
+inline QString withRoleReason(QString text, const QString& reason) {
+  if (!reason.isEmpty()) text += QLatin1Char('\r') + (reason.isRightToLeft() ? reason : ltrIsolate(reason));
   return text;
+}
+// A PostgreSQL server where the reader role of the new programs cannot be
+// made ready by the connected user: nothing runs. The user and the role are
+// left-to-right isolates.
+inline QString noReader(const QString& user, const QString& role, const QString& reason) {
+  return withRoleReason(QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده "
+                                       "کردن نقش فقط خواندنی آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل "
+                                       "سرور یک برنامه جدید را اجرا کند.\rنام نقش: %2")
+                            .arg(ltrIsolate(user), ltrIsolate(role)),
+                        reason);
 }
 
 // Editor actions and buttons.
@@ -167,16 +173,31 @@ inline QString statementRefused(const QString& what) {
   return QStringLiteral("این دستور از اینجا اجرا نمی شود (%1). هیچ تغییری انجام نشد.").arg(what);
 }
 // A PostgreSQL server where the role of the typed statements cannot be made
-// ready by the connected user: nothing runs. The user, the role and the
-// server's reason are left-to-right isolates.
+// ready by the connected user: nothing runs. The user and the role are
+// left-to-right isolates.
 inline QString noStatementRole(const QString& user, const QString& role, const QString& reason) {
-  QString text = QStringLiteral("دستورهای نوشته شده روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا آماده کردن "
-                                "نقش اجرای آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل سرور دستوری را "
-                                "اجرا کند.\rنام نقش: %2")
-                     .arg(ltrIsolate(user), ltrIsolate(role));
-  if (!reason.isEmpty()) text += QLatin1Char('\r') + ltrIsolate(reason);
-  return text;
+  return withRoleReason(QStringLiteral("دستورهای نوشته شده روی این سرور اجرا نمی شوند: کاربر «%1» اجازه ساختن یا "
+                                       "آماده کردن نقش اجرای آنها را ندارد.\rمدیر سرور بایستی یک بار با کاربر مدیر کل "
+                                       "سرور دستوری را اجرا کند.\rنام نقش: %2")
+                            .arg(ltrIsolate(user), ltrIsolate(role)),
+                        reason);
 }
+// What the role of the typed statements still holds that it must not, where
+// the connected user may not take it away (the reason under
+// noStatementRole); a name is a left-to-right isolate.
+inline QString statementRoleHoldsBooksRight(const QString& table) {
+  return QStringLiteral("این نقش روی «%1» از جداول دفاتر حقی بیش از خواندن دارد").arg(table);
+}
+inline QString statementRoleOwns(const QString& object) {
+  return QStringLiteral("این نقش مالک «%1» در کنار جداول دفاتر است").arg(object);
+}
+inline QString statementRoleCreatesInBooks() {
+  return QStringLiteral("این نقش می تواند در کنار جداول دفاتر جدول یا تابع بسازد");
+}
+inline QString statementRoleRunsFunction(const QString& function) {
+  return QStringLiteral("این نقش اجازه اجرای تابع «%1» سرور را دارد").arg(function);
+}
+inline QString statementRoleNoTemporary() { return QStringLiteral("این نقش اجازه ساختن جدول های موقت را ندارد"); }
 inline QString executeQuestion() {
   return QStringLiteral("متن نوشته شده مستقیما روی اطلاعات اجرا خواهد شد و قابل بازگشت نمی باشد.\rآیا ادامه می دهید؟");
 }

@@ -23,6 +23,7 @@
 #include "foundation/db/query_routines.h"
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
+#include "shell/query_execute.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
@@ -981,6 +982,28 @@ TEST_F(QueryServerTest, APlainUserGetsTheToolOnlyThroughTheReader) {
   // The owner keeps what everyone had before.
   EXPECT_TRUE(other->scalar(QStringLiteral("SELECT set_config('application_name', 'x', false)")).isValid());
   other.reset();
+}
+
+// The role of typed statements holds a right on the books that the
+// connected user (the database's owner, not the tables') may not take away:
+// the tool says what it holds, in its own words, and nothing runs.
+TEST_F(QueryServerTest, ATypedStatementsRoleLeftWithARightIsToldWhy) {
+  const ConnectionInfo shop = loginRole(QStringLiteral("qt_shop"));
+  const QString role = statementRoleName(info().database);
+  ASSERT_TRUE(prepareStatementRole(db()).ready);
+  db().execRaw(QStringLiteral("GRANT INSERT ON mes TO %1").arg(role));
+  db().execRaw(QStringLiteral("GRANT %1 TO %2").arg(role, shop.user));
+  db().execRaw(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(info().database, shop.user));
+  try {
+    runTypedStatement(shop, QStringLiteral("delete from mes"), 30000);
+    ADD_FAILURE() << "ran";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), querytext::noStatementRole(shop.user, role,
+                                                   querytext::statementRoleHoldsBooksRight(ltrIsolate(QStringLiteral("mes")))));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << exceptionText(e).toStdString();
+  }
+  EXPECT_EQ(notes(), 2);
 }
 
 // A user who may make roles but is no superuser cannot take the server's

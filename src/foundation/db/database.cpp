@@ -978,11 +978,7 @@ bool Database::connectionInTransaction() {
     }
     return true;  // unknown: rolling back an idle connection is harmless
   }
-  const QVariant handle = db_.driver()->handle();
-  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-    sqlite3* conn = *static_cast<sqlite3* const*>(handle.data());
-    return conn && sqlite3_get_autocommit(conn) == 0;
-  }
+  if (sqlite3* conn = sqliteHandle(db_)) return sqlite3_get_autocommit(conn) == 0;
   return true;
 }
 

@@ -196,13 +196,6 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
   }
   if (!gaveUp()) startup::createFirstYear(*connections.adc);
   startWait.reset();
-  if (gaveUp()) {
-    WindowRegistry::clear();
-    setMainDatabase(nullptr);
-    fonts.remove();
-    return 0;
-  }
-  writeSharedAppFolder();
   std::unique_ptr<SharedData> kdm;
   const auto endRun = [&] {
     SharedData::setInstance(nullptr);
@@ -210,6 +203,12 @@ int runProgram(int argc, char** argv, const std::function<void(ActionHost&)>& in
     WindowRegistry::clear();
     setMainDatabase(nullptr);
   };
+  if (gaveUp()) {
+    endRun();
+    fonts.remove();
+    return 0;
+  }
+  writeSharedAppFolder();
 
   // ---- the main window's show
   if (!screenshotDir.isEmpty()) {
