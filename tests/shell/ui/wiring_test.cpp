@@ -51,6 +51,7 @@
 #include "shell/ui/startup_update.h"
 #include "shell/ui/yeh_kaf_window.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
@@ -230,11 +231,8 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
 TEST_P(WiringTest, ClosingThePreferencesLeavesTheWorkingFolderAlone) {
   logInAs(administrator());
   QTemporaryDir elsewhere;
-  struct WorkingFolder {
-    const QString before = QDir::currentPath();
-    ~WorkingFolder() { QDir::setCurrent(before); }
-  } kept;
-  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const TempWorkingFolder movedTo(elsewhere.path());
+  ASSERT_TRUE(movedTo.isSet());
   const QString working = QDir::currentPath();
   ScriptedMessages closing;
   ModalWatcher preferences([](QWidget* w) { EXPECT_TRUE(qobject_cast<PreferencesWindow*>(w)); });
