@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -20,7 +19,7 @@
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
 #include "support/scripted_messages.h"
-#include "support/sqlite_file.h"
+#include "support/server_dump.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -70,13 +69,7 @@ class OwnTablesBackupTest : public EngineTest {
   }
   // The names of what a backup file holds: SQLite's definitions, or the
   // dump's table of contents.
-  QString contents(const QString& path) {
-    if (!pg()) return sqliteFileValues(path, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")).join('\n');
-    QProcess list;
-    list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
-    EXPECT_TRUE(list.waitForFinished(-1));
-    return QString::fromUtf8(list.readAllStandardOutput());
-  }
+  QString contents(const QString& path) { return backupFileContents(path, pg()); }
   TempDataFolder folder_;
 };
 
