@@ -11,6 +11,7 @@
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/schema/schema.h"
+#include "books/two_years_fixture.h"
 #include "foundation/db/database.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -35,32 +36,9 @@ QString writerRefusalOf(const std::function<void()>& work) {
 
 }  // namespace
 
-// The closed year 1402 ends where the active 1403 starts, at 10:00 of its
-// first day. The cash book holds a row of each year.
-class BooksWriterTest : public EngineTest {
+class BooksWriterTest : public TwoYearsTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    FiscalYearGuard::setClock([] { return QStringLiteral("1403/06/01"); }, [] { return QStringLiteral("12:00:00"); });
-    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("0"));
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("1"));
-    closedRow_ = plantCashRow(QStringLiteral("1402/12/20-09:00:00"), 50);
-    openRow_ = plantCashRow(QStringLiteral("1403/02/01-09:00:00"), 70);
-  }
-  void TearDown() override {
-    FiscalYearGuard::resetClock();
-    EngineTest::TearDown();
-  }
-  qint64 plantCashRow(const QString& at, double amount) {
-    return db().insertReturningKey(planted,
-                                   QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,"
-                                                  "karkard,code_karbar,B_darsad_other) VALUES (0,?,'a','row',?,'n','k','u','')"),
-                                   {at, amount}, QStringLiteral("keylid"));
-  }
   QStringList cashRows() { return tableRows(db(), QStringLiteral("sandoogh")); }
-
-  qint64 closedRow_ = 0;
-  qint64 openRow_ = 0;
 };
 
 // Nothing reaches a table of the books but through its door: every way the

@@ -7,38 +7,20 @@
 #include "books/books_writer.h"
 #include "books/fiscal_year.h"
 #include "books/schema/schema.h"
+#include "books/two_years_fixture.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
 
-// The closed year 1402 ends where the active 1403 starts. The cash book holds
-// a row of each year, the messages one row.
-class OneStatementTest : public EngineTest {
+// The books of two years, and one row of the messages.
+class OneStatementTest : public TwoYearsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    FiscalYearGuard::setClock([] { return QStringLiteral("1403/06/01"); }, [] { return QStringLiteral("12:00:00"); });
-    FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"),
-                                QStringLiteral("0"));
-    FiscalYearGuard::createYear(db(), QStringLiteral("1403"), QStringLiteral("1403/01/01-10:00:00"),
-                                QStringLiteral("1"));
-    closedRow_ = plantCashRow(QStringLiteral("1402/12/20-09:00:00"), 50);
-    plantCashRow(QStringLiteral("1403/02/01-09:00:00"), 70);
+    TwoYearsTest::SetUp();
     db().exec(planted,
               QStringLiteral("INSERT INTO mes (tarikh, message, su) VALUES ('1403/02/01-09:00:00', 'm', 'u')"));
-  }
-  void TearDown() override {
-    FiscalYearGuard::resetClock();
-    EngineTest::TearDown();
-  }
-  qint64 plantCashRow(const QString& at, double amount) {
-    return db().insertReturningKey(
-        planted,
-        QStringLiteral("INSERT INTO sandoogh (moojodi,tarikh,amal,sharh,Bestankar_bdehkar,nov,"
-                       "karkard,code_karbar,B_darsad_other) VALUES (0,?,'a','row',?,'n','k','u','')"),
-        {at, amount}, QStringLiteral("keylid"));
   }
   // What the books hold: the cash rows and messages, and whether the
   // messages' table stands.
@@ -59,8 +41,6 @@ class OneStatementTest : public EngineTest {
     }
     return QStringLiteral("ran");
   }
-
-  qint64 closedRow_ = 0;
 };
 
 // A text of two statements runs none of them, on every road of the

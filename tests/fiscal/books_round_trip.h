@@ -19,7 +19,9 @@
 #include "books/session_texts.h"
 #include "fiscal/database_backup.h"
 #include "foundation/db/database.h"
+#include "goods/goods_item.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 
 // Every row of every table, each after its table's name, sorted.
 inline QStringList booksRows(Database& db) {
@@ -87,4 +89,22 @@ class SavedBooksTest : public EngineTest {
   PostingContext ctx() { return PostingContext{db(), QStringLiteral("tester"), QString()}; }
   QStringList rows() { return booksRows(db()); }
   QString backupAndRestore() { return backupAndRestoreBooks(db(), fresh().dir()); }
+
+  // An article through the goods writer, `ratio` first units per second unit.
+  qint64 ratioArticle(const QString& name, const QString& group, double ratio, double stock = 0,
+                      double buyPrice = 0) {
+    GoodsItem g;
+    g.kala = name;
+    g.tedad = stock;
+    g.ghymat = buyPrice;
+    g.vahed1 = QStringLiteral("عدد");
+    g.vahed2 = QStringLiteral("بسته");
+    g.joz = ratio;
+    g.anbarnum = QStringLiteral("1");
+    g.gooroh = group;
+    TestTransaction tx(db());
+    const qint64 code = insertGoodsItem(db(), g).toLongLong();
+    tx.commit();
+    return code;
+  }
 };

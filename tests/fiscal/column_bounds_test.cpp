@@ -181,24 +181,6 @@ class EditionBoundsTest : public ColumnBoundsTest {
                                    {kBoundsDay}, QStringLiteral("ProID"));
   }
 
-  // An article through the goods writer, `ratio` first units per second unit.
-  qint64 ratioArticle(const QString& name, const QString& group, double ratio, double stock = 0,
-                      double buyPrice = 0) {
-    GoodsItem g;
-    g.kala = name;
-    g.tedad = stock;
-    g.ghymat = buyPrice;
-    g.vahed1 = QStringLiteral("عدد");
-    g.vahed2 = QStringLiteral("بسته");
-    g.joz = ratio;
-    g.anbarnum = QStringLiteral("1");
-    g.gooroh = group;
-    TestTransaction tx(db());
-    const qint64 code = insertGoodsItem(db(), g).toLongLong();
-    tx.commit();
-    return code;
-  }
-
   // A service receipt of one line of `count` second units of `code` at
   // `price` each, paid in cash, through the receipt save.
   bool photoReceipt(const QString& kind, qint64 code, const QString& name, double ratio, double count, double price,

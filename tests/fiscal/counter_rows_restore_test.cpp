@@ -29,7 +29,6 @@
 #include "fiscal/container_format.h"
 #include "fiscal/database_backup.h"
 #include "foundation/text/bidi_text.h"
-#include "goods/goods_item.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
@@ -142,30 +141,14 @@ class CounterRowsRestoreTest : public SavedBooksTest {
   void SetUp() override {
     SavedBooksTest::SetUp();
     ensurePhotoStudioDefaults(db());
-    tea_ = article(QStringLiteral("چای"), QStringLiteral("خوراکی"), 1'000'000);
-    print_ = article(QStringLiteral("چاپ عکس"), words::goodsServices(), 0);
+    tea_ = ratioArticle(QStringLiteral("چای"), QStringLiteral("خوراکی"), 1, 1'000'000, 100);
+    print_ = ratioArticle(QStringLiteral("چاپ عکس"), words::goodsServices(), 1, 0, 100);
     project_ = db().insertReturningKey(planted,
                                        QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
                                                       "VALUES ('A1', ?, ?, '', 5)"),
                                        {kProject, kBoundsDay}, QStringLiteral("ProID"));
     // The books' documents, each numbered by its counter.
     EXPECT_EQ(failedSaves(QStringLiteral("آغاز"), 3), QStringList());
-  }
-
-  qint64 article(const QString& name, const QString& group, double stock) {
-    GoodsItem g;
-    g.kala = name;
-    g.tedad = stock;
-    g.ghymat = 100;
-    g.vahed1 = QStringLiteral("عدد");
-    g.vahed2 = QStringLiteral("بسته");
-    g.joz = 1;
-    g.anbarnum = QStringLiteral("1");
-    g.gooroh = group;
-    TestTransaction tx(db());
-    const qint64 code = insertGoodsItem(db(), g).toLongLong();
-    tx.commit();
-    return code;
   }
 
   // A cash sale of tea, numbered by its counter; its number.

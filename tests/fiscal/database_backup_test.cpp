@@ -1239,11 +1239,7 @@ class OwnObjectsBackupTest : public DatabaseBackupTest {
       for (const ContainerTable& t : unpackContainer(readContainerFile(path))) names << t.name;
       return names.join(QLatin1Char('\n'));
     }
-    if (!pg()) return sqliteFileValues(path, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")).join('\n');
-    QProcess list;
-    list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
-    EXPECT_TRUE(list.waitForFinished(-1));
-    return QString::fromUtf8(list.readAllStandardOutput());
+    return backupFileContents(path, pg());
   }
 };
 

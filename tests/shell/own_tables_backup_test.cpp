@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -19,20 +18,20 @@
 #include "foundation/db/database.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
+#include "shell/typed_statement_fixture.h"
 #include "support/scripted_messages.h"
-#include "support/sqlite_file.h"
+#include "support/server_dump.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
 
 namespace {
 
-class OwnTablesBackupTest : public EngineTest {
+class OwnTablesBackupTest : public TypedStatementFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    TypedStatementFixture::SetUp();
     ASSERT_TRUE(upgradeSchema(db()).ok);
-    Session::instance().logIn(sessiontext::administrator(), Rights{});
     TestTransaction tx(db());
     for (int key : {7, 8})
       db().exec(planted,
@@ -42,20 +41,11 @@ class OwnTablesBackupTest : public EngineTest {
     db().exec(planted, QStringLiteral("INSERT INTO mashkhas (code, esm, tarikh) VALUES (1001, 'مریم', '1403/02/01-10:00:00')"));
     tx.commit();
   }
-  void TearDown() override {
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  bool pg() { return GetParam() == Engine::PostgreSQL; }
   // Runs the text through Execute, as the administrator with the access code.
   void execute(const QString& text) {
     ScriptedMessages m;
-    m.expect(querytext::executeQuestion(), MR_YES);
-    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-    EXPECT_TRUE(executeMaintenanceStatement(db(), text, querytext::caption()))
-        << text.toStdString() << ": " << m.last().toStdString();
+    EXPECT_TRUE(TypedStatementFixture::execute(text, m)) << text.toStdString() << ": " << m.last().toStdString();
   }
-  QString own() { return pg() ? statementRoleName(db().info().database) + QLatin1Char('.') : QString(); }
   // Every table of the books, its rows sorted.
   QMap<QString, QStringList> books() {
     QMap<QString, QStringList> s;
@@ -65,19 +55,12 @@ class OwnTablesBackupTest : public EngineTest {
   }
   // The user's own objects: the notes his trigger marked, and what his view reads.
   QStringList usersOwn() {
-    return tableRows(db(), own() + QStringLiteral("own_notes")) + QStringList{QStringLiteral("--")} +
-           tableRows(db(), own() + QStringLiteral("own_view"));
+    return tableRows(db(), ownSchema() + QStringLiteral("own_notes")) + QStringList{QStringLiteral("--")} +
+           tableRows(db(), ownSchema() + QStringLiteral("own_view"));
   }
   // The names of what a backup file holds: SQLite's definitions, or the
   // dump's table of contents.
-  QString contents(const QString& path) {
-    if (!pg()) return sqliteFileValues(path, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")).join('\n');
-    QProcess list;
-    list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
-    EXPECT_TRUE(list.waitForFinished(-1));
-    return QString::fromUtf8(list.readAllStandardOutput());
-  }
-  TempDataFolder folder_;
+  QString contents(const QString& path) { return backupFileContents(path, pg()); }
 };
 
 }  // namespace
@@ -129,7 +112,7 @@ TEST_P(OwnTablesBackupTest, EveryBackupRestoresAndTheUsersOwnTablesStay) {
   EXPECT_EQ(books(), backedUp);
   EXPECT_EQ(usersOwn(), ownBefore);
   execute(QStringLiteral("insert into own_notes (note) values ('after the restore')"));
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT notes FROM ") + own() + QStringLiteral("own_view")).toInt(), 4);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT notes FROM ") + ownSchema() + QStringLiteral("own_view")).toInt(), 4);
 }
 
 INSTANTIATE_ENGINES(OwnTablesBackupTest);

@@ -19,6 +19,7 @@
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
+#include "shell/typed_statement_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -26,27 +27,19 @@
 
 namespace {
 
-class TypedStatementTest : public EngineTest {
+class TypedStatementTest : public TypedStatementFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Session::instance().logIn(sessiontext::administrator(), Rights{});
+    TypedStatementFixture::SetUp();
     db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, esmcode, tarikh, ghymatkolyfkh) "
                                       "VALUES (7, 'x', 1, 'p', '1403/01/01-10:00:00', 100)"));
     tag_ = QUuid::createUuid().toString(QUuid::Id128).left(12);
   }
-  void TearDown() override {
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  bool pg() { return GetParam() == Engine::PostgreSQL; }
   // Runs the text through Execute, as the administrator with the access code;
   // gives whether it ran, and the last message in `shown`.
   bool execute(const QString& text, QString* shown = nullptr) {
     ScriptedMessages m;
-    m.expect(querytext::executeQuestion(), MR_YES);
-    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-    const bool ran = executeMaintenanceStatement(db(), text, querytext::caption());
+    const bool ran = TypedStatementFixture::execute(text, m);
     if (shown) *shown = m.last();
     return ran;
   }
@@ -85,8 +78,7 @@ class TypedStatementTest : public EngineTest {
   }
   // How many rows a table of the user's own holds, by the name Execute gave it.
   int userRows(const QString& table) {
-    const QString schema = pg() ? statementRoleName(db().info().database) + QLatin1Char('.') : QString();
-    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + schema + table).toInt();
+    return db().scalar(QStringLiteral("SELECT count(*) FROM ") + ownSchema() + table).toInt();
   }
   struct Refused {
     QString statement;
@@ -108,7 +100,6 @@ class TypedStatementTest : public EngineTest {
     }
   }
   QString tag_;
-  TempDataFolder folder_;
 };
 
 QString table(const char* name) { return ltrIsolate(QString::fromLatin1(name)); }

@@ -28,6 +28,7 @@
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
 #include "shell/shell_texts.h"
+#include "shell/typed_statement_fixture.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
@@ -607,26 +608,11 @@ INSTANTIATE_ENGINES(QueryRunnerTest);
 
 namespace {
 
-class QueryMaintenanceTest : public EngineTest {
+class QueryMaintenanceTest : public TypedStatementFixture {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Session::instance().logIn(sessiontext::administrator(), Rights{});
-  }
-  void TearDown() override {
-    Session::instance().reset();
-    EngineTest::TearDown();
-  }
-  // Runs the text as the administrator with the access code; gives whether it ran.
-  bool execute(const QString& text, ScriptedMessages& m) {
-    m.expect(querytext::executeQuestion(), MR_YES);
-    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-    return executeMaintenanceStatement(db(), text, querytext::caption());
-  }
   int count(const QString& table) {
     return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
   }
-  TempDataFolder folder_;
 };
 
 }  // namespace

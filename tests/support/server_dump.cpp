@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "books/schema/schema.h"
+#include "support/sqlite_file.h"
 #include "support/temp_data_folder.h"
 
 void craftServerBackup(const ConnectionInfo& info, const QString& path,
@@ -101,4 +102,13 @@ int changeEveryTocText(QByteArray& toc, const QByteArray& start,
   for (qsizetype at = toc.lastIndexOf(start); at >= 0; at = at > 0 ? toc.lastIndexOf(start, at - 1) : -1)
     if (changeTocTextAt(toc, at, change)) ++changed;
   return changed;
+}
+
+QString backupFileContents(const QString& path, bool serverDump) {
+  if (!serverDump)
+    return sqliteFileValues(path, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master")).join('\n');
+  QProcess list;
+  list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
+  EXPECT_TRUE(list.waitForFinished(-1));
+  return QString::fromUtf8(list.readAllStandardOutput());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Server backups crafted by the tests themselves, as one who edits a dump
-// would: the live database's dump, its files changed, packed again.
+// would: the live database's dump, its files changed, packed again. And the
+// names a backup file holds, listed.
 
 #include <QByteArray>
 #include <QMap>
@@ -26,3 +27,8 @@ bool changeTocText(QByteArray& toc, const QByteArray& start, const std::function
 // gives how many.
 int changeEveryTocText(QByteArray& toc, const QByteArray& start,
                        const std::function<QByteArray(const QByteArray&)>& change);
+
+// The names of what a backup file of the whole books holds, a line each: an
+// SQLite file's definitions ("table mashkhas"), or a server dump's table of
+// contents as pg_restore --list gives it.
+QString backupFileContents(const QString& path, bool serverDump);

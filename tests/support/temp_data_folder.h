@@ -1,6 +1,8 @@
 #pragma once
 // A fresh, empty data folder for one test; the previous folder comes back afterwards.
+// Also the process's working folder set for one test.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -34,4 +36,21 @@ class TempDataFolder {
  private:
   QString previous_;
   QTemporaryDir dir_;
+};
+
+// The process's working folder moved to `folder` for one test (as a window
+// that changed it would leave it); the previous one comes back afterwards.
+class TempWorkingFolder {
+ public:
+  explicit TempWorkingFolder(const QString& folder) : set_(QDir::setCurrent(folder)) {}
+  ~TempWorkingFolder() { QDir::setCurrent(previous_); }
+  TempWorkingFolder(const TempWorkingFolder&) = delete;
+  TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
+  // Whether the working folder is `folder` now.
+  bool isSet() const { return set_; }
+
+ private:
+  // Read before the move: the members are made in this order.
+  const QString previous_ = QDir::currentPath();
+  const bool set_;
 };

@@ -26,6 +26,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "support/books_file_locks.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -120,11 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
 // part, wherever it is.
 TEST(ChooseSaveFile, OffersANameInTheDocumentsFolderWhateverTheWorkingFolder) {
   QTemporaryDir elsewhere;
-  struct WorkingFolder {
-    const QString before = QDir::currentPath();
-    ~WorkingFolder() { QDir::setCurrent(before); }
-  } kept;
-  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const TempWorkingFolder movedTo(elsewhere.path());
+  ASSERT_TRUE(movedTo.isSet());
   const struct {
     QString suggested;
     QString offered;

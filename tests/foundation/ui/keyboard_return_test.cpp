@@ -67,8 +67,10 @@ TEST(KeyboardReturn, AWindowTheCommandOpensOnItsWayOutKeepsTheKeys) {
   opened.show();
   opened.activateWindow();
   TRY_ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(openedField));
-  // Nothing the dialog's end queued takes it away afterwards.
-  waitUntil([] { return false; }, 200);
+  // Nothing the dialog's end queued takes it away afterwards: the check fails
+  // as soon as another window becomes the active one within a while.
+  EXPECT_FALSE(waitUntil([&] { return QApplication::activeWindow() != &opened; }, 200))
+      << "the keyboard was taken from the window the command opened";
   EXPECT_EQ(QApplication::activeWindow(), &opened);
 }
 

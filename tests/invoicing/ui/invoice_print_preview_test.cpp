@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +13,7 @@
 #include "invoicing/invoice_print.h"
 #include "printing/pdf_text.h"
 #include "printing/report_render.h"
+#include "printing/ui/preview_document.h"
 #include "support/printing_helper.h"
 #include "support/ui/preview_record.h"
 
@@ -38,20 +37,6 @@ InvoicePrintData screwSale() {
   sub[10] = QStringLiteral("ابزار");
   fillInvoiceRows(data, {sub});
   return data;
-}
-
-// The report laid out for the preview, as the preview asks `printer` for it;
-// the document keeps the printer as its device.
-std::unique_ptr<QTextDocument> previewDocument(const ReportSpec& spec, QPrinter& printer) {
-  QPrintPreviewWidget preview(&printer);
-  std::unique_ptr<QTextDocument> doc;
-  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
-    EXPECT_TRUE(recordsForPreview(p));
-    doc = buildReportDocument(spec, p, p->pageLayout().paintRectPixels(p->resolution()).size());
-    QPainter painter(p);  // the preview wants a page
-  });
-  preview.updatePreview();
-  return doc;
 }
 
 // Each line of the PDF's first page that holds a bracket, top to bottom: its

@@ -24,6 +24,7 @@
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -152,11 +153,8 @@ TEST_F(ExportDialogs, ListExportsSelectedRowsWithoutTheCaptionAndNarrowColumns) 
 // slashes made folders of it) nor in the working folder, which a window may
 // have left in the data folder.
 TEST_F(ExportDialogs, OffersTheListsCaptionInTheDocumentsFolder) {
-  struct WorkingFolder {
-    const QString before = QDir::currentPath();
-    ~WorkingFolder() { QDir::setCurrent(before); }
-  } kept;
-  ASSERT_TRUE(QDir::setCurrent(dataFolder()));
+  const TempWorkingFolder movedTo(dataFolder());
+  ASSERT_TRUE(movedTo.isSet());
   QMainWindow main;
   main.setWindowTitle(QStringLiteral("حسابداری دفتر-1405/09/26 - مدیر سیستم"));
   auto* area = new QMdiArea(&main);

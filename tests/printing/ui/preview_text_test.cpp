@@ -7,9 +7,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -17,6 +15,7 @@
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
 #include "printing/report_render.h"
+#include "printing/ui/preview_document.h"
 #include "support/printing_helper.h"
 #include "support/ui/preview_record.h"
 
@@ -106,14 +105,7 @@ TEST(PreviewText, PunctuationKeepsItsPlaceWhenThePreviewDrawsItAgain) {
 
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  QPrintPreviewWidget preview(&printer);
-  std::unique_ptr<QTextDocument> forPreview;
-  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
-    EXPECT_TRUE(recordsForPreview(p));
-    forPreview = buildReportDocument(spec, p, p->pageLayout().paintRectPixels(p->resolution()).size());
-    QPainter painter(p);  // the preview wants a page
-  });
-  preview.updatePreview();
+  const std::unique_ptr<QTextDocument> forPreview = previewDocument(spec, printer);
   ASSERT_TRUE(forPreview);
   const QString direct = drawnText(*forPreview, dir.filePath(QStringLiteral("direct.pdf")), false);
   ASSERT_FALSE(direct.isEmpty());

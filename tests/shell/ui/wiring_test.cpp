@@ -48,9 +48,11 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/main_window_fixture.h"
 #include "shell/ui/preferences_window.h"
+#include "shell/ui/query_window.h"
 #include "shell/ui/startup_update.h"
 #include "shell/ui/yeh_kaf_window.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/widget_test_helper.h"
@@ -225,22 +227,30 @@ TEST_P(WiringTest, ChangeOfUserAppliesTheNewUsersRights) {
   EXPECT_TRUE(messages.wasShown(mtext::adminOnly()));
 }
 
-// Closing the preferences leaves the working folder where it was: a file
-// dialog that fell back on it would open in the data folder.
-TEST_P(WiringTest, ClosingThePreferencesLeavesTheWorkingFolderAlone) {
+// Closing the preferences, or the query editor, leaves the working folder
+// where it was: a file dialog that fell back on it would open in the data
+// folder.
+TEST_P(WiringTest, ClosingThePreferencesOrTheQueryEditorLeavesTheWorkingFolderAlone) {
   logInAs(administrator());
   QTemporaryDir elsewhere;
-  struct WorkingFolder {
-    const QString before = QDir::currentPath();
-    ~WorkingFolder() { QDir::setCurrent(before); }
-  } kept;
-  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const TempWorkingFolder movedTo(elsewhere.path());
+  ASSERT_TRUE(movedTo.isSet());
   const QString working = QDir::currentPath();
-  ScriptedMessages closing;
-  ModalWatcher preferences([](QWidget* w) { EXPECT_TRUE(qobject_cast<PreferencesWindow*>(w)); });
-  trigger("actpref");
-  EXPECT_EQ(preferences.seen(), 1);
-  EXPECT_EQ(QDir::currentPath().toStdString(), working.toStdString());
+  const struct {
+    const char* action;
+    std::function<bool(QWidget*)> isItsWindow;
+  } commands[] = {
+      {"actpref", [](QWidget* w) { return qobject_cast<PreferencesWindow*>(w) != nullptr; }},
+      {"actquery", [](QWidget* w) { return qobject_cast<QueryWindow*>(w) != nullptr; }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.action);
+    ScriptedMessages closing;
+    ModalWatcher window([&](QWidget* w) { EXPECT_TRUE(c.isItsWindow(w)); });
+    trigger(c.action);
+    EXPECT_EQ(window.seen(), 1);
+    EXPECT_EQ(QDir::currentPath().toStdString(), working.toStdString());
+  }
 }
 
 TEST_P(WiringTest, NewDocumentsFixTheWorkingDateThroughTheMainWindow) {
