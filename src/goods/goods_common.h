@@ -47,4 +47,20 @@ void showSaveError(const std::exception& error, const QString& head);
 // decimal, never an exponent.
 QString numberText(double value);
 
+// A number as the decimal it prints as (numberText): `digits` / 10^`scale`,
+// the scale the fewest places that hold it ("12.5": 125 and 1; "-0.3": -3
+// and 1; "1250": 1250 and 0).
+struct ScaledNumber {
+  qint64 digits = 0;
+  int scale = 0;
+};
+// None when its digits do not fit in 18.
+std::optional<ScaledNumber> scaledNumber(double value);
+
+// Rounded to `decimals` places on the decimal the number prints as, a half
+// away from zero, as the database rounds a decimal column (0.0005 gives
+// 0.001 and -0.0005 gives -0.001 at three places, whatever the binary value
+// beneath). Values of 15 or more integer digits come back unchanged.
+double roundHalfAway(double value, int decimals);
+
 }  // namespace goods

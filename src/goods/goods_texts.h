@@ -171,6 +171,10 @@ inline QString noOtherWarehouse() { return QStringLiteral("این كالا در 
 inline QString transferNonPositive() { return QStringLiteral("تعداد وارد شده كوچكتر یا مساوی با صفر می باشد\rآیا ادامه می دهید؟"); }
 inline QString transferAboveStock() { return QStringLiteral("تعداد وارد شده بیشتر از موجودی انبار انتخاب شده می باشد\rآیا ادامه می دهید؟"); }
 inline QString transferRowChanged() { return QStringLiteral("اطلاعات مورد نظر تغییر کرده اند یا حذف شده اند\rANBAR  TRANS"); }
+// A quantity that rounds to nothing at the places the stock keeps.
+inline QString transferRoundsToNothing(int places) {
+  return QStringLiteral("تعداد وارد شده با گرد شدن به %1 رقم اعشار صفر می شود\rامكان انتقال وجود ندارد").arg(places);
+}
 inline QString transferJournalHead() { return QStringLiteral("انتقال دادن "); }
 inline QString transferJournalUnits() { return QStringLiteral(" عدد(واحد اصلی) كالای "); }
 inline QString fromWarehouse() { return QStringLiteral(" از انبار "); }
@@ -185,6 +189,8 @@ inline QString relativeToBuy() { return QStringLiteral("نسبت به قيمت �
 inline QString priceKindMissing() { return QStringLiteral("نوع قیمت یا نوع مبلغ تعیین نشده"); }
 inline QString amountNonPositive() { return QStringLiteral("مبلغ وارد شده کوچکتر یا مساوی با صفر می باشد\r\nآیا ادامه می دهید؟"); }
 inline QString percentOutOfRange() { return QStringLiteral("درصد وارد شده بین 0 تا 100 نمی باشد\r\nآیا ادامه می دهید؟"); }
+// A percent of more decimal places than the change can work exactly.
+inline QString percentTooPrecise() { return QStringLiteral("درصد وارد شده رقم های اعشار بیش از اندازه دارد و قابل محاسبه نیست"); }
 inline QString pricesHead() { return QStringLiteral("قیمت (های) "); }
 inline QString pricesChanged() { return QStringLiteral(" با موفقیت تغییر پیدا کرد"); }
 inline QString programErrorPlain() { return QStringLiteral("خطایی در روند برنامه پیش آمد"); }

@@ -1,11 +1,14 @@
 #include "goods/goods_transfer.h"
 
 #include <QSqlQuery>
+#include <limits>
+#include <optional>
 
 #include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/postings.h"
+#include "books/schema/schema.h"
 #include "books/stored_words.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
@@ -59,7 +62,16 @@ TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const Trans
   }
   const auto quantity = goods::readNumber(r.quantity, caption);
   if (!quantity) return TransferOutcome::QuantityRefused;
-  const double q = *quantity;
+  // The quantity is rounded once, to the places the stock keeps, and that
+  // same amount leaves one row and reaches the other: each row rounding a
+  // fourth decimal on its own would make stock from nothing (0.0005 taken
+  // from one row and 0.001 added to the other).
+  const int places = columnBounds(QStringLiteral("anbar"), QStringLiteral("tedad"))->scale;
+  const double q = goods::roundHalfAway(*quantity, places);
+  if (q == 0 && *quantity != 0) {
+    warn(caption, gtext::transferRoundsToNothing(places));
+    return TransferOutcome::QuantityRefused;
+  }
   if (q <= 0 && !confirm(caption, gtext::transferNonPositive()))
     return TransferOutcome::QuantityRefused;
   if (q > r.sourceStock && !confirm(caption, gtext::transferAboveStock()))
@@ -126,6 +138,86 @@ QStringList lowerColumns(bool multi) {
 
 constexpr int kCodesPerStatement = 500;
 
+// A price is worked in its thousandths: the places of the decimal price
+// columns, and all a floating price (a sale price 2 to 4) is kept to.
+int pricePlaces() { return columnBounds(QStringLiteral("anbar"), QStringLiteral("ghymat"))->scale; }
+
+qint64 powerOfTen(int n) {
+  qint64 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// 10^places of the price times 100 times 10^scale of the percent: what the
+// price in its smallest places times the percent's digits is divided by.
+std::optional<qint64> percentDivisor(const goods::ScaledNumber& percent) {
+  const int places = pricePlaces() + 2 + percent.scale;
+  if (places > 17) return std::nullopt;
+  const qint64 divisor = powerOfTen(places);
+  // The remainder's part below, 2·r·N ± E with |r| < E, stays within 64 bits.
+  const qint64 most = (std::numeric_limits<qint64>::max() - divisor) / (2 * divisor);
+  if (percent.digits > most || percent.digits < -most) return std::nullopt;
+  return divisor;
+}
+
+// The increase of a price by a percent, as the database computes it in one
+// statement: `base`/100·V rounded once to a whole amount, a half away from
+// zero, and exactly, alike on both engines. SQLite keeps a whole price as an
+// integer and divides integers without their fraction (150 / 100 is 1), and
+// the binary value of a decimal percent (0.3) lies on either side of it, so
+// that a half could round the wrong way. So everything is whole numbers: the
+// price in its thousandths M, the percent as its digits N over 10^k, and the
+// increase M·N / E with E = 10^(3+2+k), split over the quotient q and the
+// remainder r of M by E (both engines divide whole numbers towards zero, the
+// remainder taking the sign of M): q·N is whole, and r·N / E, with
+// |r·N| < E·|N|, is rounded by whole-number division, a half away from zero.
+// The values of its placeholders are appended to `values` in their order.
+QString percentIncreaseSql(const Dialect& d, const QString& base, const goods::ScaledNumber& percent, qint64 divisor,
+                           QVariantList& values) {
+  // Every piece is written in the order of the text, its value appended as
+  // its placeholder is: each use of a value binds it again.
+  QString sql;
+  auto whole = [&](qint64 v) {
+    values << QVariant::fromValue(v);
+    sql += QStringLiteral("CAST(? AS BIGINT)");
+  };
+  auto text = [&](const QString& piece) { sql += piece; };
+  // The price in its thousandths, a whole number.
+  auto thousandths = [&] {
+    // The one placeholder is inside the rounding, which only wraps it.
+    text(QStringLiteral("CAST(") + d.round(base + QStringLiteral(" * CAST(? AS BIGINT)"), 0) +
+         QStringLiteral(" AS BIGINT)"));
+    values << QVariant::fromValue(powerOfTen(pricePlaces()));
+  };
+  auto remainderTimesN = [&] {
+    text(QStringLiteral("(("));
+    thousandths();
+    text(QStringLiteral(" % "));
+    whole(divisor);
+    text(QStringLiteral(") * "));
+    whole(percent.digits);
+    text(QStringLiteral(")"));
+  };
+  text(QStringLiteral("(("));
+  thousandths();
+  text(QStringLiteral(" / "));
+  whole(divisor);
+  text(QStringLiteral(") * "));
+  whole(percent.digits);
+  text(QStringLiteral(" + (2 * "));
+  remainderTimesN();
+  text(QStringLiteral(" + CASE WHEN "));
+  remainderTimesN();
+  text(QStringLiteral(" < 0 THEN "));
+  whole(-divisor);
+  text(QStringLiteral(" ELSE "));
+  whole(divisor);
+  text(QStringLiteral(" END) / "));
+  whole(2 * divisor);
+  text(QStringLiteral(")"));
+  return sql;
+}
+
 }  // namespace
 
 QStringList bulkPriceUpperCaptions(bool multi) {
@@ -155,6 +247,18 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
   const auto amount = goods::readNumber(r.amount, caption);
   if (!amount) return -1;
   const bool percent = r.kindIndex == 0;
+  // A percent is worked as its decimal digits; one of more places than a
+  // whole-number computation can hold is refused, not rounded silently.
+  std::optional<goods::ScaledNumber> scaledPercent;
+  std::optional<qint64> divisor;
+  if (percent) {
+    scaledPercent = goods::scaledNumber(*amount);
+    if (scaledPercent) divisor = percentDivisor(*scaledPercent);
+    if (!divisor) {
+      warn(caption, gtext::percentTooPrecise());
+      return -1;
+    }
+  }
   if (!percent && *amount <= 0 &&
       !confirm(caption, gtext::amountNonPositive()))
     return -1;
@@ -165,25 +269,31 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
   const QString target = columns[r.priceIndex];
   const QString base = QStringLiteral("COALESCE(%1, 0)").arg(r.lowerRow ? QStringLiteral("ghymat") : target);
   // The increase of a percent is rounded to a whole amount by the database.
-  const QString value = percent ? base + QStringLiteral(" + ") +
-                                      db.dialect().round(base + QStringLiteral(" / 100 * ?"), 0)
-                                : base + QStringLiteral(" + ?");
+  QVariantList valueValues;
+  QString value;
+  if (percent) {
+    value = base + QStringLiteral(" + ") +
+            percentIncreaseSql(db.dialect(), base, *scaledPercent, *divisor, valueValues);
+  } else {
+    value = base + QStringLiteral(" + ?");
+    valueValues << *amount;
+  }
   int changed = 0;
   try {
     BooksTransaction t(db);
     for (int from = 0; from < r.codes.size(); from += kCodesPerStatement) {
       const QList<qint64> part = r.codes.mid(from, kCodesPerStatement);
-      QVariantList values{*amount};
+      QVariantList codeValues;
       QStringList marks;
       for (qint64 code : part) {
         marks << QStringLiteral("?");
-        values << code;
+        codeValues << code;
       }
       const QString codes = QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
       // A price its column cannot hold refuses the whole change, named by
       // its article: the writer judges every new price before it writes.
-      changed += t.writer().updateComputed(QStringLiteral("anbar"), {{target, value, {*amount}}},
-                                           {codes, values.mid(1)}, QString(), QStringLiteral("kala"));
+      changed += t.writer().updateComputed(QStringLiteral("anbar"), {{target, value, valueValues}},
+                                           {codes, codeValues}, QString(), QStringLiteral("kala"));
     }
     t.commit();
   } catch (const DataRuleRefusal& e) {

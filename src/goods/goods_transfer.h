@@ -36,10 +36,12 @@ enum class TransferOutcome {
   Failed,  // rolled back; the error was shown
 };
 
-// Asks about a quantity of 0 or less and about one above the source's stock,
-// then in one transaction takes the quantity (a negative one moves stock
-// back) from the source row and adds it to the destination row, sets the
-// destination's buy price by the rule and writes the journal row. Each row
+// Rounds the quantity once to the places the stock keeps (refusing one that
+// rounds to nothing), asks about a quantity of 0 or less and about one above
+// the source's stock, then in one transaction takes that quantity (a
+// negative one moves stock back) from the source row and adds it to the
+// destination row, sets the destination's buy price by the rule and writes
+// the journal row. Each row
 // must change exactly once, or nothing is moved. After the commit it
 // announces the change of the goods rows and the day book.
 TransferOutcome transferBetweenWarehouses(const PostingContext& ctx, const TransferRequest& request);
@@ -59,7 +61,9 @@ struct BulkPriceRequest {
   QList<qint64> codes;  // the rows chosen in the goods list
 };
 
-// Asks about an amount of 0 or less, or a percent outside 0-100, then
-// changes the chosen column of exactly the chosen rows in one transaction
+// Refuses a percent of more decimal places than it can work exactly, asks
+// about an amount of 0 or less, or a percent outside 0-100, then changes the
+// chosen column (a percent's increase of the price rounded once to a whole
+// amount, a half away from zero) of exactly the chosen rows in one transaction
 // and tells the user. Gives the number of rows changed, -1 when nothing ran.
 int changePricesInBulk(Database& db, const BulkPriceRequest& request, bool multiPrice);

@@ -9,6 +9,7 @@
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/input_clean.h"
 #include "persons/person_texts.h"
@@ -82,7 +83,7 @@ TaxLocationFile readTaxLocationFile(const QString& path) {
         file.offices.append({line, cell(row, offices[0]), cell(row, offices[1]), cell(row, offices[2])});
     }
   }
-  if (file.cities.isEmpty() && file.offices.isEmpty()) throw AppError(persontext::taxFileHoldsNoTable() + path);
+  if (file.cities.isEmpty() && file.offices.isEmpty()) throw AppError(persontext::taxFileHoldsNoTable() + ltrIsolate(path));
   return file;
 }
 

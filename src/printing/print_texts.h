@@ -98,4 +98,23 @@ inline QStringList kInvoiceColumnCaptions() {
   return {QStringLiteral("a"), QStringLiteral("قيمت كل"), QStringLiteral("مالیات"), QStringLiteral("تخفيف"), QStringLiteral("قيمت"), QStringLiteral("انبار"), QStringLiteral("جز"), QStringLiteral("واحد"), QStringLiteral("تعداد"), QStringLiteral("توضيحات"), QStringLiteral("درصد پورسانت"), QStringLiteral("مبلغ پورسانت"), QStringLiteral("اسم كالا"), QStringLiteral("كد"), QStringLiteral("رديف"), QStringLiteral("ghymat2"), QStringLiteral("gooroh"), QStringLiteral("شامل مالیات"), QStringLiteral("درصد مالیات")};
 }
 
+// Refusals of a file an import cannot read (printing/table_import.h): the
+// first line names the file, the next tells why in Persian; a library's or
+// the system's own words follow such a line at most, set apart.
+inline QString kImportUnreadable() { return QStringLiteral("فایل خوانده نشد: "); }
+inline QString kImportNoSuchFile() { return QStringLiteral("چنین فایلی وجود ندارد"); }
+inline QString kImportNotOpened() { return QStringLiteral("فایل باز نشد"); }
+inline QString kImportReadBroken() { return QStringLiteral("خواندن فایل به پایان نرسید"); }
+inline QString kImportKindUnsupported() { return QStringLiteral("نوع فایل پشتیبانی نمی شود (فقط xlsx، xls و csv): "); }
+inline QString kImportNotWorkbook() { return QStringLiteral("این فایل، فایل اکسل نیست"); }
+inline QString kImportWorkbookNotOpened() { return QStringLiteral("فایل اکسل باز نشد"); }
+inline QString kImportWorkbookDamaged() { return QStringLiteral("فایل اکسل آسیب دیده است"); }
+inline QString kImportPartUnreadable() { return QStringLiteral("بخشی از فایل اکسل خوانده نشد"); }
+inline QString kImportNoSheet() { return QStringLiteral("فایل اکسل هیچ برگه ای ندارد"); }
+inline QString kImportSheetUnreadable(unsigned int sheet) {
+  return QStringLiteral("برگه %1 فایل اکسل خوانده نشد").arg(sheet);
+}
+inline QString kImportOutOfMemory() { return QStringLiteral("حافظه برای خواندن این فایل کافی نیست"); }
+inline QString kImportUnexpected() { return QStringLiteral("خطای پیش بینی نشده در خواندن فایل"); }
+
 }  // namespace ptext

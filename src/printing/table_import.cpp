@@ -15,12 +15,25 @@
 #include <optional>
 
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
+#include "printing/print_texts.h"
 
 namespace {
 
+// The refusal of a file: its first line names the file, the next tells why.
 QString unreadable(const QString& path, const QString& why) {
-  return QStringLiteral("فایل خوانده نشد: %1\r\n%2").arg(path, why);
+  return ptext::kImportUnreadable() + ltrIsolate(path) + QStringLiteral("\r\n") + why;
+}
+
+// Whether a refusal already names its file (an inner reading's, passed on).
+bool namesItsFile(const AppError& e) { return e.text().startsWith(ptext::kImportUnreadable()); }
+
+// A Persian reason with the library's or the system's own words after it, in
+// brackets, set apart left to right (a reason in Persian stands as it is).
+QString withDetail(const QString& reason, const QString& detail) {
+  if (detail.trimmed().isEmpty()) return reason;
+  return reason + QStringLiteral(" (") + (detail.isRightToLeft() ? detail : ltrIsolate(detail)) + QLatin1Char(')');
 }
 
 // What one reading of a file keeps, its tables together: the cells (the
@@ -134,8 +147,8 @@ class XmlMember {
     x.readNext();
     if (x.hasError()) {
       if (device_->refused()) throw AppError(sheetTooLarge());
-      if (device_->failed()) throw AppError(unreadable(path_, name_));
-      throw AppError(QStringLiteral("xml: ") + x.errorString());
+      if (device_->failed()) throw AppError(unreadable(path_, withDetail(ptext::kImportPartUnreadable(), name_)));
+      throw AppError(withDetail(ptext::kImportWorkbookDamaged(), x.errorString()));
     }
     device_->tokenRead();
     if (++budget_.tokens > kWorkbookTokenBudget) throw AppError(sheetTooLarge());
@@ -153,10 +166,10 @@ class XmlMember {
       } else if (x.isEndElement()) {
         return text;
       } else if (x.isStartElement()) {
-        throw AppError(QStringLiteral("xml: Expected character data."));
+        throw AppError(ptext::kImportWorkbookDamaged());
       }
     }
-    throw AppError(QStringLiteral("xml: ") + x.errorString());
+    throw AppError(withDetail(ptext::kImportWorkbookDamaged(), x.errorString()));
   }
 
   // Passes over the element just begun, to its end.
@@ -188,7 +201,7 @@ class Workbook {
       zip_error_init_with_code(&e, error);
       const QString why = QString::fromUtf8(zip_error_strerror(&e));
       zip_error_fini(&e);
-      throw AppError(unreadable(path, why));
+      throw AppError(unreadable(path, withDetail(ptext::kImportWorkbookNotOpened(), why)));
     }
   }
   ~Workbook() {
@@ -203,10 +216,10 @@ class Workbook {
     const QByteArray n = name.toUtf8();
     const zip_int64_t index = zip_name_locate(zip_, n.constData(), 0);
     zip_file_t* file = nullptr;
-    if (index < 0 && required) throw AppError(unreadable(path_, name));
+    if (index < 0 && required) throw AppError(unreadable(path_, withDetail(ptext::kImportPartUnreadable(), name)));
     if (index >= 0) {
       file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-      if (!file) throw AppError(unreadable(path_, name));
+      if (!file) throw AppError(unreadable(path_, withDetail(ptext::kImportPartUnreadable(), name)));
     }
     return std::make_unique<XmlMember>(path_, name, file, budget_);
   }
@@ -434,7 +447,7 @@ QList<ImportedTable> readXlsx(const QString& path, bool activeOnly) {
       tables << t;
     }
   } catch (const AppError& e) {
-    if (e.text().startsWith(QStringLiteral("فایل خوانده نشد"))) throw;
+    if (namesItsFile(e)) throw;
     throw AppError(unreadable(path, e.text()));
   }
   return tables;
@@ -454,8 +467,10 @@ QString importedCellHead(const QString& cell, int length) {
 }
 
 QString importErrorText(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("حافظه برای خواندن این فایل کافی نیست");
-  return userErrorText(error);
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return ptext::kImportOutOfMemory();
+  if (dynamic_cast<const AppError*>(&error) || dynamic_cast<const DbError*>(&error)) return userErrorText(error);
+  // Another library's error carries its own words: a Persian line leads them.
+  return withDetail(ptext::kImportUnexpected(), exceptionText(error));
 }
 
 namespace {
@@ -566,7 +581,7 @@ class CompoundFile {
   static constexpr quint32 kLastRegular = 0xFFFFFFFA;
   static constexpr qint64 kMiniSector = 64;
 
-  [[noreturn]] static void broken() { throw AppError(QStringLiteral("compound file")); }
+  [[noreturn]] static void broken() { throw AppError(ptext::kImportWorkbookDamaged()); }
   qint64 sectors() const { return size_ / sector_; }
   const uchar* sector(quint32 n) const {
     const qint64 at = (qint64(n) + 1) * sector_;
@@ -680,10 +695,10 @@ struct XlsCloser {
 QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
   {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
     if (f.size() > kWholeFileBytes) throw AppError(unreadable(path, sheetTooLarge()));
     const uchar* file = f.map(0, f.size());
-    if (!file) throw AppError(unreadable(path, f.errorString()));
+    if (!file) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
     qint64 declared = 0;
     try {
       declared = declaredXlsCells(file, f.size());
@@ -695,17 +710,17 @@ QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
   std::unique_ptr<const void, XlsCloser> handle(raw);
-  if (opened != FREEXL_OK) throw AppError(unreadable(path, QStringLiteral("freexl %1").arg(opened)));
+  if (opened != FREEXL_OK) throw AppError(unreadable(path, ptext::kImportWorkbookDamaged()));
   unsigned int count = 0;
   if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-    throw AppError(unreadable(path, QStringLiteral("no sheet")));
+    throw AppError(unreadable(path, ptext::kImportNoSheet()));
   if (activeOnly) count = qMin(count, 1u);
   QList<ImportedTable> tables;
   ReadBudget budget;
   try {
     for (unsigned int i = 0; i < count; ++i) {
       if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(i)) != FREEXL_OK)
-        throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+        throw AppError(unreadable(path, ptext::kImportSheetUnreadable(i + 1)));
       ImportedTable t;
       t.active = i == 0;
       const char* name = nullptr;
@@ -714,7 +729,7 @@ QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
       unsigned int rows = 0;
       unsigned short columns = 0;
       if (freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-        throw AppError(unreadable(path, QStringLiteral("sheet %1").arg(i + 1)));
+        throw AppError(unreadable(path, ptext::kImportSheetUnreadable(i + 1)));
       for (unsigned int r = 0; r < rows; ++r) {
         QStringList cells;
         for (unsigned short c = 0; c < columns; ++c) {
@@ -747,7 +762,7 @@ QList<ImportedTable> readXls(const QString& path, bool activeOnly) {
       tables << t;
     }
   } catch (const AppError& e) {
-    if (e.text().startsWith(QStringLiteral("فایل خوانده نشد"))) throw;
+    if (namesItsFile(e)) throw;
     throw AppError(unreadable(path, e.text()));
   }
   return tables;
@@ -867,12 +882,12 @@ constexpr qint64 kCsvPieceBytes = 1024 * 1024;
 // `stopAtError` is set.
 std::optional<QList<QStringList>> csvFileRows(QFile& f, qint64 from, QChar separator, QStringDecoder decoder,
                                               bool stopAtError) {
-  if (!f.seek(from)) throw AppError(f.errorString());
+  if (!f.seek(from)) throw AppError(withDetail(ptext::kImportReadBroken(), f.errorString()));
   CsvRows rows(separator);
   for (;;) {
     const QByteArray piece = f.read(kCsvPieceBytes);
     if (piece.isEmpty()) {
-      if (f.error() != QFileDevice::NoError) throw AppError(f.errorString());
+      if (f.error() != QFileDevice::NoError) throw AppError(withDetail(ptext::kImportReadBroken(), f.errorString()));
       return rows.finish();
     }
     const QString text = decoder.decode(piece);
@@ -886,7 +901,7 @@ std::optional<QList<QStringList>> csvFileRows(QFile& f, qint64 from, QChar separ
 QList<QStringList> readCsvRows(QFile& f) {
   const qint64 from = f.peek(3) == "\xEF\xBB\xBF" ? 3 : 0;
   CsvSeparatorCount count;
-  if (!f.seek(from)) throw AppError(f.errorString());
+  if (!f.seek(from)) throw AppError(withDetail(ptext::kImportReadBroken(), f.errorString()));
   for (bool more = true; more;) {
     const QByteArray piece = f.read(kCsvPieceBytes);
     if (piece.isEmpty()) break;
@@ -916,7 +931,7 @@ QList<QStringList> parseCsv(const QString& text) {
 
 ImportedTable readCsvFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   // Three bytes for each character of the budget's text at most (a Persian
   // letter takes two in UTF-8).
   if (f.size() > 3 * qint64(kSheetTextBudget)) throw AppError(unreadable(path, sheetTooLarge()));
@@ -935,7 +950,7 @@ namespace {
 
 QList<ImportedTable> readWorkbookSheets(const QString& path, bool activeOnly) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   const QByteArray head = f.read(8);
   f.close();
   QList<ImportedTable> tables;
@@ -944,8 +959,8 @@ QList<ImportedTable> readWorkbookSheets(const QString& path, bool activeOnly) {
   else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
     tables = readXls(path, activeOnly);
   else
-    throw AppError(unreadable(path, QStringLiteral("not an Excel workbook")));
-  if (tables.isEmpty()) throw AppError(unreadable(path, QStringLiteral("no sheet")));
+    throw AppError(unreadable(path, ptext::kImportNotWorkbook()));
+  if (tables.isEmpty()) throw AppError(unreadable(path, ptext::kImportNoSheet()));
   return tables;
 }
 
@@ -961,11 +976,11 @@ ImportedTable readActiveSheet(const QString& path) {
 }
 
 QList<ImportedTable> readImportFile(const QString& path) {
-  if (!QFileInfo::exists(path)) throw AppError(unreadable(path, QStringLiteral("no such file")));
+  if (!QFileInfo::exists(path)) throw AppError(unreadable(path, ptext::kImportNoSuchFile()));
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls")) return readWorkbook(path);
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return {readCsvFile(path)};
-  throw AppError(QStringLiteral("نوع فایل پشتیبانی نمی شود (فقط xlsx، xls و csv): ") + path);
+  throw AppError(ptext::kImportKindUnsupported() + ltrIsolate(path));
 }
 
 QList<int> headerColumns(const QStringList& header, const QStringList& wanted) {

@@ -112,7 +112,129 @@ TEST_P(TransferTest, AMissingRowOnEitherSideMovesNothing) {
   EXPECT_EQ(count("SELECT count(*) FROM sandoogh WHERE nov = ?", {words::bookGoods()}), 0);
 }
 
+// A quantity typed with a fourth decimal is rounded once, to the three
+// places the stock keeps, and that same amount leaves one row and reaches the
+// other: the article's stock over both warehouses stays what it was.
+struct RoundedQuantityCase {
+  const char* name;
+  QString quantity;
+  double moved;  // 0: refused
+};
+
+TEST_P(TransferTest, AQuantityIsRoundedOnceAndTheSameOnBothSides) {
+  const std::vector<RoundedQuantityCase> cases = {
+      {"a half of the last place", "0.0005", 0.001},
+      {"a half of the last place taken back", "-0.0005", -0.001},
+      {"a half above a whole", "2.0015", 2.002},
+      {"below a half", "1.0004", 1},
+      {"rounding to nothing", "0.0004", 0},
+  };
+  for (const RoundedQuantityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec(planted, "DELETE FROM anbar");
+    const qint64 src = addGoods("tv", "a", 10, 130);
+    const qint64 dst = addGoods("tv", "b", 4, 100);
+    ScriptedMessages m;
+    if (c.moved < 0) m.expect(gtext::transferNonPositive(), MR_YES);
+    const TransferOutcome outcome = transferBetweenWarehouses(ctx(), request(src, "tv", "a", "b", c.quantity, "rooz"));
+    EXPECT_DOUBLE_EQ(value("tedad", src) + value("tedad", dst), 14);
+    if (c.moved == 0) {
+      EXPECT_EQ(outcome, TransferOutcome::QuantityRefused);
+      EXPECT_EQ(m.last(), gtext::transferRoundsToNothing(3));
+      EXPECT_DOUBLE_EQ(value("tedad", src), 10);
+      continue;
+    }
+    EXPECT_EQ(outcome, TransferOutcome::Done);
+    EXPECT_DOUBLE_EQ(value("tedad", src), roundTo(10 - c.moved, 3));
+    EXPECT_DOUBLE_EQ(value("tedad", dst), roundTo(4 + c.moved, 3));
+    // The day book tells the amount moved.
+    EXPECT_EQ(goodsJournalRows(gtext::transferJournalHead() + shortestDecimal(c.moved) + gtext::transferJournalUnits() +
+                               "tv" + gtext::fromWarehouse() + "a" + gtext::toWord() + "b"),
+              1);
+  }
+}
+
 // ---- bulk price change
+
+// A percent raises a price by B/100·V rounded once to a whole amount, a half
+// away from zero, the same on both engines: SQLite keeps a whole price as an
+// integer (150 / 100 is 1 there), and the binary value of a decimal percent
+// falls on either side of a half (1.16 × 12.5 and 5500 × 0.7 / 100 come out
+// below it).
+struct PercentCase {
+  const char* name;
+  bool lowerRow;
+  int priceIndex;  // multiPrice lists
+  const char* column;  // the column changed
+  const char* baseColumn;  // the column the percent is of
+  double price;
+  QString percent;
+  double expected;
+};
+
+TEST_P(TransferTest, APercentIsOfTheExactPriceRoundedOnceAHalfAwayFromZero) {
+  const std::vector<PercentCase> cases = {
+      {"sale 150 +10%", false, 1, "ghymatf", "ghymatf", 150, "10", 165},
+      {"sale 155 +10%", false, 1, "ghymatf", "ghymatf", 155, "10", 171},
+      {"sale 99 +50%", false, 1, "ghymatf", "ghymatf", 99, "50", 149},
+      {"sale 1,250 +10%", false, 1, "ghymatf", "ghymatf", 1250, "10", 1375},
+      {"buy 150 +10%", false, 0, "ghymat", "ghymat", 150, "10", 165},
+      {"buy 155 +10%", false, 0, "ghymat", "ghymat", 155, "10", 171},
+      {"buy 99 +50%", false, 0, "ghymat", "ghymat", 99, "50", 149},
+      {"buy 1,250 +10%", false, 0, "ghymat", "ghymat", 1250, "10", 1375},
+      {"sale from buy 150 +10%", true, 0, "ghymatf", "ghymat", 150, "10", 165},
+      {"sale from buy 155 +10%", true, 0, "ghymatf", "ghymat", 155, "10", 171},
+      {"sale from buy 99 +50%", true, 0, "ghymatf", "ghymat", 99, "50", 149},
+      {"sale from buy 1,250 +10%", true, 0, "ghymatf", "ghymat", 1250, "10", 1375},
+      {"sale 116 +12.5%, a half", false, 1, "ghymatf", "ghymatf", 116, "12.5", 131},
+      {"sale 5,500 +0.7%, a half", false, 1, "ghymatf", "ghymatf", 5500, "0.7", 5539},
+      {"sale 2 from buy 116 +12.5%", true, 1, "p2", "ghymat", 116, "12.5", 131},
+      {"sale 2 of 5,500 +0.7%", false, 2, "p2", "p2", 5500, "0.7", 5539},
+      {"sale 116 -12.5%, a half away from zero", false, 1, "ghymatf", "ghymatf", 116, "-12.5", 101},
+      {"a price with decimals", false, 1, "ghymatf", "ghymatf", 150.5, "10", 165.5},
+      {"sale 1,004 +10%, below a half", false, 1, "ghymatf", "ghymatf", 1004, "10", 1104},
+  };
+  for (const PercentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().exec(planted, "DELETE FROM anbar");
+    const qint64 row = addGoods("a", "0", 1, 7, 7);
+    const qint64 other = addGoods("b", "0", 1, 7, 7);
+    for (const qint64 cod : {row, other})
+      db().exec(planted, QStringLiteral("UPDATE anbar SET %1 = ? WHERE cod = ?").arg(QLatin1String(c.baseColumn)),
+                {c.price, cod});
+    ScriptedMessages m;
+    if (c.percent.startsWith(QLatin1Char('-'))) m.expect(gtext::percentOutOfRange(), MR_YES);
+    BulkPriceRequest r;
+    r.lowerRow = c.lowerRow;
+    r.priceIndex = c.priceIndex;
+    r.kindIndex = 0;  // درصد
+    r.amount = c.percent;
+    r.codes = {row};
+    EXPECT_EQ(changePricesInBulk(db(), r, true), 1);
+    EXPECT_DOUBLE_EQ(value(QLatin1String(c.column), row), c.expected);
+    EXPECT_DOUBLE_EQ(value(QLatin1String(c.baseColumn), other), c.price);
+    const QStringList captions = c.lowerRow ? bulkPriceLowerCaptions(true) : bulkPriceUpperCaptions(true);
+    EXPECT_EQ(m.last(), gtext::pricesHead() + captions.at(c.priceIndex) + gtext::pricesChanged());
+  }
+}
+
+// A percent of more places than the whole-number computation holds is
+// refused, not rounded, and changes nothing.
+TEST_P(TransferTest, APercentOfTooManyPlacesIsRefused) {
+  const qint64 row = addGoods("a", "0", 1, 7, 116);
+  ScriptedMessages m;
+  BulkPriceRequest r;
+  r.priceIndex = 1;
+  r.kindIndex = 0;
+  r.amount = "12.5000000001";
+  r.codes = {row};
+  EXPECT_EQ(changePricesInBulk(db(), r, false), -1);
+  EXPECT_EQ(m.shown(), QStringList{gtext::percentTooPrecise()});
+  EXPECT_DOUBLE_EQ(value("ghymatf", row), 116);
+  r.amount = "12.000001";  // six places are still worked exactly
+  EXPECT_EQ(changePricesInBulk(db(), r, false), 1);
+  EXPECT_DOUBLE_EQ(value("ghymatf", row), 130);
+}
 
 TEST_P(TransferTest, BulkPriceChangesExactlyTheChosenRows) {
   const qint64 a = addGoods("a", "0", 1, 200, 1004);

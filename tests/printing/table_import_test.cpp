@@ -16,8 +16,10 @@
 
 #include "foundation/address_space.h"
 #include "foundation/db/database.h"
+#include "foundation/text/bidi_text.h"
 #include "printing/table_import.h"
 #include "support/child_test.h"
+#include "support/persian_lines.h"
 #include "support/temp_data_folder.h"
 #include "support/workbook_files.h"
 
@@ -92,6 +94,66 @@ TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
   ASSERT_TRUE(writeTestXlsx(empty, {{"s", {}}}));
   EXPECT_TRUE(readActiveSheet(empty).rows.isEmpty());
   EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));
+}
+
+// Every line of a refusal is Persian: the file it names, set apart left to
+// right, and why, with a library's own words at most set apart after it.
+struct RefusedFileCase {
+  const char* name;
+  QString file;
+  std::function<bool(const QString&)> write;  // nothing written: no such file
+};
+
+TEST(TableImport, EveryLineOfARefusalIsPersian) {
+  QTemporaryDir dir;
+  auto bytes = [](const QByteArray& b) { return [b](const QString& path) { return writeTestFile(path, b); }; };
+  const QByteArray compound = QByteArray::fromHex("d0cf11e0a1b11ae1");
+  const std::vector<RefusedFileCase> cases = {
+      {"no workbook", "text.xlsx", bytes("name,balance\n")},
+      {"no workbook under an .xls name", "text.xls", bytes("name,balance\n")},
+      {"no such file", "missing.xlsx", nullptr},
+      {"a broken zip", "broken.xlsx", bytes("PK\x03\x04 and no more")},
+      {"a broken compound file", "broken.xls", bytes(compound + QByteArray(600, 'x'))},
+      {"a short compound file", "short.xls", bytes(compound + "x")},
+      {"a sheet of broken XML", "xml.xlsx", [](const QString& path) { return writeRawXlsx(path, "<worksheet><sheetData><row>"); }},
+      {"a sheet the workbook names but lacks", "lacking.xlsx",
+       [](const QString& path) {
+         return writeRepeatedXlsx(path, {{"xl/_rels/workbook.xml.rels",
+                                          {{"<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/gone.xml\"/>"
+                                            "</Relationships>"}}}});
+       }},
+      {"a workbook of no sheet", "none.xlsx",
+       [](const QString& path) { return writeRepeatedXlsx(path, {{"xl/workbook.xml", {{"<workbook/>"}}}}); }},
+      {"a kind no import reads", "list.ods", bytes("x")},
+  };
+  for (const RefusedFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.file);
+    if (c.write) {
+      ASSERT_TRUE(c.write(path));
+    }
+    QString text;
+    try {
+      readImportFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const AppError& e) {
+      text = e.text();
+    }
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(nonPersianLines(text), QStringList()) << text.toStdString();
+    EXPECT_TRUE(text.contains(ltrIsolate(path))) << text.toStdString();
+  }
+  // The refusal of a file that is no workbook, whole.
+  const QString text = dir.filePath(QStringLiteral("text.xlsx"));
+  try {
+    readActiveSheet(text);
+    ADD_FAILURE() << "read";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), QStringLiteral("فایل خوانده نشد: ") + ltrIsolate(text) + QStringLiteral("\r\n") +
+                            QStringLiteral("این فایل، فایل اکسل نیست"));
+  }
+  // An error of another kind than the reader's own is led by a Persian line.
+  EXPECT_EQ(nonPersianLines(importErrorText(std::runtime_error("basic_string::_M_create"))), QStringList());
 }
 
 // A sheet of rows that each hold one empty cell in the last column (XFD)

@@ -43,7 +43,9 @@
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
+#include "support/persian_lines.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/real_dialogs.h"
 #include "support/ui/test_host.h"
@@ -530,6 +532,25 @@ TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
     EXPECT_TRUE(dialog.btnOK->isEnabled());
     EXPECT_FALSE(dialog.imported());
   }
+}
+
+// A file that is no workbook is refused in Persian, every line of the
+// message, and nothing is written.
+TEST_P(GoodsWindowsTest, AFileThatIsNoWorkbookIsRefusedInPersian) {
+  const QString path = dir.filePath("goods.xlsx");
+  ASSERT_TRUE(writeTestFile(path, "name,price\nrice,5\n"));
+  GoodsImportDialog dialog(ctx());
+  dialog.setFileChooser([&] { return path; });
+  dialog.show();
+  dialog.cmbArticleName->setCurrentIndex(1);
+  ScriptedMessages m;
+  pressButton(dialog.btnOK);
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().startsWith(importtext::importWorkbookUnreadable())) << m.last().toStdString();
+  EXPECT_EQ(nonPersianLines(m.last()), QStringList()) << m.last().toStdString();
+  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
+  EXPECT_TRUE(dialog.btnOK->isEnabled());
+  EXPECT_FALSE(dialog.imported());
 }
 
 // The list's Excel menu opens the import; without a name column no file is

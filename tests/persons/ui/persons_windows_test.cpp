@@ -45,7 +45,9 @@
 #include "persons/ui/tax_identity_dialog.h"
 #include "printing/table_import.h"
 #include "support/printing_helper.h"
+#include "support/persian_lines.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/real_dialogs.h"
@@ -697,6 +699,24 @@ TEST_P(PersonsWindowsTest, ImportDialogRefusesAWorkbookTooLarge) {
   EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
   EXPECT_FALSE(dialog.imported());
   EXPECT_TRUE(dialog.btnOK->isEnabled());
+  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
+}
+
+// A file that is no workbook is refused in Persian, every line of the
+// message, and nobody is written.
+TEST_P(PersonsWindowsTest, ImportDialogRefusesAFileThatIsNoWorkbookInPersian) {
+  const QString path = dir.filePath("persons.xlsx");
+  ASSERT_TRUE(writeTestFile(path, "name,balance\nhamid,5\n"));
+  const int before = db().scalar("SELECT count(*) FROM mashkhas").toInt();
+  ScriptedMessages m;
+  PersonImportDialog dialog(ctx());
+  dialog.setFileChooser([path] { return path; });
+  dialog.cmbPersonName->setCurrentIndex(1);
+  dialog.btnOKClick();
+  ASSERT_EQ(m.shown().size(), 1);
+  EXPECT_TRUE(m.last().startsWith(persontext::workbookUnreadable())) << m.last().toStdString();
+  EXPECT_EQ(nonPersianLines(m.last()), QStringList()) << m.last().toStdString();
+  EXPECT_FALSE(dialog.imported());
   EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
 }
 
