@@ -353,7 +353,14 @@ void QueryWindow::exportResult() { ExcelExportDialog::createForm(grid); }
 
 void QueryWindow::showMaintenanceMenu(const QPoint& at) {
   QMenu menu(this);
-  captioned(menu.addAction(QString(), this, [this] { executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle()); }), querytext::executeItem());
+  // While the statement runs the windows paint, as while a query runs.
+  captioned(menu.addAction(QString(), this,
+                           [this] {
+                             executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle(), [] {
+                               QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                             });
+                           }),
+            querytext::executeItem());
   captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(deletedRecordsStatement()); }), querytext::deletedRecordsItem());
   captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(personDatesStatement()); }), querytext::personDatesItem());
   captioned(menu.addAction(QString(), this, [this] { dropVatColumns(db_, windowTitle()); }), querytext::dropVatItem());
