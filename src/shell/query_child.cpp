@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "foundation/address_space.h"
+#include "shell/query_execute_child.h"
+#include "shell/query_frames.h"
 
 namespace {
 
@@ -27,73 +29,6 @@ int queryReaderAuthorizer(void*, int action, const char*, const char*, const cha
       return SQLITE_DENY;
   }
 }
-
-// Writes frames to a file descriptor: the small fields gathered through a
-// QDataStream, the bytes of a large value written from where SQLite holds
-// them. A reader whose program stopped reading ends.
-class QueryFrameWriter {
- public:
-  explicit QueryFrameWriter(int fd) : fd_(fd) {
-    buffer_.open(QIODevice::WriteOnly);
-    stream_.setDevice(&buffer_);
-    stream_.setVersion(QDataStream::Qt_6_0);
-  }
-
-  QDataStream& stream() { return stream_; }
-
-  // Begins a frame of `length` bytes after its length, of kind `kind`.
-  void begin(qint64 length, QueryFrame kind) { stream_ << quint32(length) << quint8(kind); }
-
-  // Bytes as QDataStream writes a QByteArray; null for a null pointer.
-  void bytes(const void* data, qint64 size) {
-    if (!data) {
-      stream_ << QByteArray();
-      return;
-    }
-    stream_ << quint32(size);
-    if (size < kGathered) {
-      stream_.writeRawData(static_cast<const char*>(data), static_cast<int>(size));
-      return;
-    }
-    flush();
-    writeAll(static_cast<const char*>(data), size);
-  }
-
-  // Writes what is gathered.
-  void flush() {
-    writeAll(buffer_.data().constData(), buffer_.data().size());
-    buffer_.buffer().clear();
-    buffer_.seek(0);
-  }
-
-  // The length of a QByteArray as `bytes` writes it.
-  static qint64 bytesLength(const void* data, qint64 size) { return data ? 4 + size : 4; }
-
-  void failure(QueryFailure kind, int code, const char* message) {
-    const qint64 size = message ? static_cast<qint64>(qstrlen(message)) : 0;
-    begin(1 + 1 + 4 + bytesLength(message, size), QueryFrame::Failure);
-    stream_ << quint8(kind) << qint32(code);
-    bytes(message, size);
-    flush();
-  }
-
- private:
-  static constexpr qint64 kGathered = 64 * 1024;
-
-  void writeAll(const char* data, qint64 size) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, static_cast<size_t>(qMin<qint64>(size, 1 << 20)));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ::_exit(1);
-      data += n;
-      size -= n;
-    }
-  }
-
-  int fd_;
-  QBuffer buffer_;
-  QDataStream stream_;
-};
 
 // A failed step or preparation as a frame.
 void writeSqliteFailure(QueryFrameWriter& out, sqlite3* conn, int rc) {
@@ -256,10 +191,13 @@ int serveQueryRequest(int in, int out) {
   QDataStream request(&input);
   request.setVersion(QDataStream::Qt_6_0);
   quint32 marker = 0;
+  request >> marker;
+  if (request.status() == QDataStream::Ok && marker == kStatementRequestMarker)
+    return serveTypedStatement(request, frames);
   QString path;
   QString sql;
   ReadLimits limits;
-  request >> marker >> path >> sql >> limits.bytes;
+  request >> path >> sql >> limits.bytes;
   if (request.status() != QDataStream::Ok || marker != kQueryRequestMarker || limits.bytes <= 0 ||
       !limitAddressSpace(limits.heapBytes())) {
     frames.failure(QueryFailure::BadRequest, 0, nullptr);

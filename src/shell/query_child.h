@@ -15,7 +15,10 @@
 //
 // The request, in QDataStream's form (Qt_6_0): the marker
 // kQueryRequestMarker (quint32), the database file (QString), the statement
-// (QString) and the size limit of the result's data (qint64, bytes).
+// (QString) and the size limit of the result's data (qint64, bytes). A
+// request that begins with kStatementRequestMarker is the administrator's
+// typed statement instead (shell/query_execute_child.h), answered with
+// frames of its own kinds.
 //
 // The answer, frames one after another: each a quint32 of its length and that
 // many bytes, in QDataStream's form: a QueryFrame (quint8) and its fields:
@@ -44,7 +47,9 @@ inline constexpr int kQueryReaderOutOfMemory = 3;
 // The first field of a request ("DQRY").
 inline constexpr quint32 kQueryRequestMarker = 0x44515259;
 
-enum class QueryFrame : quint8 { Columns = 1, Row = 2, End = 3, Failure = 4 };
+// Began: a typed statement's transaction holds the file (its write lock);
+// End: it was committed.
+enum class QueryFrame : quint8 { Columns = 1, Row = 2, End = 3, Failure = 4, Began = 5 };
 enum class QueryCell : quint8 { Null = 0, Integer = 1, Float = 2, Text = 3, Blob = 4 };
 enum class QueryFailure : quint8 {
   TooLarge = 1,  // a value past SQLite's length limit, or a row past the size limit
@@ -55,6 +60,10 @@ enum class QueryFailure : quint8 {
   AnotherStatement = 6,  // something other than blanks and comments follows the statement
   NoColumns = 7,  // the statement gives no rows
   BadRequest = 8,  // the request could not be read, or the limit not set
+  // A typed statement's alone:
+  Refused = 9,  // the guard refused it: the code is a StatementRefusal, the message what it refused
+  Busy = 10,  // another connection held the file
+  DiskFull = 11,  // the file would have grown past the statement's room, or the disk is full
 };
 
 // The limits of a result: rows and the size of their cells' data.
@@ -92,6 +101,7 @@ struct ReadLimits {
 QByteArray queryReaderRequest(const QString& path, const QString& sql, const ReadLimits& limits);
 
 // The reader's work: reads the request from the file descriptor `in`, limits
-// its own address space, runs the query on the file opened read-only and
-// writes the frames to `out`. Gives the exit status.
+// its own address space, runs the query on the file opened read-only (or the
+// typed statement, shell/query_execute_child.h) and writes the frames to
+// `out`. Gives the exit status.
 int serveQueryRequest(int in, int out);

@@ -18,9 +18,10 @@ QString booksName(const QString& name) { return ltrIsolate(name.toLower()); }
 
 }  // namespace typedstatement
 
-void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs) {
+void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs, qint64 maxBytes,
+                       const std::function<void()>& whileWaiting) {
   if (info.engine == Engine::SQLite)
-    typedstatement::runOnSqlite(info, text, timeoutMs);
+    typedstatement::runOnSqlite(info, text, timeoutMs, maxBytes, whileWaiting);
   else
     typedstatement::runOnServer(info, text, timeoutMs);
 }

@@ -5,8 +5,13 @@
 // text, in a transaction of its own that holds the database no longer than
 // the query tool's time:
 //
-// - SQLite: a connection of its own to the books' file, with SQLite's
-//   authorizer. The statement may read anything and make, change, write and
+// - SQLite: a connection of its own to the books' file, in the query tool's
+//   reader `daftar-query` (shell/query_execute_child.h), killed at the time
+//   however long one step of SQLite's work is, its memory the reader's
+//   (limited as a query's), its values no larger than a query's result's
+//   size limit and the pages it adds to the file no more than a query's
+//   memory; its transaction dies with it. With SQLite's authorizer: the
+//   statement may read anything and make, change, write and
 //   drop tables, views, indexes and triggers of the user's own. It may not
 //   write a table of the books (directly or through a trigger), change,
 //   drop, rename, index, analyse or put a trigger on one, nor write SQLite's
@@ -14,10 +19,12 @@
 //   rewrite the whole file (VACUUM), begin or end a transaction, or use a
 //   setting (PRAGMA) that changes locking, the journal, the schema or the
 //   file: of the settings only reading one and those of its own connection
-//   or of reading a table's layout pass. A view it makes may not read a
-//   table of the books, nor a table it makes or changes name one of them in a
-//   reference: either would stand in the way of the program's own changes of
-//   its tables (checked on the file's own records before the commit).
+//   or of reading a table's layout pass; nor call load_extension or
+//   fts3_tokenizer. A view it makes may not read a table of the books, nor a
+//   table it makes or changes name one of them in a reference, nor may it
+//   leave a view or trigger SQLite cannot read (over a table or column that
+//   is not there): each would stand in the way of the program's own changes
+//   of its tables (checked on the file's own records before the commit).
 // - PostgreSQL: a connection of its own, under the database's role of typed
 //   statements (books/reader_role.h: it reads the books and writes only what
 //   it makes, in a schema of its own). The statement runs inside a function
@@ -33,8 +40,10 @@
 // nothing of the statement stays.
 
 #include <QString>
+#include <functional>
 
 #include "foundation/db/database.h"
+#include "shell/query_runner.h"
 
 struct ConnectionInfo;
 
@@ -45,10 +54,24 @@ class StatementRefused : public AppError {
   using AppError::AppError;
 };
 
-// Runs `text` as described above, within `timeoutMs`. Raises
-// StatementRefused for a refusal, AppError with the tool's message for more
-// than one statement, for a server where the role cannot be made ready, and
-// when the database is held by another writer past the time; QueryTimedOut
-// (shell/query_runner.h) past the time; DbError with the database's text when
-// the statement itself fails.
-void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs);
+// Runs `text` as described above, within `timeoutMs`; on SQLite its values
+// within `maxBytes` (the query tool's size limit of a result) and its memory
+// and the pages it adds to the file within what a query with that limit may
+// hold (ReadLimits::heapBytes), calling `whileWaiting` (when given) every
+// few hundredths of a second while it runs, for the caller's windows to
+// paint. Raises StatementRefused for a refusal, AppError with the tool's
+// message for more than one statement, for a server where the role cannot
+// be made ready, when the database is held by another writer past the time,
+// and on SQLite when a bound is met or the reader cannot be started or ends
+// before the statement; QueryTimedOut (shell/query_runner.h) past the time;
+// DbError with the database's text when the statement itself fails.
+void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs,
+                       qint64 maxBytes = kDefaultQueryByteLimit, const std::function<void()>& whileWaiting = {});
+
+// After a typed statement on SQLite, however it ended: the program's own
+// connection `db` writes what the file's journal (its WAL) holds into the
+// file and empties it, when no other connection reads or writes the file at
+// that moment (it waits for none), so that what the statement wrote there,
+// committed or left by a stopped statement, does not stay beside the file.
+// Nothing on a server, nor within a transaction.
+void emptyJournalAfterTypedStatement(Database& db);

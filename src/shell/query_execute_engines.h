@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 
 struct ConnectionInfo;
 
@@ -17,8 +18,10 @@ QSet<QString> declaredBooksNames();
 // server gives them, each name a left-to-right isolate.
 QString booksName(const QString& name);
 
-// The statement on the books' SQLite file, behind SQLite's authorizer.
-void runOnSqlite(const ConnectionInfo& info, const QString& text, int timeoutMs);
+// The statement on the books' SQLite file, behind SQLite's authorizer, in
+// the query tool's reader.
+void runOnSqlite(const ConnectionInfo& info, const QString& text, int timeoutMs, qint64 maxBytes,
+                 const std::function<void()>& whileWaiting);
 
 // The statement on a server, under the database's role of typed statements.
 void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs);

@@ -22,6 +22,7 @@
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
 #include "shell/query_connection.h"
+#include "shell/query_reader_process.h"
 #include "shell/query_texts.h"
 
 QueryTimedOut::QueryTimedOut(int seconds) : std::runtime_error("query timed out"), seconds_(seconds) {}
@@ -164,13 +165,7 @@ StatementShape checkStatement(const QString& sql) {
   return shape;
 }
 
-int megabytesOf(qint64 bytes) { return static_cast<int>((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
-
 // ---------------------------------------------------------------- SQLite
-
-// How long the program waits for the reader at a time before it looks at the
-// clock again and lets the caller's windows paint.
-constexpr int kQueryWaitMs = 50;
 
 // A failure the reader reported, as the tool's message or the database's
 // text.
@@ -191,115 +186,6 @@ constexpr int kQueryWaitMs = 50;
   }
 }
 
-// The reader's process for one query (shell/query_child.h): started beside
-// the program and ended with it, killed at the query's deadline, and killed
-// and waited for when the run ends however it ends, so that none is left.
-class QueryReaderProcess {
- public:
-  QueryReaderProcess(int timeoutMs, const std::function<void()>& whileWaiting)
-      : timeoutMs_(timeoutMs), deadline_(timeoutMs), whileWaiting_(whileWaiting) {
-    sinceWaiting_.start();
-  }
-  ~QueryReaderProcess() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(-1);
-  }
-  QueryReaderProcess(const QueryReaderProcess&) = delete;
-  QueryReaderProcess& operator=(const QueryReaderProcess&) = delete;
-
-  void start(const QByteArray& request) {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kQueryReaderProgram));
-    process_.setProgram(program);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    endWithStarter(process_);
-    process_.start(QIODevice::ReadWrite);
-    if (!process_.waitForStarted(-1))
-      throw AppError(fiscaltext::programMissing(ltrIsolate(program)));
-    process_.write(request);
-    process_.closeWriteChannel();
-    stream_.setDevice(&process_);
-    stream_.setVersion(QDataStream::Qt_6_0);
-  }
-
-  // Waits for the next frame whole and gives the stream that reads it (its
-  // kind first) and its length; nothing when the reader ended without one.
-  // Raises QueryTimedOut at the deadline, and refuses a frame longer than
-  // `maxLength`.
-  std::optional<qint64> nextFrame(qint64 maxLength) {
-    if (!await(4)) return std::nullopt;
-    quint32 length = 0;
-    const QByteArray head = process_.peek(4);
-    QDataStream(head) >> length;
-    if (length == 0 || length > maxLength) throw readerFault();
-    if (!await(4 + qint64(length))) return std::nullopt;
-    stream_ >> length;
-    frameEnd_ = process_.bytesAvailable() - length;
-    return length;
-  }
-  QDataStream& stream() { return stream_; }
-  // Whether the frame was read to its end, no further.
-  bool frameRead() const { return stream_.status() == QDataStream::Ok && process_.bytesAvailable() == frameEnd_; }
-
-  // Why the reader ended without a frame, as far as it is known: the memory
-  // message only when it said it ran out of memory (an allocation refused);
-  // a signal the program did not send (it kills the reader only past the
-  // deadline, which is told before) came from outside, unless it is one a
-  // process gets for its own fault; else the exit code.
-  [[noreturn]] void throwEnded(const ReadLimits& limits) {
-    process_.waitForFinished(-1);
-    const int code = process_.exitCode();
-    const QString program = QString::fromLatin1(kQueryReaderProgram);
-    if (process_.exitStatus() == QProcess::NormalExit) {
-      if (code == kQueryReaderOutOfMemory) throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
-      throw AppError(querytext::readerFailed(program, querytext::exitCode(code)));
-    }
-    const char* abbreviation = sigabbrev_np(code);
-    const QString name = ltrIsolate(abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
-                                                 : QStringLiteral("signal %1").arg(code));
-    switch (code) {
-      case SIGSEGV:
-      case SIGBUS:
-      case SIGILL:
-      case SIGFPE:
-      case SIGABRT:
-      case SIGSYS:
-      case SIGTRAP: throw AppError(querytext::readerFailed(program, name));
-      default: throw AppError(querytext::readerStoppedFromOutside(program, name));
-    }
-  }
-
-  static DbError readerFault() {
-    return DbError(QStringLiteral("the query reader sent what it may not"), DbError::Kind::Other);
-  }
-
- private:
-  // Waits until `bytes` of the reader's output can be read; false when it
-  // ended before.
-  bool await(qint64 bytes) {
-    while (process_.bytesAvailable() < bytes) {
-      if (deadline_.hasExpired()) throw QueryTimedOut(secondsOf(timeoutMs_));
-      if (process_.state() == QProcess::NotRunning) return false;
-      const qint64 left = deadline_.remainingTime();  // -1 when it has none
-      process_.waitForReadyRead(static_cast<int>(left < 0 ? kQueryWaitMs : qMin<qint64>(kQueryWaitMs, left)));
-      if (whileWaiting_ && sinceWaiting_.elapsed() >= kQueryWaitMs) {
-        whileWaiting_();
-        sinceWaiting_.restart();
-      }
-    }
-    return true;
-  }
-
-  int timeoutMs_;
-  QDeadlineTimer deadline_;
-  const std::function<void()>& whileWaiting_;
-  QElapsedTimer sinceWaiting_;
-  QProcess process_;
-  QDataStream stream_;
-  qint64 frameEnd_ = 0;
-};
-
 // Runs the query in the reader and reads its rows within the limits; the
 // reader is killed once they are reached.
 QueryResult runSqlite(const ConnectionInfo& info, const QString& sql, int timeoutMs, const ReadLimits& limits,
@@ -313,7 +199,7 @@ QueryResult runSqlite(const ConnectionInfo& info, const QString& sql, int timeou
   bool named = false;
   for (;;) {
     const std::optional<qint64> frame = reader.nextFrame(maxLength + (named ? 5 * result.columns.size() : 0));
-    if (!frame) reader.throwEnded(limits);
+    if (!frame) reader.throwEnded(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
     quint8 kind = 0;
     in >> kind;
     switch (static_cast<QueryFrame>(kind)) {

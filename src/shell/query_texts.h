@@ -169,6 +169,32 @@ inline QString rightRefused(const QString& serverText) {
                         "قفل ها یا تغییر کاربر). هیچ تغییری انجام نشد.\r%1")
       .arg(serverText);
 }
+// A view or trigger (`name`, an isolate) that SQLite cannot read once the
+// statement has run: it uses a table or column that is not there (`words`,
+// SQLite's, an isolate). SQLite refuses to rename a table or drop a column
+// of a file that holds one.
+inline QString unresolvedRefused(const QString& name, const QString& words) {
+  return QStringLiteral("پس از این دستور نما یا تریگر «%1» جدول یا ستونی را به کار می برد که وجود ندارد (%2)؛ "
+                        "چنین نما یا تریگری جلوی تغییر ساختار جداول برنامه را می گیرد و این دستور از اینجا اجرا "
+                        "نمی شود. هیچ تغییری انجام نشد.")
+      .arg(name, words);
+}
+// The typed statement met a bound of the query tool: a value larger than the
+// size limit, more memory than a query may hold, or more pages added to the
+// file than that (or a full disk).
+inline QString statementValueTooLarge(int megabytes) {
+  return QStringLiteral("این دستور مقداری بزرگ تر از %1 مگابایت می ساخت؛ اجرای آن متوقف شد. هیچ تغییری انجام نشد.")
+      .arg(megabytes);
+}
+inline QString statementTooMuchMemory(int megabytes) {
+  return QStringLiteral("اجرای این دستور بیش از %1 مگابایت حافظه لازم داشت و متوقف شد. هیچ تغییری انجام نشد.")
+      .arg(megabytes);
+}
+inline QString statementTooMuchDisk(int megabytes) {
+  return QStringLiteral("این دستور بیش از %1 مگابایت به فایل اطلاعات می افزود، یا دیسک پر است؛ اجرای آن متوقف شد. "
+                        "هیچ تغییری انجام نشد.")
+      .arg(megabytes);
+}
 inline QString statementRefused(const QString& what) {
   return QStringLiteral("این دستور از اینجا اجرا نمی شود (%1). هیچ تغییری انجام نشد.").arg(what);
 }

@@ -339,7 +339,8 @@ bool runOfferedStatement(Database& db, const QString& text) {
 
 }  // namespace
 
-bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption) {
+bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption,
+                                 const std::function<void()>& whileWaiting) {
   if (!maintenanceAllowed(querytext::executeQuestion(), querytext::codePrompt(), caption)) return false;
   try {
     // Any other statement runs behind the database's own guard, which
@@ -348,7 +349,18 @@ bool executeMaintenanceStatement(Database& db, const QString& text, const QStrin
     // locks or the server's powers.
     if (!runOfferedStatement(db, text)) {
       try {
-        runTypedStatement(db.info(), text, queryTimeoutSeconds() * 1000);
+        // What the statement wrote into the file's journal, committed or
+        // left by a statement stopped, does not stay beside the file.
+        struct EmptyJournal {
+          Database& db;
+          ~EmptyJournal() {
+            try {
+              emptyJournalAfterTypedStatement(db);
+            } catch (const std::exception&) {
+            }
+          }
+        } journal{db};
+        runTypedStatement(db.info(), text, queryTimeoutSeconds() * 1000, queryByteLimit(), whileWaiting);
       } catch (const QueryTimedOut& e) {
         fail(caption, e.text());
         return false;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -96,8 +97,11 @@ void setMaintenanceCode(const QString& code);
 // by the books' writer; any other runs on a connection of its own behind the
 // database's own guard (shell/query_execute.h), which refuses, with a message
 // naming what it refused and changing nothing, whatever would touch the
-// books, the database's files and locks or the server's powers.
-bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption);
+// books, the database's files and locks or the server's powers; while it
+// runs `whileWaiting` (when given) is called every few hundredths of a
+// second, for the caller's windows to paint.
+bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption,
+                                 const std::function<void()>& whileWaiting = {});
 // Drops the VAT columns of the goods and invoice rows, one after the other,
 // after the confirmation and the access code; each failure is shown and the
 // next one still runs. Gives the number dropped, -1 when refused.

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -20,6 +27,7 @@
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
 #include "shell/typed_statement_fixture.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -166,11 +174,27 @@ TEST_P(TypedStatementTest, TheFilesGuardRefusesWhatTouchesTheBooks) {
        querytext::otherFileRefused(ltrIsolate(QStringLiteral("VACUUM")))},
       {QStringLiteral("begin exclusive"), querytext::transactionRefused(ltrIsolate(QStringLiteral("BEGIN")))},
       {QStringLiteral("select load_extension('x')"), querytext::functionRefused(ltrIsolate(QStringLiteral("load_extension")))},
+      // It reads (and with a second argument sets) the address of code in
+      // the process.
+      {QStringLiteral("select hex(FTS3_TOKENIZER('simple'))"),
+       querytext::functionRefused(ltrIsolate(QStringLiteral("fts3_tokenizer")))},
+      // A view or trigger SQLite cannot read, made so or left so by a drop:
+      // SQLite would refuse the program's own renames of its tables and
+      // drops of their columns while it stands.
+      {QStringLiteral("create view user_vm as select * from anbar, nosuch_table"),
+       querytext::unresolvedRefused(table("user_vm"), ltrIsolate(QStringLiteral("no such table: main.nosuch_table")))},
+      {QStringLiteral("create trigger user_tm after insert on user_t begin delete from nosuch_table; end"),
+       querytext::unresolvedRefused(
+           table("user_tm"), ltrIsolate(QStringLiteral("error in trigger user_tm: no such table: main.nosuch_table")))},
+      {QStringLiteral("drop table user_t"),
+       querytext::unresolvedRefused(table("user_v"), ltrIsolate(QStringLiteral("no such table: main.user_t")))},
       {QStringLiteral("create table user_a (x); delete from faktor01"), querytext::oneStatementOnly()},
   });
   EXPECT_FALSE(QFile::exists(fresh().dir() + QStringLiteral("/copy.db")));
   EXPECT_FALSE(db().tableExists(QStringLiteral("user_a")));
   EXPECT_FALSE(db().tableExists(QStringLiteral("user_r")));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('user_vm', 'user_tm')")).toInt(),
+            0);
   EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
   // Another computer writes the file at once: no lock was left behind.
   auto other = openAnother();
@@ -312,6 +336,169 @@ TEST_P(TypedStatementTest, AStatementStopsAtTheToolsTime) {
   EXPECT_EQ(shown, querytext::timedOut(1));
   EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
   EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (1)")));
+}
+
+namespace {
+
+// What this process holds in memory now, and the most it has held since the
+// peak was last set back, in kilobytes (/proc).
+qint64 memoryKb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& l : status.readAll().split('\n'))
+      if (l.startsWith(field)) return l.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
+qint64 residentKb() { return memoryKb("VmRSS:"); }
+qint64 peakKb() { return memoryKb("VmHWM:"); }
+// Sets the peak back to what the process holds now.
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  ASSERT_TRUE(refs.open(QIODevice::WriteOnly));
+  refs.write("5");
+}
+
+}  // namespace
+
+// The statements the fault named, at the tool's time of 10 s, and one whose
+// values each fit the size limit but together pass what a query may hold
+// (288 MB): each ends within a few seconds of the time, refused as its value
+// or its memory grows past the bound (the printf makes no text past the size
+// limit, an empty one, and runs to its end at once), in the reader, so that
+// the program's own memory does not take their gigabytes; the books are as
+// they were and free for another computer at once. Before, the first ran
+// 22 s in the program and took a gigabyte, the second 108 s and 5.4 GB, the
+// printf 45 s and 1.9 GB.
+TEST_P(TypedStatementTest, LargeValuesStayOutOfTheProgramAndWithinTheTime) {
+  if (pg()) GTEST_SKIP() << "the SQLite reader";
+  setQueryTimeoutSeconds(10);
+  QStringList blobs;
+  for (int i = 0; i < 8; ++i) blobs << QStringLiteral("randomblob(60000000)");
+  const QList<std::pair<QString, QString>> cases = {
+      {QStringLiteral("SELECT length(randomblob(999999999))"), querytext::statementValueTooLarge(64)},
+      {QStringLiteral("SELECT hex(zeroblob(499999999)), hex(zeroblob(499999999)), hex(zeroblob(499999999))"),
+       querytext::statementValueTooLarge(64)},
+      {QStringLiteral("SELECT length(replace(printf('%.*c', 100000000, 'a'), 'a', 'bbbbbbbbb'))"),
+       querytext::executeDone()},
+      {QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")), querytext::statementTooMuchMemory(288)},
+  };
+  const QString before = books();
+  for (const auto& [statement, message] : cases) {
+    SCOPED_TRACE(statement.left(60).toStdString());
+    resetPeak();
+    const qint64 held = residentKb();
+    QElapsedTimer clock;
+    clock.start();
+    QString shown;
+    EXPECT_EQ(execute(statement, &shown), message == querytext::executeDone());
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(shown, message);
+    EXPECT_LT(peakKb() - held, 100 * 1024);
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  }
+  EXPECT_EQ(books(), before);
+  auto other = openAnother();
+  other->execRaw(QStringLiteral("PRAGMA busy_timeout = 0"));
+  EXPECT_NO_THROW(
+      other->execRaw(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey) VALUES ('mes', '1')")));
+}
+
+// A statement that spends its time in one step of SQLite (instr over values
+// of megabytes: half a minute and more in one call, where SQLite looks at
+// nothing between) is stopped at the tool's time. Another computer's save
+// that comes while it holds the file waits no longer than that and is saved;
+// the caller's windows get their turns meanwhile, and nothing is left
+// running. Before, the statement ran its half minute in the program, and the
+// save waited for it until its own wait ran out.
+TEST_P(TypedStatementTest, OneLongStepStopsAtTheTimeAndHoldsNoSaveBeyondIt) {
+  if (pg()) GTEST_SKIP() << "the SQLite reader";
+  setQueryTimeoutSeconds(2);
+  sqlite3* probe = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(fresh().info().path).constData(), &probe, SQLITE_OPEN_READWRITE,
+                            nullptr),
+            SQLITE_OK);
+  const ConnectionInfo info = fresh().info();
+  QElapsedTimer clock;
+  std::thread writer;
+  std::atomic<qint64> savedAt{-1};
+  QString writeError;
+  int turns = 0;
+  const std::function<void()> meanwhile = [&] {
+    ++turns;
+    if (writer.joinable()) return;
+    // The other computer saves once the statement holds the file.
+    if (sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
+    writer = std::thread([&] {
+      try {
+        const std::unique_ptr<Database> other = Database::open(info);
+        other->execRaw(planted, QStringLiteral("INSERT INTO WDeletedRecords (tblName, FKey) VALUES ('mes', 'w')"));
+        savedAt = clock.elapsed();
+      } catch (const std::exception& e) {
+        writeError = QString::fromUtf8(e.what());
+      }
+    });
+  };
+  ScriptedMessages m;
+  m.expect(querytext::executeQuestion(), MR_YES);
+  m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+  clock.start();
+  EXPECT_FALSE(executeMaintenanceStatement(
+      db(), QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"),
+      querytext::caption(), meanwhile));
+  const qint64 elapsed = clock.elapsed();
+  const bool wrote = writer.joinable();
+  if (wrote) writer.join();
+  sqlite3_close(probe);
+  EXPECT_EQ(m.last(), querytext::timedOut(2));
+  EXPECT_GE(elapsed, 2000);
+  EXPECT_LT(elapsed, 7000);
+  EXPECT_GT(turns, 0);
+  ASSERT_TRUE(wrote) << "the statement never held the file";
+  EXPECT_EQ(writeError, QString());
+  EXPECT_GE(savedAt.load(), 0);
+  EXPECT_LT(savedAt.load(), 7000);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords WHERE FKey = 'w'")).toInt(), 1);
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+}
+
+// A statement that writes much into the file (a table of endless rows) is
+// stopped at the tool's time or at the pages a query's memory would hold
+// (288 MB; 36 MB under a size limit of 1 MB), whichever comes first; nothing
+// of it stays, in the file or in its journal (the WAL), which the program
+// empties after it. Before, a stopped one left a WAL of gigabytes beside a
+// file of less than one.
+TEST_P(TypedStatementTest, AStoppedLargeWriteLeavesNoLargeJournal) {
+  if (pg()) GTEST_SKIP() << "the SQLite reader";
+  const QString path = fresh().info().path;
+  const QString statement = QStringLiteral("create table user_big as with recursive r(x) as (select 1 union all "
+                                           "select x + 1 from r) select x, randomblob(1000) as b from r");
+  struct Case {
+    int seconds;
+    int sizeLimitMB;
+    QStringList messages;  // one of them
+  };
+  const QList<Case> cases = {
+      {2, 64, {querytext::timedOut(2), querytext::statementTooMuchDisk(288)}},
+      {10, 1, {querytext::statementTooMuchDisk(36)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sizeLimitMB);
+    setQueryTimeoutSeconds(c.seconds);
+    setQueryByteLimitMB(c.sizeLimitMB);
+    QString shown;
+    EXPECT_FALSE(execute(statement, &shown));
+    EXPECT_TRUE(c.messages.contains(shown)) << shown.toStdString();
+    EXPECT_FALSE(db().tableExists(QStringLiteral("user_big")));
+    EXPECT_LT(QFileInfo(path + QStringLiteral("-wal")).size(), 1024 * 1024);
+    EXPECT_LT(QFileInfo(path).size(), 8 * 1024 * 1024);
+    EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  }
+  // A statement within its room runs and stays.
+  EXPECT_TRUE(execute(QStringLiteral("create table user_big as select 1 as x")));
+  EXPECT_TRUE(db().tableExists(QStringLiteral("user_big")));
 }
 
 INSTANTIATE_ENGINES(TypedStatementTest);

@@ -351,9 +351,17 @@ void QueryWindow::printResult() {
 
 void QueryWindow::exportResult() { ExcelExportDialog::createForm(grid); }
 
+bool QueryWindow::executeStatement() {
+  // While the statement runs the windows paint and answer the window system;
+  // what the user types or clicks waits until it ends.
+  return executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle(), [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+}
+
 void QueryWindow::showMaintenanceMenu(const QPoint& at) {
   QMenu menu(this);
-  captioned(menu.addAction(QString(), this, [this] { executeMaintenanceStatement(db_, memq->toPlainText(), windowTitle()); }), querytext::executeItem());
+  captioned(menu.addAction(QString(), this, [this] { executeStatement(); }), querytext::executeItem());
   captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(deletedRecordsStatement()); }), querytext::deletedRecordsItem());
   captioned(menu.addAction(QString(), this, [this] { memq->setPlainText(personDatesStatement()); }), querytext::personDatesItem());
   captioned(menu.addAction(QString(), this, [this] { dropVatColumns(db_, windowTitle()); }), querytext::dropVatItem());

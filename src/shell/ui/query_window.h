@@ -39,6 +39,11 @@ class QueryWindow : public QDialog {
   // Expands the parameters and runs the query into the grid; false when it
   // was cancelled or failed (the grid is then empty).
   bool runQuery();
+  // The maintenance menu's "Execute": runs the editor's text as a statement
+  // (executeMaintenanceStatement, shell/query_tool.h), the windows painting
+  // and the timers running meanwhile as while a query runs; true when it
+  // ran.
+  bool executeStatement();
 
   void actnew();
   void actsaveas();

@@ -524,6 +524,51 @@ TEST_P(ShellToolsTest, ALongQueryStopsAtTheTimeLimitWhileTheProgramAnswers) {
   EXPECT_EQ(editor.result()->rowCount(), 1);
 }
 
+// The administrator's typed statement ("Execute") that one long step of
+// SQLite keeps at work for half a minute and more stops at the time limit
+// with the tool's message; meanwhile the program answers as it does while a
+// query runs: its timers run and its own connection reads. No process is
+// left. Before, the statement ran in the program, which answered nothing
+// until its end.
+TEST_P(ShellToolsTest, ALongStatementStopsAtTheTimeLimitWhileTheProgramAnswers) {
+  if (db().isPostgres()) GTEST_SKIP() << "the SQLite reader";
+  logInAs(administrator());
+  reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
+  setQueryTimeoutSeconds(1);
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  editor.memq->setPlainText(QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"));
+  bool running = false;
+  int answered = 0;
+  QTimer tick;
+  tick.setInterval(100);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!running) return;
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
+    ++answered;
+  });
+  tick.start();
+  ScriptedMessages messages;
+  messages.expect(querytext::executeQuestion(), MR_YES);
+  messages.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+  QElapsedTimer clock;
+  clock.start();
+  running = true;
+  EXPECT_FALSE(editor.executeStatement());
+  running = false;
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(messages.last(), querytext::timedOut(1));
+  EXPECT_GE(answered, 3);
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+  // The next statement runs.
+  editor.memq->setPlainText(QStringLiteral("create table user_t (a integer)"));
+  messages.expect(querytext::executeQuestion(), MR_YES);
+  messages.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+  EXPECT_TRUE(editor.executeStatement());
+  EXPECT_EQ(messages.last(), querytext::executeDone());
+  EXPECT_TRUE(db().tableExists(QStringLiteral("user_t")));
+}
+
 // ---------------------------------------------------------------- wizard
 
 TEST_P(ShellToolsTest, ThePhotoWizardGoesFromTheWarehousePageToTheHeaderPage) {
