@@ -39,6 +39,7 @@
 #include "foundation/ui/date_edit.h"
 #include "persons/person_texts.h"
 #include "persons/statement_windows.h"
+#include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
@@ -370,6 +371,41 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
   // The next opening runs the stored choices.
   r = open(QStringLiteral("actcheckd"));
   EXPECT_EQ(listed(r), QList<qint64>{deposited});
+}
+
+// A letter typed into the person box opens the person picker with it; the
+// person picked there is the box's person, and the run lists only that
+// person's cheques.
+TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
+  ScriptedMessages messages;
+  const qint64 alis = postCheque(false, 100);
+  postCheque(false, 200, kReza);
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->model()->rowCount(), 2);
+  QString searched;
+  whenModal<ChequeFilterDialog>([&](ChequeFilterDialog* f) {
+    f->chksshakhs->setChecked(true);
+    focusOn(f->cmbsshakhs);
+    onNextModal([&searched](QWidget* w) {
+      auto* picker = qobject_cast<PersonPickerDialog*>(w);
+      ASSERT_NE(picker, nullptr);
+      searched = picker->cmbesm->text();
+      pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    typeChar(kAli.at(0));
+    TRY_EXPECT_EQ(f->cmbsshakhs->currentText(), kAli);
+    EXPECT_EQ(searched, QString(kAli.at(0)));
+    f->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QPushButton* sort = nullptr;
+  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
+    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
+  ASSERT_NE(sort, nullptr);
+  sort->click();
+  EXPECT_EQ(listed(r), QList<qint64>{alis});
+  EXPECT_FALSE(messages.wasShown(chqtext::personNameMissing(QString(kAli.at(0)))));
 }
 
 INSTANTIATE_ENGINES(ChequeWindowsTest);
