@@ -12,9 +12,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
@@ -406,6 +408,37 @@ TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
   sort->click();
   EXPECT_EQ(listed(r), QList<qint64>{alis});
   EXPECT_FALSE(messages.wasShown(chqtext::personNameMissing(QString(kAli.at(0)))));
+}
+
+// A cheque of a thousand million shows its whole amount on every tab that
+// lists it, in the program's font as large as a shop sets it, whatever the
+// width the tab starts with.
+TEST_P(ChequeWindowsTest, TheAmountColumnShowsTheWholeAmount) {
+  postCheque(false, 1'000'000'000);
+  postCheque(true, 1'000'000'000);
+  const QFont before = QApplication::font();
+  const auto restoreFont = qScopeGuard([before] { QApplication::setFont(before); });
+  QFont large = before;
+  large.setPointSize(12);
+  QApplication::setFont(large);
+  for (const char* action : {"actcheckd", "actcheckp", "actcheckall"}) {
+    SCOPED_TRACE(action);
+    ChequeRegisterWindow* r = open(QString::fromLatin1(action));
+    ASSERT_NE(r, nullptr);
+    QTableView* v = r->view();
+    int row = -1;
+    for (int i = 0; i < r->model()->rowCount(); ++i)
+      if (r->model()->record(i).mablaghch == 1'000'000'000) row = i;
+    ASSERT_GE(row, 0);
+    const QString text = r->model()->index(row, kChqAmount).data().toString();
+    ASSERT_EQ(text, QStringLiteral("1,000,000,000"));
+    // The room the view gives a cell's text: the column less its margins.
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const int room = v->columnWidth(kChqAmount) - 2 * margin;
+    const QFontMetrics metrics(v->font());
+    EXPECT_GE(room, metrics.horizontalAdvance(text)) << v->columnWidth(kChqAmount);
+    EXPECT_EQ(metrics.elidedText(text, v->textElideMode(), room), text);
+  }
 }
 
 INSTANTIATE_ENGINES(ChequeWindowsTest);
