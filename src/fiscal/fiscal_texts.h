@@ -45,15 +45,19 @@ inline QString overwriteQuestion() { return QStringLiteral("فايلي با اي
 inline QString saved() { return QStringLiteral("اطلاعات با موفقيت ذخيره شدند"); }
 inline QString restored() { return QStringLiteral("اطلاعات با موفقيت بازيابي شدند"); }
 // Said after a restore: the backup holds the database only, and these files of
-// the data folder (the invoice header and footer, the installment choices, the
-// invoice logo) stay as they were on this computer.
+// the data folder stay as they were on this computer: the invoice header and
+// footer, the installment choices, the invoice logo, the edition with its
+// switches, the preferences' invoice switches, the program's ini file, the
+// settings and the users.
 inline QStringList filesOutsideBackup() {
-  return {QStringLiteral("fheader_U.sad"), QStringLiteral("ffooter_U.sad"), QStringLiteral("ghestinew.ini"),
-          QStringLiteral("logo1.bmp")};
+  return {QStringLiteral("fheader_U.sad"),      QStringLiteral("ffooter_U.sad"),  QStringLiteral("ghestinew.ini"),
+          QStringLiteral("logo1.bmp"),          QStringLiteral("activationData.ini"), QStringLiteral("newPref.config"),
+          QStringLiteral("daftar.ini"),         QStringLiteral("pref.db"),        QStringLiteral("pref_u.db")};
 }
 inline QString copyFilesByHand(const QString& folder) {
-  return QStringLiteral("\r\nسربرگ و پاورقي فاکتور، تنظيمات قسطي و آرم فاکتور در فايل پشتيبان نيستند؛ "
-                        "در صورت نياز اين فايل ها را از پوشه اطلاعات کامپيوتر قبلي دستي به پوشه زير کپي کنيد:\r\n") +
+  return QStringLiteral("\r\nفايل پشتيبان فقط اطلاعات را دارد؛ سربرگ و پاورقي فاکتور، تنظيمات قسطي، آرم فاکتور، "
+                        "نسخه و امکانات برنامه، تنظيمات و کاربران در فايل هاي زير هستند. "
+                        "در صورت نياز اين فايل ها را پس از بستن برنامه از پوشه اطلاعات کامپيوتر قبلي دستي به پوشه زير کپي کنيد:\r\n") +
          filesOutsideBackup().join(QStringLiteral("، ")) + QStringLiteral("\r\n") + folder;
 }
 // The first line of the window's error; the error's text follows.

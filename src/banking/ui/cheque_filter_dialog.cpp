@@ -426,7 +426,9 @@ void ChequeFilterDialog::personLeft() {
 }
 
 bool ChequeFilterDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cmbsshakhs->lineEdit() && event->type() == QEvent::KeyPress) {
+  // An editable combo box has the focus itself and hands the keys to its
+  // edit directly: they reach this filter on the box, not on its edit.
+  if ((watched == cmbsshakhs || watched == cmbsshakhs->lineEdit()) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // A typed character opens the picker with it.
     if (!isControlKey(key->key()) && !key->text().isEmpty() && key->text().at(0).isPrint() &&

@@ -61,7 +61,15 @@ ProjectDialog::ProjectDialog(Database& db, const ProjectRecord& project, QWidget
 }
 
 bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (handleEnterKey(watched, event, btnok, btncan, {})) return true;
+  // Enter walks the name, the mark and the notes to OK; Shift+Enter back.
+  const QList<QWidget*> chain = {edtname, edtmark, edttozihat, btnok, btncan};
+  if (handleEnterKey(watched, event, btnok, btncan, [chain](QWidget* from, bool back) -> QWidget* {
+        const int at = static_cast<int>(chain.indexOf(from));
+        if (at < 0) return nullptr;
+        const int to = back ? at - 1 : at + 1;
+        return to >= 0 && to < chain.size() ? chain.at(to) : nullptr;
+      }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 

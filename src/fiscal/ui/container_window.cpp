@@ -21,6 +21,7 @@
 
 #include "books/session.h"
 #include "fiscal/container_format.h"
+#include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
@@ -319,7 +320,11 @@ void ContainerWindow::restore() {
       runContainerRestore(db_, file, QDir(workFolder(QStringLiteral("decomp"))).filePath(QStringLiteral("Backup.smz")),
                           {.clean = chknewdb->isChecked()});
   QApplication::restoreOverrideCursor();
-  if (restored) inform(windowCaption(), QStringLiteral("عملیات بازیابی به پایان رسید"));
+  // The container holds the tables only: the files of the data folder it
+  // leaves to the shop are named with the folder they go into.
+  if (restored)
+    inform(windowCaption(), QStringLiteral("عملیات بازیابی به پایان رسید") +
+                                fiscaltext::copyFilesByHand(QDir::toNativeSeparators(dataFolder())));
 }
 
 void ContainerWindow::copyOrCut(bool move) {

@@ -46,6 +46,26 @@ bool userMovedFocus(QObject* watched, QEvent* event) {
   return userMovedFocus(event) && (!w || w->isVisible());
 }
 
+namespace {
+
+// The control after `from` in its window's tab order (before it with `back`)
+// that the keyboard can reach: shown, enabled, taking Tab, no other
+// control's stand-in. Null when there is none.
+QWidget* nextInTabOrder(QWidget* from, bool back) {
+  // A combo box's own edit stands in for the box.
+  while (from->focusProxy()) from = from->focusProxy();
+  QWidget* window = from->window();
+  for (QWidget* w = back ? from->previousInFocusChain() : from->nextInFocusChain(); w && w != from;
+       w = back ? w->previousInFocusChain() : w->nextInFocusChain()) {
+    if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy())
+      return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain) {
   if (!isEnterKey(event)) return false;
   auto* w = static_cast<QWidget*>(watched);
@@ -54,7 +74,9 @@ bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButto
     static_cast<QPushButton*>(w)->click();
     return true;
   }
-  if (QWidget* to = chain(w, back)) to->setFocus();
+  // A dialog without a chain of its own walks its tab order.
+  QWidget* to = chain ? chain(w, back) : nextInTabOrder(w, back);
+  if (to) to->setFocus();
   return true;
 }
 

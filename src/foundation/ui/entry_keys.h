@@ -23,7 +23,8 @@ void installDescriptionRules(QLineEdit* edit, const std::function<void()>& edite
 // Shift+Enter; null to stay.
 using EnterChain = std::function<QWidget*(QWidget* from, bool back)>;
 // Enter (a key press event on `watched`) on OK or cancel presses it; on any
-// other control it moves along `chain`. True when the event was Enter.
+// other control it moves along `chain`, or, when the chain is empty, along
+// the window's tab order. True when the event was Enter.
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain);
 // Whether the key event is Enter: the dialogs never close on it by themselves.
 bool isEnterKey(QEvent* event);

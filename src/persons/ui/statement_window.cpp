@@ -421,6 +421,14 @@ void StatementWindow::refresh() {
   reloadKeepingSelection();
 }
 
+bool StatementWindow::isActiveList() const {
+  // Whatever changes the books while it shows was entered from it or from a
+  // dialog over it: it shows the change at once, as a child window the user
+  // works in does, not only once the dialog has given it the keyboard back.
+  if (isWindow() && isModal()) return isVisible();
+  return ListWindow::isActiveList();
+}
+
 void StatementWindow::selectionChanged() {
   const int row = view()->currentIndex().row();
   QString text;

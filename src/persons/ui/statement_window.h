@@ -50,6 +50,9 @@ class StatementWindow : public ListWindow {
   StatementFillResult::Status applyFilter(const StatementFilterChoices& choices);
   // The refresh button: the list filled again, the selected row kept.
   void refresh();
+  // A project's statement, a window of its own that keeps the others
+  // waiting, is the list in use for as long as it shows.
+  bool isActiveList() const override;
 
   // The buttons that run their command on rows dragged from the list onto
   // them: change, delete, sum, print and archive.

@@ -12,9 +12,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
@@ -39,6 +41,7 @@
 #include "foundation/ui/date_edit.h"
 #include "persons/person_texts.h"
 #include "persons/statement_windows.h"
+#include "persons/ui/person_picker_dialog.h"
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
@@ -370,6 +373,72 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
   // The next opening runs the stored choices.
   r = open(QStringLiteral("actcheckd"));
   EXPECT_EQ(listed(r), QList<qint64>{deposited});
+}
+
+// A letter typed into the person box opens the person picker with it; the
+// person picked there is the box's person, and the run lists only that
+// person's cheques.
+TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
+  ScriptedMessages messages;
+  const qint64 alis = postCheque(false, 100);
+  postCheque(false, 200, kReza);
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->model()->rowCount(), 2);
+  QString searched;
+  whenModal<ChequeFilterDialog>([&](ChequeFilterDialog* f) {
+    f->chksshakhs->setChecked(true);
+    focusOn(f->cmbsshakhs);
+    onNextModal([&searched](QWidget* w) {
+      auto* picker = qobject_cast<PersonPickerDialog*>(w);
+      ASSERT_NE(picker, nullptr);
+      searched = picker->cmbesm->text();
+      pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    typeChar(kAli.at(0));
+    TRY_EXPECT_EQ(f->cmbsshakhs->currentText(), kAli);
+    EXPECT_EQ(searched, QString(kAli.at(0)));
+    f->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QPushButton* sort = nullptr;
+  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
+    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
+  ASSERT_NE(sort, nullptr);
+  sort->click();
+  EXPECT_EQ(listed(r), QList<qint64>{alis});
+  EXPECT_FALSE(messages.wasShown(chqtext::personNameMissing(QString(kAli.at(0)))));
+}
+
+// A cheque of a thousand million shows its whole amount on every tab that
+// lists it, in the program's font as large as a shop sets it, whatever the
+// width the tab starts with.
+TEST_P(ChequeWindowsTest, TheAmountColumnShowsTheWholeAmount) {
+  postCheque(false, 1'000'000'000);
+  postCheque(true, 1'000'000'000);
+  const QFont before = QApplication::font();
+  const auto restoreFont = qScopeGuard([before] { QApplication::setFont(before); });
+  QFont large = before;
+  large.setPointSize(12);
+  QApplication::setFont(large);
+  for (const char* action : {"actcheckd", "actcheckp", "actcheckall"}) {
+    SCOPED_TRACE(action);
+    ChequeRegisterWindow* r = open(QString::fromLatin1(action));
+    ASSERT_NE(r, nullptr);
+    QTableView* v = r->view();
+    int row = -1;
+    for (int i = 0; i < r->model()->rowCount(); ++i)
+      if (r->model()->record(i).mablaghch == 1'000'000'000) row = i;
+    ASSERT_GE(row, 0);
+    const QString text = r->model()->index(row, kChqAmount).data().toString();
+    ASSERT_EQ(text, QStringLiteral("1,000,000,000"));
+    // The room the view gives a cell's text: the column less its margins.
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const int room = v->columnWidth(kChqAmount) - 2 * margin;
+    const QFontMetrics metrics(v->font());
+    EXPECT_GE(room, metrics.horizontalAdvance(text)) << v->columnWidth(kChqAmount);
+    EXPECT_EQ(metrics.elidedText(text, v->textElideMode(), room), text);
+  }
 }
 
 INSTANTIATE_ENGINES(ChequeWindowsTest);

@@ -191,6 +191,46 @@ TEST_P(ConstructionWindowsTest, TheProjectsListMakesAProjectAndOpensItsHub) {
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM uzamin")).toInt(), 0);
 }
 
+// A new project made from the keyboard alone: Enter walks the name, the mark
+// and the notes to the OK button, Shift+Enter goes back, and Enter on OK saves.
+TEST_P(ConstructionWindowsTest, ANewProjectIsMadeFromTheKeyboardAlone) {
+  ProjectsWindow* list = openProjects();
+  ASSERT_NE(list, nullptr);
+  ScriptedMessages m;
+  onNextModal([this](QWidget* w) {
+    auto* dialog = qobject_cast<ProjectDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    const auto closeDialog = qScopeGuard([dialog] {
+      if (dialog->isVisible()) dialog->reject();
+    });
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->edtname);
+    typeText(QStringLiteral("برج نور"));
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->edtmark);
+    typeText(QStringLiteral("B-12"));
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->edttozihat);
+    pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->edtmark);
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->edttozihat);
+    typeText(QStringLiteral("ده طبقه"));
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), dialog->btnok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM uprj WHERE Pname=?"), {QStringLiteral("برج نور")}).toInt(), 0);
+    pressKey(Qt::Key_Return);
+    TRY_EXPECT_FALSE(dialog->isVisible());
+  });
+  pressButton(list->BitBtn1);
+  EXPECT_TRUE(m.shown().isEmpty()) << m.last().toStdString();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM uprj WHERE Pname=? AND PrMo=? AND tozihat=?"),
+                        {QStringLiteral("برج نور"), QStringLiteral("B-12"), QStringLiteral("ده طبقه")})
+                .toInt(),
+            1);
+  ASSERT_TRUE(list->currentProject().has_value());
+  EXPECT_EQ(list->currentProject()->pname, QStringLiteral("برج نور"));
+}
+
 TEST_P(ConstructionWindowsTest, TheHubKeepsItsColumnWidthsForTheNextOpening) {
   {
     ProjectHubWindow hub(db(), projectId_, projectName());

@@ -23,6 +23,7 @@
 #include "fiscal/database_backup.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/ui/backup_window.h"
+#include "fiscal/ui/files_outside_backup.h"
 #include "fiscal/ui/fiscal_installer.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
@@ -181,11 +182,10 @@ TEST_F(BackupWindowTest, RestoreAsksTwiceThenTakesOneChosenFileOnly) {
   pressKey(Qt::Key_Up);
   pressKey(Qt::Key_Down);
   restoreWith(MR_YES, MR_YES);
-  // The success names the files of the data folder the backup does not hold.
+  // The success names the files of the data folder the backup does not hold
+  // and the folder to copy them into: the edition and its switches too.
   EXPECT_TRUE(m.last().startsWith(fiscaltext::restored()));
-  for (const QString& file : {QStringLiteral("fheader_U.sad"), QStringLiteral("ffooter_U.sad"),
-                              QStringLiteral("ghestinew.ini")})
-    EXPECT_TRUE(m.last().contains(file)) << file.toStdString();
+  expectFilesOutsideBackupNamed(m.last());
   EXPECT_EQ(persons(), backedUp);
   // A file that is no backup: the database is as it was, and the user is told twice.
   focusOn(w.ShellListView1);

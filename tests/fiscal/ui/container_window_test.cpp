@@ -25,6 +25,7 @@
 #include "books/session_texts.h"
 #include "fiscal/container_format.h"
 #include "fiscal/ui/container_window.h"
+#include "fiscal/ui/files_outside_backup.h"
 #include "fiscal/ui/fiscal_installer.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/window_registry.h"
@@ -115,7 +116,10 @@ TEST_P(ContainerWindowTest, RestoreEndsWithItsMessageOnlyWhenItSucceeded) {
     ScriptedMessages m;
     m.expect(kReplace, MR_YES);
     w->actload->trigger();
-    EXPECT_EQ(m.last(), kDone);
+    // The container holds the tables only: the files of the data folder it
+    // leaves out are named too.
+    EXPECT_TRUE(m.last().startsWith(kDone)) << m.last().toStdString();
+    expectFilesOutsideBackupNamed(m.last());
   }
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm=?"), {QStringLiteral("بعدی")}).toInt(), 0);
   EXPECT_TRUE(QFile::exists(QDir(dataFolder()).filePath(QStringLiteral("decomp/Backup.smz"))));

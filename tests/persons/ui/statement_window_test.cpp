@@ -248,6 +248,37 @@ TEST_P(StatementWindowTest, ACashReceiptTypedIntoTheDialogIsListed) {
   EXPECT_EQ(s->selectedRows(), QList<int>{0});
 }
 
+// A partner's statement of a construction project, a window of its own over
+// the window that opened it, lists the receipt just typed from it at once,
+// as the statement of the whole account does.
+TEST_P(StatementWindowTest, AProjectStatementListsTheReceiptJustEnteredAtOnce) {
+  StatementBook partner = book();
+  partner.projectId = 7;
+  partner.pk = words::sourcePartnership();
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, partner));
+  StatementWindow* s = StatementWindow::instance();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->isWindow());
+  ASSERT_NE(showActive(s), nullptr);
+  ASSERT_EQ(s->model()->rowCount(), 0);
+  whenModal<AccountEntryDialog>([](AccountEntryDialog* d) {
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->Mablagh);
+    typeText(QApplication::focusWidget(), QStringLiteral("۹۰۰"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->Sharh);
+    typeText(QApplication::focusWidget(), QStringLiteral("سهم"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  chooseFromMenu(s->btnpdn, persontext::cashReceive());
+  EXPECT_DOUBLE_EQ(balance(), -900);
+  TRY_ASSERT_EQ(s->model()->rowCount(), 1);
+  EXPECT_EQ(s->model()->row(0).sharh, QStringLiteral("سهم-صندوق"));
+  EXPECT_EQ(s->edtmondeh->text(), "-900");
+  s->close();
+}
+
 TEST_P(StatementWindowTest, ARowChangedFromTheListAndRowsDeletedWithTheDeleteKey) {
   addRow(QStringLiteral("g"), -500, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("رسید"));
   addRow(QStringLiteral("n"), 200, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("پرداخت"));

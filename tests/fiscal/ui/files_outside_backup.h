@@ -1,0 +1,25 @@
+#pragma once
+// What a restore's success message tells the shop: every file of the data
+// folder a backup does not hold, which the shop copies by hand from the old
+// computer, and the folder to copy them into.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include "foundation/settings/data_folder.h"
+
+inline void expectFilesOutsideBackupNamed(const QString& message) {
+  // The invoice header and footer, the installment choices, the invoice
+  // logo, the edition with its switches, the preferences' invoice switches,
+  // the program's ini file, the settings and the users.
+  const QStringList files = {QStringLiteral("fheader_U.sad"),      QStringLiteral("ffooter_U.sad"),
+                             QStringLiteral("ghestinew.ini"),      QStringLiteral("logo1.bmp"),
+                             QStringLiteral("activationData.ini"), QStringLiteral("newPref.config"),
+                             QStringLiteral("daftar.ini"),         QStringLiteral("pref.db"),
+                             QStringLiteral("pref_u.db")};
+  for (const QString& file : files) EXPECT_TRUE(message.contains(file)) << file.toStdString();
+  EXPECT_TRUE(message.endsWith(QDir::toNativeSeparators(dataFolder()))) << message.toStdString();
+}
