@@ -52,8 +52,9 @@ QString connectionFailureText(const ConnectionInfo& info, const std::exception& 
     const QString reason = serverNotReachedReason(info, why);
     if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
   }
-  // The engine's or the driver's own words, on one line, set apart after the
-  // program's: a detail for whoever looks after the server.
-  static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-  return text + QLatin1Char('\r') + dbtext::originalErrorText() + ltrIsolate(QString(why).replace(lineBreaks, QStringLiteral(" ")));
+  // The engine's or the driver's own words, set apart after the program's:
+  // their first line (a hint of the client library's may follow it), a
+  // detail for whoever looks after the server.
+  static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+  return text + QLatin1Char('\r') + dbtext::originalErrorText() + ltrIsolate(why.section(lineBreak, 0, 0).trimmed());
 }

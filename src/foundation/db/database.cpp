@@ -472,8 +472,11 @@ void Database::connect() {
   // Amounts come back as doubles on both engines.
   db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   if (!db_.open()) {
-    const QString text = errorText(db_.lastError());
-    throw DbError(text, DbError::Kind::Connection);
+    // The engine's own words alone: the driver's lead only says that it could
+    // not connect (and in the program's language, among the engine's English).
+    const QSqlError error = db_.lastError();
+    const QString own = error.databaseText().trimmed();
+    throw DbError(own.isEmpty() ? errorText(error) : own, DbError::Kind::Connection);
   }
   if (info_.engine == Engine::SQLite) {
     installAuthorizer();
