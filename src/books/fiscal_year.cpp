@@ -255,6 +255,11 @@ void refuseClosedTransaction(const Transaction& tx) {
 // books are written, outside the write's own transaction. A save whose
 // counters stay in doubt would take a key another row may hold: it is told
 // to try again, and nothing is written.
+// The year's hold a transaction takes where it begins: FiscalYearGuard's
+// holdYear (shared) or holdYearAlone (alone), within the start's bound while
+// the program starts.
+void holdYearOf(Transaction& tx, bool alone);
+
 Database& withKeyCountersSettled(Database& db) {
   // While the program starts, a write waits for books another computer holds
   // under the start's window, within the start's one bound.
@@ -282,7 +287,7 @@ BooksTransaction::BooksTransaction(Database& db)
     year_ = outer->year_;
     chain_ = outer->chain_;
   } else {
-    FiscalYearGuard::holdYear(db);
+    holdYearOf(*this, false);
     year_ = std::make_shared<ActiveYearReading>();
     chain_ = ++gBooksChains;
   }
@@ -344,7 +349,7 @@ NoteMoment BooksTransaction::noteMoment(const PostingContext& ctx) const {
 
 YearAloneTransaction::YearAloneTransaction(Database& db, YearAloneKey)
     : Transaction(db, TransactionKindKey()), writer_(TableWriter::Key(), *this, TableWriter::Kind::YearAlone) {
-  FiscalYearGuard::holdYearAlone(db);
+  holdYearOf(*this, true);
   // What it writes may change the years: a BooksTransaction around it, or
   // begun inside it, reads the year again at its next check.
   ++gYearsHeldAlone;
@@ -371,20 +376,44 @@ PostingMoment ExclusiveTransaction::storedMoment(const QString& dateTime, Exclus
   return PostingMoment(dateTime, 0, PostingMoment::Made::Stored);
 }
 
-void FiscalYearGuard::holdYear(Database& db) {
-  if (!db.inTransaction() || !db.isPostgres()) return;
-  // Taken by every save alike; only the switch's exclusive hold waits for it.
-  db.execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN ROW SHARE MODE"));
-}
+namespace {
+// Taken by every save alike; only the switch's exclusive hold waits for it.
+const QString kYearShared = QStringLiteral("LOCK TABLE NYYearInfo IN ROW SHARE MODE");
+const QString kYearAlone = QStringLiteral("LOCK TABLE NYYearInfo IN EXCLUSIVE MODE");
 
-void FiscalYearGuard::holdYearAlone(Database& db) {
-  if (!db.inTransaction() || !db.isPostgres()) return;
+void setYearAloneIsolation(Database& db) {
   // The isolation is set before any statement of the transaction has read,
   // and a table lock takes no snapshot: the snapshot is the first read's,
   // after the hold.
   if (db.transactionDepth() == 1) db.execRaw(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-  db.execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN EXCLUSIVE MODE"));
 }
+}  // namespace
+
+void FiscalYearGuard::holdYear(Database& db) {
+  if (!db.inTransaction() || !db.isPostgres()) return;
+  db.execRaw(kYearShared);
+}
+
+void FiscalYearGuard::holdYearAlone(Database& db) {
+  if (!db.inTransaction() || !db.isPostgres()) return;
+  setYearAloneIsolation(db);
+  db.execRaw(kYearAlone);
+}
+
+namespace {
+void holdYearOf(Transaction& tx, bool alone) {
+  Database& db = tx.database();
+  if (!db.isPostgres()) return;
+  if (alone) setYearAloneIsolation(db);
+  const QString& lock = alone ? kYearAlone : kYearShared;
+  // While the program starts, its writes wait for a year another computer
+  // holds (a year switch, an archive) under the start's window, within its
+  // one bound, and the user is asked past it, as on SQLite for the file. The
+  // hold is tried again inside the transaction: nothing has been read yet.
+  if (db.transactionDepth() == 1 && tryWhileStarting([&](int slice) { return tx.lockWithin(lock, slice); })) return;
+  db.execRaw(lock);
+}
+}  // namespace
 
 ActiveYearReading BooksTransaction::guardYear(Database& db) {
   if (BooksTransaction* open = innermostOpen(db)) return open->activeYear();

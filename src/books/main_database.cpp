@@ -1,12 +1,18 @@
 #include "books/main_database.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cerrno>
+#include <unistd.h>
 
 #include "books/key_counter_texts.h"
 #include "books/key_counters.h"
@@ -70,15 +76,88 @@ bool createPostgresDatabase(Database& maintenance, const ConnectionInfo& info) {
   return true;
 }
 
-void removeNewDatabase(const ConnectionInfo& info) {
-  if (info.engine == Engine::SQLite) {
-    QFile::remove(info.path);
-    QFile::remove(info.path + QStringLiteral("-wal"));
-    QFile::remove(info.path + QStringLiteral("-shm"));
-    return;
+// The lock under which one start at a time makes the books' tables in a
+// server database that has none (held for the making's transaction), and
+// under which a start that made the database looks whether it may drop it.
+constexpr qint64 kMakingLock = 0x6461667461720003LL;
+
+// An SQLite file and those the engine keeps beside it.
+void removeSqliteFiles(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// The whole schema and the new database's rows, in the caller's transaction.
+void writeNewBooks(Database& db, const NewDatabaseFill& fill) {
+  createSchema(db);
+  if (fill)
+    fill(db);
+  else
+    rebuildDefaultRows(db, DefaultRowsOptions{});
+}
+
+enum class Placed { Here, ByAnother, NotPossible };
+
+// A missing SQLite file, made whole under a name of this start's own beside
+// its place (no other start ever opens it), then put at its place by a hard
+// link, which the system refuses when a file is there already: another start
+// was first, and its file is the books. The file made here goes in every
+// case (after the link its place keeps it). NotPossible: the folder's file
+// system has no hard links; nothing is left.
+Placed makeFileAside(const ConnectionInfo& info, const NewDatabaseFill& fill) {
+  const QString aside = info.path + QStringLiteral(".new-%1-%2")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+  struct Discard {
+    const QString& path;
+    ~Discard() { removeSqliteFiles(path); }
+  } discard{aside};
+  {
+    auto db = Database::open(ConnectionInfo::sqliteFile(aside));
+    SchemaTransaction tx(*db, MainDatabaseKey::make());
+    writeNewBooks(*db, fill);
+    tx.commit();
+    // Whole in the one file before it is put at its place: no journal beside it.
+    db->execRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
   }
+  if (::link(QFile::encodeName(aside).constData(), QFile::encodeName(info.path).constData()) == 0) return Placed::Here;
+  if (errno == EEXIST) return Placed::ByAnother;
+  return Placed::NotPossible;
+}
+
+// PostgreSQL: takes the lock of the making for the rest of the transaction,
+// trying for at most `waitMs`. The server's waiting forms of an advisory
+// lock may be kept from the user (books/reader_role.h): the form that does not
+// wait is tried again.
+bool takeMakingLock(Database& db, int waitMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!db.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), {kMakingLock}).toBool()) {
+    const qint64 left = waitMs - waited.elapsed();
+    if (left <= 0) return false;
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
+  }
+  return true;
+}
+
+// A server database this start created, after the start failed: dropped only
+// while it is as the server made it. This session takes the lock of the
+// making for as long as it stays (nobody is making the tables), then looks:
+// no table of the schema (nobody's tables, nobody's rows) and nobody else
+// connected. The drop itself is refused by the server while anyone else is
+// connected. Anything in doubt keeps it: an empty database is made whole by
+// the next start.
+void dropIfStillAsMade(std::unique_ptr<Database> db, const ConnectionInfo& info) {
   try {
-    dropPostgresDatabase(info);
+    if (!db || db->inTransaction() || db->connectionLost()) return;
+    if (!db->scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kMakingLock}).toBool()) return;
+    if (!schemaIsEmpty(*db)) return;
+    if (db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()"))
+            .toInt() > 0)
+      return;
+    db.reset();
+    auto m = openMaintenance(info);
+    m->execRaw(QStringLiteral("DROP DATABASE %1").arg(quotedDatabaseName(info.database)));
   } catch (...) {
   }
 }
@@ -175,9 +254,17 @@ namespace {
 // time waited is kept across them (the window counts on), and once it has
 // passed the user is asked whether to wait one bound more. Gives the last
 // try's outcome; Held when the bound has passed.
+// Once the window has been drawn, it goes when the wait ends, however it ends.
 Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& attempt) {
   KeyCounterWaits& waits = keyCounterWaits();
   if (waits.startGivenUp) return Settling::Held;
+  bool drawn = false;
+  struct EndOfWait {
+    const bool& drawn;
+    ~EndOfWait() {
+      if (drawn && keyCounterWaits().waitEnded) keyCounterWaits().waitEnded();
+    }
+  } endOfWait{drawn};
   for (;;) {
     const qint64 bound = qint64(waits.atStartMs) * (1 + waits.startBoundsAdded);
     const qint64 left = bound - waits.startWaitedMs;
@@ -196,8 +283,55 @@ Settling triedInSlices(const std::function<Settling(int sliceMs, bool last)>& at
     const Settling s = attempt(slice, left <= waits.sliceMs);
     waits.startWaitedMs += tried.elapsed();
     if (s != Settling::Held) return s;
-    if (waits.whileHeld) waits.whileHeld(static_cast<int>(waits.startWaitedMs));
+    if (waits.whileHeld) {
+      drawn = true;
+      waits.whileHeld(static_cast<int>(waits.startWaitedMs));
+    }
   }
+}
+
+// Runs `attempt` within the start's one bound: in slices under the start's
+// window while one lives, else once, waiting at most the whole bound.
+Settling withinTheStartsBound(const std::function<Settling(int sliceMs, bool last)>& attempt) {
+  const KeyCounterWaits& waits = keyCounterWaits();
+  if (!waits.whileHeld) return attempt(waits.atStartMs, true);
+  return triedInSlices(attempt);
+}
+
+// Makes the books' tables in a database that has none, one start at a time:
+// under the lock of the making (PostgreSQL) or the file's write lock
+// (SQLite) the start looks again, and tables another start made meanwhile
+// are left as they are. A start that finds another making them waits within
+// the start's one bound. Gives whether this start made them; raises when the
+// bound passed with the other start still making them (BooksHeldAtStart when
+// the user chose to end the start).
+bool makeBooksOnce(Database& db, const NewDatabaseFill& fill) {
+  bool madeHere = false;
+  const Settling s = withinTheStartsBound([&](int slice, bool) {
+    std::optional<SchemaTransaction> tx;
+    {
+      KeptBusyTimeout wait(db);
+      wait.set(slice);
+      try {
+        tx.emplace(db, MainDatabaseKey::make());  // SQLite: the file's write lock, waited for at most `slice`
+      } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Busy) return Settling::Held;
+        throw;
+      }
+    }
+    if (db.isPostgres() && !takeMakingLock(db, slice)) return Settling::Held;
+    if (schemaIsEmpty(db)) {
+      writeNewBooks(db, fill);
+      madeHere = true;
+    }
+    tx->commit();
+    return Settling::Settled;
+  });
+  if (s == Settling::Held) {
+    if (keyCounterWaits().startGivenUp) throw BooksHeldAtStart();
+    throw DbError(dbtext::tryAgain(), DbError::Kind::Busy);
+  }
+  return madeHere;
 }
 
 // SQLite's readers wait for no one, so the start's reading passes a file
@@ -222,16 +356,25 @@ void waitForTheFileAtStart(Database& db) {
 }  // namespace
 
 bool settleKeyCountersAtStart(Database& db) {
-  const KeyCounterWaits& waits = keyCounterWaits();
-  if (!waits.whileHeld) return settleKeyCountersWithin(db, waits.atStartMs, true, "at the start") == Settling::Settled;
-  // In slices, so that the start can say why it waits from the first second
-  // on; the bound is the same, and the wait for the file draws on it too.
-  const Settling s = triedInSlices([&](int slice, bool last) {
+  // In slices under the window, so that the start can say why it waits from
+  // the first second on; the bound is the same, and the wait for the file
+  // draws on it too.
+  const Settling s = withinTheStartsBound([&](int slice, bool last) {
     return settleKeyCountersWithin(db, slice, true, "at the start", last);
   });
   // Given up before it was tried: the counters stay in doubt.
   if (s == Settling::Held) db.setKeyCountersInDoubt(true);
   return s == Settling::Settled;
+}
+
+bool tryWhileStarting(const std::function<bool(int sliceMs)>& attempt) {
+  if (!keyCounterWaits().whileHeld) return false;
+  const Settling s = triedInSlices([&](int slice, bool) { return attempt(slice) ? Settling::Settled : Settling::Held; });
+  if (s == Settling::Held) {
+    if (keyCounterWaits().startGivenUp) throw BooksHeldAtStart();
+    throw DbError(dbtext::tryAgain(), DbError::Kind::Busy);
+  }
+  return true;
 }
 
 void waitForTheBooksWhileStarting(Database& db) {
@@ -283,10 +426,16 @@ void dropPostgresDatabase(const ConnectionInfo& info) {
 
 std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill, bool* created) {
   if (created) *created = false;
-  bool madeHere = false;
+  bool madeHere = false;  // a server database this start created
+  bool made = false;  // the books' tables this start made
   std::unique_ptr<Database> db;
   if (info.engine == Engine::SQLite) {
-    madeHere = createDatabaseIfMissing(info);
+    if (createDatabaseIfMissing(info)) {
+      const Placed placed = makeFileAside(info, fill);
+      made = placed == Placed::Here;
+      // Without hard links the file is made at its place below, under its
+      // own write lock; a file another start put there is opened as it is.
+    }
   } else {
     quotedDatabaseName(info.database);
     try {
@@ -314,15 +463,11 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
   }
   try {
     if (!db) db = Database::open(info);
-    if (schemaIsEmpty(*db)) {
-      SchemaTransaction tx(*db, MainDatabaseKey::make());
-      createSchema(*db);
-      if (fill)
-        fill(*db);
-      else
-        rebuildDefaultRows(*db, DefaultRowsOptions{});
-      tx.commit();
-      db->clearStatementCache();
+    // A database without tables: a new server database, a file a killed start
+    // left or one made where no hard link can be.
+    if (!made && schemaIsEmpty(*db)) made = makeBooksOnce(*db, fill);
+    db->clearStatementCache();
+    if (made) {
       if (created) *created = true;
       // The reader of the user's own queries and the role of the typed
       // statement are made with the database, where the user may; the query
@@ -343,10 +488,9 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
       waitForTheBooksWhileStarting(*db);
     }
   } catch (...) {
-    if (madeHere) {
-      db.reset();
-      removeNewDatabase(info);
-    }
+    // Only a server database made here, and only while it is as the server
+    // made it; a file at its place always stays.
+    if (madeHere) dropIfStillAsMade(std::move(db), info);
     throw;
   }
   return db;

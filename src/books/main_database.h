@@ -28,18 +28,38 @@ void dropPostgresDatabase(const ConnectionInfo& info);
 // default rows alone.
 using NewDatabaseFill = std::function<void(Database&)>;
 
-// Opens the main database. The named database is opened first, so a user who
-// may reach only that database connects; only when it cannot be opened and
-// the server does not have it is it created (when it is there by then,
-// another start has just made it and it is opened again). When it holds no
-// table yet, the whole schema and `fill` are written in one transaction, and
-// on PostgreSQL the reader role of the user's own queries is made where the
-// user may (books/reader_role.h). In a database that has its tables, the key
-// counters are settled before anything else runs (settleKeyCountersAtStart).
-// A failure leaves no
-// half-made database behind: a database made here is removed again (the new
-// SQLite file, the new PostgreSQL database). `created` tells whether the
-// schema was made now.
+// Opens the main database. Several computers may start at once on books that
+// do not exist yet: one makes them and the others open what it made; no start
+// removes anything another start has opened or written.
+//
+// SQLite: a missing file is made whole (its schema and `fill`) under a name of
+// this start's own beside its place, and only then put at its place, unless
+// another start has put its own there meanwhile (this one is then removed and
+// the other's opened). No start ever sees a half-made file, and the only file
+// a start removes is one no other start has opened. A file that is there
+// stays, whatever happens.
+//
+// PostgreSQL: the named database is opened first, so a user who may reach
+// only that database connects; only when it cannot be opened and the server
+// does not have it is it created (when it is there by then, another start has
+// just made it and it is opened again).
+//
+// A database without any table of the schema (a new one, one a killed start
+// left, one an administrator made) gets the whole schema and `fill` in one
+// transaction, by one start at a time: under the server's lock of the making
+// or the file's write lock, the start looks again, and tables another start
+// made meanwhile are opened as they are. A start that finds another making
+// them waits within the start's one bound (under its window while one lives,
+// KeyCounterWaits). On PostgreSQL the reader role of the user's own queries
+// is then made where the user may (books/reader_role.h). In a database that
+// has its tables, the key counters are settled before anything else runs
+// (settleKeyCountersAtStart).
+//
+// A failure leaves no half-made books: the schema is written in one
+// transaction. A server database this start created is dropped again only
+// while it holds no table, nobody else is connected to it and nobody is making
+// it; in doubt it stays (the next start makes it whole). `created` tells
+// whether this start made the schema.
 std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const NewDatabaseFill& fill = {},
                                            bool* created = nullptr);
 
@@ -64,6 +84,9 @@ struct KeyCounterWaits {
   // the waits: without an answer the start goes on with its counters in
   // doubt; after a "no" it gives up (BooksHeldAtStart).
   std::function<bool(int waitedMs)> waitOn = {};
+  // When a wait that drew the window (`whileHeld`) has ended, the books let
+  // go or the user gave up: the window goes until the next wait.
+  std::function<void()> waitEnded = {};
   int sliceMs = 250;
   // What the start has waited so far, the bounds the user added, and
   // whether he gave up; the start's window keeps them for all its waits.
@@ -73,6 +96,13 @@ struct KeyCounterWaits {
 };
 // The waits of this process (tests make them short).
 KeyCounterWaits& keyCounterWaits();
+
+// While the start's wait window lives (`whileHeld` set): runs `attempt` until
+// it succeeds, each try waiting at most the milliseconds it is given, the
+// window counting between tries, within the start's one bound (the question
+// past it). Raises BooksHeldAtStart when the user gives up. Gives false,
+// without trying, when no window lives.
+bool tryWhileStarting(const std::function<bool(int sliceMs)>& attempt);
 
 // The start gave up waiting for books another computer still holds: the user
 // chose to end it rather than wait one bound more. Raised by the start's

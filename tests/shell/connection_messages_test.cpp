@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "foundation/db/db_texts.h"
 #include "foundation/settings/data_folder.h"
@@ -108,6 +112,70 @@ TEST_F(ConnectionMessages, TheMainDatabaseOfDataBaseTxt) {
   ScriptedMessages messages;
   EXPECT_TRUE(startup::readConnectionString(dir_.path(), true).isEmpty());
   expectPersianNaming(messages.last(), shelltext::noConnectionString(), startup::connectionFilePath(dir_.path()));
+}
+
+// A server the start cannot reach: the message says, in Persian, that the
+// server was not reached, its address, and why: no computer of that name, the
+// port refused, no answer. The host (and the port) stand in that line; the
+// driver's own words come only last, on a line of their own after a Persian
+// lead, as one left-to-right piece.
+TEST_F(ConnectionMessages, AServerNotReachedIsToldWhyInPersian) {
+  // A name the system's resolver refuses before it asks anyone (its labels
+  // together are longer than a name may be): no such computer, and nothing
+  // leaves this machine.
+  QStringList labels;
+  for (char16_t c : {u'a', u'b', u'c', u'd'}) labels << QString(63, QChar(c));
+  const QString noSuchHost = labels.join(QLatin1Char('.')) + QStringLiteral(".invalid");
+  // A port of the loopback that takes the connection and never answers.
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof(address);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(silent, 8), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int silentPort = ntohs(address.sin_port);
+  struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{silent};
+
+  struct Case {
+    const char* what;
+    QString line;
+    QString reason;
+  };
+  const QList<Case> all = {
+      {"no such host", QStringLiteral("postgresql://postgres:secret@%1:5432/books").arg(noSuchHost),
+       dbtext::noSuchHost(ltrIsolate(noSuchHost))},
+      {"a refused port", QStringLiteral("postgresql://postgres:secret@127.0.0.1:1/books"),
+       dbtext::serverRefused(ltrIsolate(QStringLiteral("127.0.0.1")), 1)},
+      {"no answer", QStringLiteral("postgresql://postgres:secret@127.0.0.1:%1/books?connect_timeout=2").arg(silentPort),
+       dbtext::serverNoAnswer(ltrIsolate(QStringLiteral("127.0.0.1")), silentPort)},
+  };
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.what);
+    const MainConnectResult started = connectMainDatabase(c.line);
+    ASSERT_FALSE(started.db);
+    QStringList lines = started.error.split(QLatin1Char('\r'));
+    for (QString& l : lines) l = l.trimmed();
+    EXPECT_TRUE(started.error.startsWith(dbtext::connectError())) << started.error.toStdString();
+    EXPECT_TRUE(lines.contains(dbtext::serverNotReached())) << started.error.toStdString();
+    EXPECT_TRUE(lines.contains(c.reason)) << started.error.toStdString();
+    EXPECT_FALSE(ownWords(started.error).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << "English in: " << started.error.toStdString();
+    EXPECT_FALSE(started.error.contains(QStringLiteral("secret")));
+    // The driver's words, if any, only as the last line's quoted detail.
+    const QString last = lines.last();
+    for (const QString& l : lines.mid(0, lines.size() - 1))
+      EXPECT_FALSE(l.contains(QLatin1String("Connection refused")) || l.contains(QLatin1String("translate host name")) ||
+                   l.contains(QLatin1String("timeout")))
+          << l.toStdString();
+    EXPECT_TRUE(last.startsWith(dbtext::originalErrorText() + QChar(0x2066))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith(QChar(0x2069))) << last.toStdString();
+  }
 }
 
 TEST_F(ConnectionMessages, TheRestaurantsDatabaseOfDataBase2Txt) {

@@ -472,8 +472,11 @@ void Database::connect() {
   // Amounts come back as doubles on both engines.
   db_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   if (!db_.open()) {
-    const QString text = errorText(db_.lastError());
-    throw DbError(text, DbError::Kind::Connection);
+    // The engine's own words alone: the driver's lead only says that it could
+    // not connect (and in the program's language, among the engine's English).
+    const QSqlError error = db_.lastError();
+    const QString own = error.databaseText().trimmed();
+    throw DbError(own.isEmpty() ? errorText(error) : own, DbError::Kind::Connection);
   }
   if (info_.engine == Engine::SQLite) {
     installAuthorizer();
@@ -1093,6 +1096,28 @@ void Transaction::rollback() {
     db_.execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
   } else {
     db_.rollback();
+  }
+}
+
+bool Transaction::lockWithin(const QString& lockStatement, int ms) {
+  if (!active_ || !db_.isPostgres() || !lockStatement.startsWith(QLatin1String("LOCK TABLE ")))
+    throw AppError(QStringLiteral("a table lock within a time on a transaction that cannot take one"));
+  const QString savepoint = QStringLiteral("sp_lock_%1").arg(++db_.savepointSeq_);
+  db_.execControl(QStringLiteral("SAVEPOINT ") + savepoint);
+  try {
+    db_.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax(ms, 1)));
+    db_.execRaw(lockStatement);
+    // The wait the server's settings give, again, for the rest of the
+    // transaction (a setting of the savepoint outlives its release).
+    db_.execRaw(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"));
+    db_.execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    return true;
+  } catch (const DbError& e) {
+    // Back to the savepoint, which also takes its setting back.
+    db_.execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+    db_.execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    if (e.kind() == DbError::Kind::Busy) return false;
+    throw;
   }
 }
 

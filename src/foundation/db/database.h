@@ -325,6 +325,12 @@ class Transaction {
   void rollback();
   bool active() const { return active_; }
   Database& database() const { return db_; }
+  // PostgreSQL: runs a table lock (a LOCK TABLE statement, nothing else),
+  // waiting at most `ms` for another session that holds the table, under a
+  // savepoint: false when it was not granted in time, the transaction then as
+  // it was before. The transaction's later statements wait as they would have.
+  // Any other error is raised. On SQLite the statement is refused.
+  bool lockWithin(const QString& lockStatement, int ms);
 
  protected:
   Transaction(Database& db, TransactionKindKey key);

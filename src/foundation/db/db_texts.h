@@ -50,6 +50,31 @@ inline QString databaseFileNotOpened() { return QStringLiteral("فایل پای�
 inline QString databaseFileNotFound() { return QStringLiteral("فایل پایگاه داده زیر وجود ندارد:"); }
 inline QString serverNotReached() { return QStringLiteral("ارتباط با سرور پایگاه داده زیر برقرار نشد:"); }
 inline QString serverDatabaseNotOpened() { return QStringLiteral("پایگاه داده زیر روی سرور باز نشد:"); }
+// Why a server could not be reached, in the program's words, after the
+// address: the host and the user as left-to-right pieces.
+inline QString noSuchHost(const QString& host) {
+  return QStringLiteral("کامپیوتری به نام %1 در شبکه پیدا نشد؛ نام یا نشانی سرور را در رشته اتصال بررسی کنید").arg(host);
+}
+inline QString serverRefused(const QString& host, int port) {
+  return QStringLiteral("کامپیوتر %1 اتصال به درگاه %2 را نپذیرفت؛ سرور پایگاه داده روی آن اجرا نمی شود یا درگاه آن "
+                        "در رشته اتصال درست نیست")
+      .arg(host)
+      .arg(port);
+}
+inline QString serverNoAnswer(const QString& host, int port) {
+  return QStringLiteral("کامپیوتر %1 در درگاه %2 پاسخ نداد؛ روشن بودن آن کامپیوتر و شبکه را بررسی کنید").arg(host).arg(port);
+}
+inline QString serverLoginRefused(const QString& user) {
+  return QStringLiteral("سرور نام کاربر %1 یا رمز عبور آن را نپذیرفت").arg(user);
+}
+inline QString serverEntryRefused(const QString& user) {
+  return QStringLiteral("سرور به کاربر %1 اجازه ورود به این پایگاه داده را نداد").arg(user);
+}
+inline QString serverNotAcceptingNow() {
+  return QStringLiteral("سرور فعلا اتصال تازه ای نمی پذیرد؛ کمی بعد دوباره سعی کنید");
+}
+// Before the engine's or the driver's own words, set apart as a detail.
+inline QString originalErrorText() { return QStringLiteral("متن اصلی خطا: "); }
 inline QString driverMissing(const QString& engine) {
   return QStringLiteral("برنامه راه انداز پایگاه داده %1 روی این کامپیوتر نصب نیست").arg(engine);
 }

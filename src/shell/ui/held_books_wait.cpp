@@ -15,11 +15,15 @@ HeldBooksWait::HeldBooksWait() {
   keyCounterWaits().waitOn = [](int ms) {
     return ask(shelltext::programCaption(), shelltext::heldBooksStill(ms / 1000), DefaultAnswer::Yes);
   };
+  // The window says the start waits: it goes when the wait ends, and a later
+  // wait brings it back, counting on.
+  keyCounterWaits().waitEnded = [this] { delete window_; };
 }
 
 HeldBooksWait::~HeldBooksWait() {
   keyCounterWaits().whileHeld = nullptr;
   keyCounterWaits().waitOn = nullptr;
+  keyCounterWaits().waitEnded = nullptr;
   delete window_;
 }
 

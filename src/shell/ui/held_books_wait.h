@@ -9,7 +9,10 @@
 // it has passed with the books still held, the user is told that another
 // computer still holds them and what to do, and chooses: wait one bound more
 // (the default: the other computer's work usually ends), or end the start
-// (BooksHeldAtStart; the program closes, nothing half done).
+// (BooksHeldAtStart; the program closes, nothing half done). The window goes
+// as soon as a wait ends; a later wait of the same start brings it back.
+// On the server the start's writes wait so for a year another computer holds
+// (its year switch, an archive), as they wait for the file on SQLite.
 
 #include <QPointer>
 
@@ -23,7 +26,7 @@ class HeldBooksWait {
   HeldBooksWait(const HeldBooksWait&) = delete;
   HeldBooksWait& operator=(const HeldBooksWait&) = delete;
 
-  // The window, once the wait has begun (nullptr before, and after the end).
+  // The window while a wait goes on (nullptr before, and after its end).
   QWidget* window() const { return window_; }
 
  private:

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -21,8 +20,9 @@
 
 #include "books/key_counters.h"
 #include "books/main_database.h"
-#include "foundation/settings/settings_pref_mng.h"
+#include "books/schema/default_rows.h"
 #include "books/session_texts.h"
+#include "foundation/settings/settings_pref_mng.h"
 #include "shell/login.h"
 #include "shell/main_connection.h"
 #include "shell/shell_texts.h"
@@ -74,19 +74,17 @@ TEST_P(HeldBooksWaitTest, TheStartSaysWhyItWaitsAndGoesOnWhenTheBooksAreLetGo) {
   });
   watch.start();
   MainConnectResult started;
-  QPointer<QWidget> window;
   {
     HeldBooksWait wait;
     started = connectMainDatabase(fresh().info().toString(), false);
-    window = wait.window();
-    EXPECT_NE(window, nullptr);
+    // The window goes as soon as the wait ends, while the start goes on (its
+    // structure update, its settings): it no longer says the start waits.
+    EXPECT_EQ(wait.window(), nullptr);
   }
   ASSERT_TRUE(started.db) << started.error.toStdString();
   EXPECT_TRUE(seen.contains(shelltext::heldBooksWait())) << seen.join('|').toStdString();
   EXPECT_FALSE(started.db->keyCountersInDoubt());
   EXPECT_FALSE(keyCountersLag(*started.db, KeyCounterScope::Start));
-  // The window goes with the wait.
-  EXPECT_EQ(window, nullptr);
   EXPECT_EQ(keyCounterWaits().whileHeld, nullptr);
 }
 
@@ -131,10 +129,11 @@ TEST_P(HeldBooksWaitTest, TheStartWaitsForAFileAnotherComputerIsWritingWithItsWi
 // table on the server, from the moment it says so until it is let go.
 class BooksHolder {
  public:
-  explicit BooksHolder(const ConnectionInfo& info) {
+  explicit BooksHolder(const ConnectionInfo& info,
+                       const QString& child = QStringLiteral("HeldBooksHolder.DISABLED_HoldsTheBooksUntilLetGo")) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("DAFTAR_HOLDER_LET_GO"), letGo_.filePath(QStringLiteral("go")));
-    process_ = startChildTest(QStringLiteral("HeldBooksHolder.DISABLED_HoldsTheBooksUntilLetGo"), info.toString(), env);
+    process_ = startChildTest(child, info.toString(), env);
   }
   ~BooksHolder() { letGo(); }
   // Waits until it holds them; false when it ended first.
@@ -172,6 +171,25 @@ TEST(HeldBooksHolder, DISABLED_HoldsTheBooksUntilLetGo) {
   const QString letGo = QString::fromLocal8Bit(qgetenv("DAFTAR_HOLDER_LET_GO"));
   while (!QFile::exists(letGo) && parentRuns()) QThread::msleep(10);
   execBehindTheGuards(*db, QStringLiteral("ROLLBACK"));
+}
+
+// The row another computer's start writes before it holds the books.
+const QString kOtherStartsRow = QStringLiteral("کالای کامپیوتر دیگر");
+
+// Another computer's start on books that may not be there yet: it starts as
+// the program does (making the books when they are missing), writes a row,
+// then holds the file until it is let go.
+TEST(HeldBooksHolder, DISABLED_StartsWritesAndHoldsTheBooksUntilLetGo) {
+  const MainConnectResult started = connectMainDatabase(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)), false);
+  ASSERT_TRUE(started.db) << started.error.toStdString();
+  Database& db = *started.db;
+  db.exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {kOtherStartsRow});
+  execBehindTheGuards(db, QStringLiteral("BEGIN IMMEDIATE"));
+  std::fputs("holding\n", stdout);
+  std::fflush(stdout);
+  const QString letGo = QString::fromLocal8Bit(qgetenv("DAFTAR_HOLDER_LET_GO"));
+  while (!QFile::exists(letGo) && parentRuns()) QThread::msleep(10);
+  execBehindTheGuards(db, QStringLiteral("ROLLBACK"));
 }
 
 // What the start's wait window shows while it waits: the seconds of every
@@ -318,6 +336,136 @@ TEST_P(HeldBooksWaitTest, TheLoginsRowWaitsWithinTheStartsOneBound) {
                         {shelltext::userLoginPrefix() + QLatin1Char('%')})
                 .toInt(),
             0);
+}
+
+// The seconds a question past the bound names.
+int secondsNamed(const QString& question) {
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) ثانیه")).match(question);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// On the server another computer's year switch holds the year (`NYYearInfo`
+// in EXCLUSIVE mode) for its whole run: reads pass, writes wait. The start's
+// writes (here the login's row in the day book) wait for it under the start's
+// window, counting, within the start's one bound; past it the user is asked,
+// as on SQLite; the window goes as soon as the wait ends. Waited on, the row
+// is written once the switch ends; ended, nothing is written.
+TEST_P(HeldBooksWaitTest, TheStartsWritesWaitForAYearSwitchOnTheServerUnderTheWindow) {
+  if (!db().isPostgres()) GTEST_SKIP() << "SQLite's file is held as a whole: the tests above";
+  struct Case {
+    const char* what;
+    int answer;
+  };
+  for (const Case& c : {Case{"the user waits on", MR_YES}, Case{"the user ends the start", MR_NO}}) {
+    SCOPED_TRACE(c.what);
+    keyCounterWaits() = waits_;
+    keyCounterWaits().atStartMs = 1500;
+    keyCounterWaits().sliceMs = 100;
+    const int rowsBefore = db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh")).toInt();
+    auto other = openAnother();
+    execBehindTheGuards(*other, QStringLiteral("BEGIN"));
+    other->execRaw(QStringLiteral("LOCK TABLE NYYearInfo IN EXCLUSIVE MODE"));
+    bool switchEnded = false;
+    const auto endSwitch = [&] {
+      if (switchEnded) return;
+      switchEnded = true;
+      execBehindTheGuards(*other, QStringLiteral("ROLLBACK"));
+    };
+
+    ScriptedMessages messages;
+    messages.expect(stillHeldQuestion(), c.answer);
+    SecondsSeen seen;
+    QList<int> secondsAtQuestion;
+    messages.whileShown(stillHeldQuestion(), [&] { secondsAtQuestion = seen.seconds; });
+    // Waited on: the switch ends once the window has counted past the question.
+    seen.onSeen = [&] {
+      if (c.answer == MR_YES && !secondsAtQuestion.isEmpty() && seen.seconds.last() > secondsAtQuestion.last()) endSwitch();
+    };
+    bool ended = false;
+    {
+      HeldBooksWait wait;
+      const MainConnectResult started = connectMainDatabase(fresh().info().toString(), false);
+      ASSERT_TRUE(started.db) << started.error.toStdString();
+      // Reads pass: the start has waited for nothing yet.
+      EXPECT_EQ(wait.window(), nullptr);
+      // A write that waited in silence would fail here rather than hold the test.
+      started.db->execRaw(QStringLiteral("SET statement_timeout = 20000"));
+      Session::instance().logIn(sessiontext::administrator(), Rights{});
+      try {
+        writeLoginRow(*started.db, sessiontext::administrator());
+      } catch (const BooksHeldAtStart&) {
+        ended = true;
+      }
+      Session::instance().reset();
+      // The wait has ended: its window has gone.
+      EXPECT_EQ(wait.window(), nullptr);
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      EXPECT_FALSE(std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->objectName() == QLatin1String("HeldBooksWait") && w->isVisible();
+      }));
+    }
+    endSwitch();
+    EXPECT_EQ(ended, c.answer == MR_NO);
+    // The window counted up to the bound, and the question came then.
+    ASSERT_EQ(messages.shown().size(), 1) << messages.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(secondsNamed(messages.last()), 1) << messages.last().toStdString();
+    ASSERT_FALSE(secondsAtQuestion.isEmpty());
+    EXPECT_GE(secondsAtQuestion.last(), 1) << secondsText(secondsAtQuestion);
+    EXPECT_TRUE(seen.countedOn()) << secondsText(seen.seconds);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE sharh LIKE ?"),
+                          {shelltext::userLoginPrefix() + QLatin1Char('%')})
+                  .toInt(),
+              c.answer == MR_YES ? 1 : 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM sandoogh")).toInt(), rowsBefore + (c.answer == MR_YES ? 1 : 0));
+    if (c.answer == MR_YES) db().exec(planted, QStringLiteral("DELETE FROM sandoogh WHERE sharh LIKE ?"),
+                                      {shelltext::userLoginPrefix() + QLatin1Char('%')});
+  }
+}
+
+// Two computers start at once on books that are not there yet (SQLite).
+// While this start makes its file, the other makes its own, puts it at its
+// place first, writes in it and holds it: this start opens the other's file
+// and waits; past the bound the user ends this start. The other's file stays,
+// with what it wrote, and nothing of this start's is left beside it.
+TEST_P(HeldBooksWaitTest, AFirstStartEndedByTheUserLeavesTheFileAnotherStartMadeAndWrote) {
+  if (!db().isSQLite()) GTEST_SKIP() << "the server's databases: the starts-at-once test";
+  const QDir folder(fresh().dir());
+  const QString path = folder.filePath(QStringLiteral("first.db"));
+  ASSERT_FALSE(QFile::exists(path));
+  keyCounterWaits().atStartMs = 1500;
+  keyCounterWaits().sliceMs = 100;
+  ScriptedMessages messages;
+  messages.expect(stillHeldQuestion(), MR_NO);
+  std::unique_ptr<BooksHolder> other;
+  const NewDatabaseFill meanwhile = [&](Database& made) {
+    other = std::make_unique<BooksHolder>(ConnectionInfo::sqliteFile(path),
+                                          QStringLiteral("HeldBooksHolder.DISABLED_StartsWritesAndHoldsTheBooksUntilLetGo"));
+    EXPECT_TRUE(other->holding());
+    rebuildDefaultRows(made, DefaultRowsOptions{});
+  };
+  MainConnectResult started;
+  {
+    HeldBooksWait wait;
+    started = connectMainDatabase(path, false, meanwhile);
+    EXPECT_EQ(wait.window(), nullptr);
+  }
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(started.givenUp);
+  EXPECT_FALSE(started.db);
+  EXPECT_FALSE(started.created);
+  ASSERT_EQ(messages.shown().size(), 1) << messages.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(messages.last().contains(stillHeldQuestion()));
+  // Held by the other computer, its file is as it left it.
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+  other->letGo();
+  auto books = Database::open(ConnectionInfo::sqliteFile(path));
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE kala = ?"), {kOtherStartsRow}).toInt(), 1);
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+  for (const QString& name : folder.entryList(QDir::Files))
+    EXPECT_TRUE(!name.startsWith(QLatin1String("first.db")) || name == QLatin1String("first.db") ||
+                name == QLatin1String("first.db-wal") || name == QLatin1String("first.db-shm"))
+        << name.toStdString();
 }
 
 INSTANTIATE_ENGINES(HeldBooksWaitTest);
