@@ -463,7 +463,10 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
   // with its postings.
   w.number = invoiceNumberValue(r.number);
   if (r.newInvoice) {
-    if (!r.manualNumber) w.number = nextInvoiceNumber(db, info.counter).toLongLong();
+    // A typed number is held to the numbers' rule here too (the box and the
+    // checks told it already): the numbers after it must fit.
+    if (r.manualNumber) requireTypedInvoiceNumber(db, r.kind, r.number);
+    else w.number = nextInvoiceNumber(db, info.counter).toLongLong();
   } else {
     w.amal = words::opChange();
     const qint64 stored = r.choices.fakCode.toLongLong();

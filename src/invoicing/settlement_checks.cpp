@@ -113,6 +113,9 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
     warn(caption, itext::badInvoiceNumber());
     return stopSettlement(EntryFocus::Number);
   }
+  // A typed number is taken only when the numbers after it still fit.
+  if (draft.newInvoice && draft.manualNumber && !typedInvoiceNumberFits(db, draft.kind, draft.number))
+    return stopSettlement(EntryFocus::Number);
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
     return stopSettlement(EntryFocus::Person);
   // A total the books cannot hold is told before the settlement begins; the

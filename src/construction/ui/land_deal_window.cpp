@@ -15,6 +15,7 @@
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
+#include "construction/doc_numbers.h"
 #include "construction/item_lists.h"
 #include "construction/ui/deal_entry_parts.h"
 #include "construction/ui/land_settlement_dialog.h"
@@ -161,6 +162,10 @@ void LandDealWindow::settle() {
   if (d.vahed.isEmpty()) {
     inform(caption, QStringLiteral("واحد اندازه گیری وارد نشده"));
     dcmbvahed->setFocus();
+    return;
+  }
+  if (!change_ && !docNumberAccepted(db_, DocCounter::Land, asciiDigits(dedtnum->text()), caption)) {
+    dedtnum->setFocus();
     return;
   }
   DealPaymentEntry payment(d.total());

@@ -261,6 +261,10 @@ void MaterialsDealWindow::settle() {
     dcmbmasaleh->setFocus();
     return;
   }
+  if (!change_ && !docNumberAccepted(db_, DocCounter::Materials, asciiDigits(dedtnum->text()), caption)) {
+    dedtnum->setFocus();
+    return;
+  }
   DealPaymentEntry payment(d.ghymatkoly);
   if (change_) {
     payment = storedDealPayment(db_, deal_.header());

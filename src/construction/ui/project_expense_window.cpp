@@ -250,6 +250,10 @@ void ProjectExpenseWindow::settle() {
       dcmbvahed->setFocus();
     return;
   }
+  if (!change_ && !docNumberAccepted(db_, DocCounter::Expense, asciiDigits(dedtnum->text()), caption)) {
+    dedtnum->setFocus();
+    return;
+  }
   DealPaymentEntry payment(e.total());
   if (change_) {
     payment = storedDealPayment(db_, expense_.header());
