@@ -473,6 +473,8 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
     // The changed invoice keeps the date-time of its own header.
     const auto header = readStoredHeader(db, stored);
     if (header) w.k = tx.check(header->dateTime);
+    // A number typed over the stored one is held to the same rule.
+    if (header && header->number != w.number) requireTypedInvoiceNumber(db, r.kind, r.number);
     if (!removeStoredInvoice(ctx, tx, stored, w.amal, w.d, false)) return std::nullopt;
   }
   w.fakcode = nextFakID(db).toLongLong();

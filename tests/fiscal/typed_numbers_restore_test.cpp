@@ -32,6 +32,7 @@
 #include "invoicing/invoice_store.h"
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
+#include "invoicing/stored_invoice.h"
 #include "photo/personnel_receipt_save.h"
 #include "photo/photo_defaults.h"
 #include "photo/photo_texts.h"
@@ -303,6 +304,57 @@ TEST_P(TypedNumbersRestoreTest, ANumberAtItsBoxsWidthIsRefusedNamingTheHighestIt
         << lastShown_.last().toStdString();
   }
   EXPECT_EQ(rows(), before);
+}
+
+// A number typed over a stored document's by its change is held to the same
+// rule; the stored number itself goes on unjudged.
+TEST_P(TypedNumbersRestoreTest, ANumberTypedOverAStoredDocumentsIsHeldToTheSameRule) {
+  ScriptedMessages m;
+  ASSERT_TRUE(sale());
+  const qint64 fakcode = db().scalar(QStringLiteral("SELECT max(fakcode) FROM faktor01")).toLongLong();
+  const auto stored = loadStoredInvoice(db(), fakcode, QStringLiteral("ریال"));
+  ASSERT_TRUE(stored.has_value());
+  const auto changeTo = [&](const QString& number) {
+    InvoiceToSave change;
+    change.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
+                                   {save::row(db(), tea_, 1, 1500)});
+    change.request.date = kBoundsDay;
+    change.request.newInvoice = false;
+    change.request.number = number;
+    change.request.choices.fakCode = QString::number(
+        db().scalar(QStringLiteral("SELECT max(fakcode) FROM faktor01")).toLongLong());
+    change.request.choices.invIden = stored->header.invIden.toString();
+    change.request.choices.taxStatus = stored->header.taxStatus;
+    Settlement cash(SettlementDirection::Received);
+    cash.setAmountLine(QLatin1Char('n'), QString::number(change.request.total, 'f', 0));
+    return saveInvoice(ctx(), change, cash, QStringLiteral("فروش"));
+  };
+  const QStringList before = rows();
+  m.clear();
+  EXPECT_EQ(changeTo(kInvoiceBoxFull), std::nullopt);
+  EXPECT_EQ(m.shown(), QStringList{keytext::typedNumberPastLimit(keytext::invoiceKind(words::invoiceSale()),
+                                                                  QStringLiteral("999,999,999,999,999"),
+                                                                  QStringLiteral("999,999,999,999,998"))});
+  EXPECT_EQ(rows(), before);
+  m.clear();
+  const auto kept = changeTo(QString::number(stored->header.number));
+  ASSERT_TRUE(kept.has_value()) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(kept->number, stored->header.number);
+
+  const auto service = serviceReceipt();
+  ASSERT_TRUE(service.has_value());
+  PhotoReceiptToSave change = receipt(print_, 5'000, ReceiptCounters::serviceCounter(), kReceiptBoxFull);
+  change.changeOf = db().scalar(QStringLiteral("SELECT max(FID) FROM AFish")).toLongLong();
+  const QStringList beforeReceipt = rows();
+  m.clear();
+  EXPECT_EQ(saveServiceReceipt(ctx(), change, QStringLiteral("قبض")), std::nullopt);
+  EXPECT_EQ(m.shown(), QStringList{keytext::typedNumberPastLimit(keytext::serviceReceiptKind(),
+                                                                  ltrIsolate(kReceiptBoxFull),
+                                                                  ltrIsolate(kHighestReceipt))});
+  EXPECT_EQ(rows(), beforeReceipt);
+  change.receipt.header.fnum = *service;
+  EXPECT_TRUE(saveServiceReceipt(ctx(), change, QStringLiteral("قبض")).has_value())
+      << m.shown().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(TypedNumbersRestoreTest, NumbersJustInsideTheLimitComeBackWithTheWholeFile) {

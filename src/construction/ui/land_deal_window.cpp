@@ -164,7 +164,11 @@ void LandDealWindow::settle() {
     dcmbvahed->setFocus();
     return;
   }
-  if (!change_ && !docNumberAccepted(db_, DocCounter::Land, asciiDigits(dedtnum->text()), caption)) {
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != QString::number(deal_.faknum)) &&
+      !docNumberAccepted(db_, DocCounter::Land, typedNumber, caption)) {
     dedtnum->setFocus();
     return;
   }

@@ -261,7 +261,11 @@ void MaterialsDealWindow::settle() {
     dcmbmasaleh->setFocus();
     return;
   }
-  if (!change_ && !docNumberAccepted(db_, DocCounter::Materials, asciiDigits(dedtnum->text()), caption)) {
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(deal_.faknum)) &&
+      !docNumberAccepted(db_, DocCounter::Materials, typedNumber, caption)) {
     dedtnum->setFocus();
     return;
   }

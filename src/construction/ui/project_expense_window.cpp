@@ -250,7 +250,11 @@ void ProjectExpenseWindow::settle() {
       dcmbvahed->setFocus();
     return;
   }
-  if (!change_ && !docNumberAccepted(db_, DocCounter::Expense, asciiDigits(dedtnum->text()), caption)) {
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(expense_.num)) &&
+      !docNumberAccepted(db_, DocCounter::Expense, typedNumber, caption)) {
     dedtnum->setFocus();
     return;
   }

@@ -283,7 +283,11 @@ void UnitInvoiceWindow::settle() {
     btnpick->setFocus();
     return;
   }
-  if (!change_ && !docNumberAccepted(db_, DocCounter::Unit, asciiDigits(dedtnum->text()), caption)) {
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(invoice_.fnum)) &&
+      !docNumberAccepted(db_, DocCounter::Unit, typedNumber, caption)) {
     dedtnum->setFocus();
     return;
   }

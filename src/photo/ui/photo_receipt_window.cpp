@@ -229,15 +229,16 @@ void PhotoReceiptWindow::showStoredReceipt(qint64 fid, const StoredPhotoReceipt&
 }
 
 void PhotoReceiptWindow::showNextNumber(const QString& counter) {
-  numberCounter_ = counter;
   shownNumber_ = ReceiptCounters(db_).showNextNum(counter);
   edtnum->setText(shownNumber_);
 }
 
 bool PhotoReceiptWindow::numberAccepted(bool typedOnly) {
-  if (newchgrec == -2 || numberCounter_.isEmpty()) return true;
+  if (numberCounter_.isEmpty()) return true;
   const QString number = edtnum->text().trimmed();
-  if (typedOnly && (number.isEmpty() || number == shownNumber_.trimmed())) return true;
+  const bool typed = !number.isEmpty() && number != shownNumber_.trimmed();
+  // A change keeps its own number: only one typed over it is judged.
+  if ((typedOnly || newchgrec == -2) && !typed) return true;
   try {
     ReceiptCounters(db_).requireReceiptNumber(numberCounter_, number, shownNumber_);
   } catch (const DocumentNumberRefusal& e) {

@@ -126,11 +126,12 @@ class PhotoReceiptWindow : public QWidget {
   // Shows the counter's next number as the receipt's (empty once the
   // counter has reached its end).
   void showNextNumber(const QString& counter);
-  // Whether a new receipt may take the number in the number edit: a typed
-  // number (`typedOnly`: only one other than the number shown) when the
-  // numbers after it still fit, the counter's own when it has not reached
-  // its end (books/document_numbers.h); a refusal is told and the edit
-  // takes the focus. A change keeps its number.
+  // Whether the receipt may take the number in the number edit: a typed
+  // number (one other than the number shown, or the stored receipt's) when
+  // the numbers after it still fit, and, unless `typedOnly`, for a new
+  // receipt the counter's own when it has not reached its end
+  // (books/document_numbers.h); a refusal is told and the edit takes the
+  // focus.
   bool numberAccepted(bool typedOnly);
   // The arrow and +/- keys of a date field; true when taken.
   bool takeDateKey(QObject* watched, QKeyEvent* key);
@@ -164,7 +165,7 @@ class PhotoReceiptWindow : public QWidget {
   QString makan;
   QString picpath;
   QString shownNumber_;
-  QString numberCounter_;  // the counter of the shown number (`anums`)
+  QString numberCounter_;  // the window's receipt counter (`anums`), set by the window
 
  private:
   bool prepareSettle();
