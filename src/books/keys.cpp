@@ -113,12 +113,10 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
   } catch (const DbError&) {
   }
   if (!v.isNull() && countableCounter(v, numbers)) {
-    try {
-      return nextCounterNumber(numbers, invoiceCounterText(v));
-    } catch (const DocumentNumberRefusal& e) {
-      warn(numbers.kindName, e.text());
-      return QStringLiteral("1");
-    }
+    // A counter at its end offers no number (the box stays empty); the
+    // checks before a settlement and the save tell why.
+    const QString next = invoiceCounterText(v);
+    return numberFitsColumns(numbers, numberAfter(numbers, next)) ? numberAfter(numbers, next) : QString();
   }
   fail(QStringLiteral("خطا"), dbtext::badInvoiceNumber());
   return QStringLiteral("1");

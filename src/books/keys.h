@@ -31,7 +31,9 @@ QString invoiceCounterColumn(InvoiceCounter counter);
 QString nextInvoiceNumber(Database& db, InvoiceCounter counter);
 // The stored number plus 1, nothing stored: what an invoice window shows while
 // it is being filled. A bad stored value shows the system's message and gives
-// "1"; so does a counter at its column's end, with the text that says so.
+// "1". A counter at its column's end gives an empty text and shows nothing:
+// the peek runs whenever the window is activated, and the settlement's checks
+// tell it once (books/document_numbers.h).
 QString peekInvoiceNumber(Database& db, InvoiceCounter counter);
 
 // Logs one deleted row inside the delete's transaction. A second log of the

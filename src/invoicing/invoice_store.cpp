@@ -114,6 +114,19 @@ bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed
   return true;
 }
 
+bool invoiceCounterGoesOn(Database& db, InvoiceKind kind) {
+  try {
+    const DocumentCounter& numbers = invoiceNumbersOf(kind);
+    nextCounterNumber(numbers, storedCounterText(db, numbers));
+  } catch (const DocumentNumberRefusal& e) {
+    warn(kindInfo(kind).word, e.text());
+    return false;
+  } catch (const std::exception&) {
+    // A counter that cannot be read is the save's to tell.
+  }
+  return true;
+}
+
 bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed) {
   if (typed.trimmed().isEmpty()) {
     warn(kindInfo(kind).word, itext::badInvoiceNumber());

@@ -53,6 +53,10 @@ void requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& ty
 // The same before a save: the refusal told under the kind's word, false.
 bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed);
 
+// Whether the kind's counter still gives a number; one at its column's end
+// is told under the kind's word (naming what to do), false.
+bool invoiceCounterGoesOn(Database& db, InvoiceKind kind);
+
 // The largest number of the kind's invoices plus 1.
 QString largestNumberPlusOne(Database& db, InvoiceKind kind);
 // The number of the kind's last stored invoice (largest key) plus 1.

@@ -2,8 +2,8 @@
 // number past its column, as a file from outside may bring) is refused by
 // the number's taking as by its peek: nothing is counted from it, the
 // counter stays as it was. One at its column's end, whose next number no
-// longer fits, has given its last number: both tell so, naming the kind and
-// what to do.
+// longer fits, has given its last number: the taking tells so, naming the
+// kind and what to do; the peek offers no number.
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,12 @@ TEST_P(InvoiceCounterRefusalTest, AnUncountableCounterIsRefusedAndStaysAsItWas) 
       tx.commit();
     }
     EXPECT_EQ(counterText(), before);
+    // The peek, which runs whenever an invoice window is activated, offers
+    // no number for a counter at its end and leaves the telling to the
+    // settlement.
     ScriptedMessages m;
-    EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), QStringLiteral("1"));
-    EXPECT_EQ(m.last(), told);
+    EXPECT_EQ(peekInvoiceNumber(db(), InvoiceCounter::Foorosh), c.atEnd ? QString() : QStringLiteral("1"));
+    EXPECT_EQ(m.shown(), c.atEnd ? QStringList() : QStringList{told});
   }
   // The last number the column can count on still counts, and its peek
   // agrees.
