@@ -115,8 +115,8 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
   if (!v.isNull() && countableCounter(v, numbers)) {
     // A counter at its end offers no number (the box stays empty); the
     // checks before a settlement and the save tell why.
-    const QString next = invoiceCounterText(v);
-    return numberFitsColumns(numbers, numberAfter(numbers, next)) ? numberAfter(numbers, next) : QString();
+    const QString next = numberAfter(numbers, invoiceCounterText(v));
+    return numberFitsColumns(numbers, next) ? next : QString();
   }
   fail(QStringLiteral("خطا"), dbtext::badInvoiceNumber());
   return QStringLiteral("1");
