@@ -25,6 +25,53 @@ inline QString counterRowPastColumn(const QString& table, const QString& keyColu
       .arg(table, keyColumn, column, numbers, highest, columnEnd);
 }
 
+// The documents each counter row's counter numbers, as the texts of the
+// numbers' rule name them (books/document_numbers.h).
+inline QString invoiceKind(const QString& kindWord) { return QStringLiteral("فاکتور ") + kindWord; }
+inline QString personnelReceiptKind() { return QStringLiteral("قبض پرسنلی"); }
+inline QString serviceReceiptKind() { return QStringLiteral("قبض عکاسی"); }
+inline QString landDealKind() { return QStringLiteral("سند معامله زمین"); }
+inline QString projectExpenseKind() { return QStringLiteral("سند هزینه پروژه"); }
+inline QString materialsDealKind() { return QStringLiteral("سند معامله مصالح"); }
+inline QString unitInvoiceKind() { return QStringLiteral("سند واحد ساختمانی"); }
+
+// What to do once a counter has reached its end: an invoice's typed number
+// becomes its kind's counter, a receipt's or a construction document's is
+// taken as typed.
+inline QString invoiceRemedy() {
+  return QStringLiteral("برای ادامه، «تغيير» کنار شماره را تیک بزنید و شماره کوچکتری وارد کنید تا شماره ها از آن "
+                        "ادامه یابند");
+}
+inline QString receiptRemedy() {
+  return QStringLiteral("برای ادامه، شماره هر قبض را خودتان در جعبه «شماره قبض» وارد کنید");
+}
+inline QString constructionRemedy() {
+  return QStringLiteral("برای ادامه، شماره هر سند را خودتان در جعبه «شماره سند» وارد کنید");
+}
+
+// A counter whose next number would not fit its column or its documents':
+// it has given its last number.
+inline QString counterAtEnd(const QString& kind, const QString& last, const QString& remedy) {
+  return QStringLiteral("شماره های %1 به آخرین شماره ای که برنامه نگه می دارد (%2) رسیده است و شماره بعدی داده "
+                        "نمی شود؛ %3")
+      .arg(kind, last, remedy);
+}
+
+// A typed number past what the kind can take: the numbers after it would
+// not fit.
+inline QString typedNumberPastLimit(const QString& kind, const QString& typed, const QString& highest) {
+  return QStringLiteral("شماره %2 برای %1 پذیرفته نمی شود، چون شماره های بعد از آن در برنامه جا نمی شوند؛ بزرگترین "
+                        "شماره ای که می توانید برای %1 وارد کنید %3 است")
+      .arg(kind, typed, highest);
+}
+// A typed number whose letters leave no room for the digits of the numbers
+// after it.
+inline QString typedNumberLeavesNoRoom(const QString& kind, const QString& typed, int width) {
+  return QStringLiteral("شماره %2 برای %1 پذیرفته نمی شود: شماره %1 حداکثر %3 نویسه دارد و حروف این شماره جایی "
+                        "برای رقم های شماره های بعد از آن نمی گذارد")
+      .arg(kind, typed, QString::number(width));
+}
+
 // The start ended because another computer still held the books.
 inline QString startGaveUp() {
   return QStringLiteral("کامپیوتر دیگری در شبکه هنوز اطلاعات را در اختیار دارد؛ برنامه بسته شد");

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "books/books_writer.h"
+#include "books/document_numbers.h"
 #include "books/key_counter_texts.h"
 #include "books/keys.h"
 #include "books/schema/schema.h"
@@ -328,19 +329,6 @@ void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def,
   }
 }
 
-// The largest value a whole counter's column holds.
-qint64 largestCounter(const QString& table, const QString& column) {
-  const std::optional<ColumnBounds> b = columnBounds(table, column);
-  if (!b) return kLargestKey;
-  if (b->kind == ColumnBounds::Whole) return b->highest;
-  if (b->kind == ColumnBounds::Decimal && b->integerDigits < 19) {
-    qint64 top = 1;
-    for (int i = 0; i < b->integerDigits; ++i) top *= 10;
-    return top - 1;
-  }
-  return kLargestKey;
-}
-
 // Whether a counter needs its row made, its value filled or moved, as
 // `scope` asks.
 bool needsSettling(const RowCounter& c, KeyCounterScope scope) {
@@ -463,7 +451,7 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
       const NumberSource& source = defs.at(i)->sources.first();
       c.numbers = source.table + QLatin1Char('.') + source.column;
       c.text = def.text;
-      c.largest = def.text ? 0 : largestCounter(def.table, c.column);
+      c.largest = def.text ? 0 : largestWholeNumber(def.table, c.column);
       c.rowThere = !row.isEmpty();
       if (c.rowThere) c.stored = row.at(i);
       if (scope == KeyCounterScope::Restore || c.missing()) readHighest(db, have, *defs.at(i), c);
@@ -541,4 +529,14 @@ bool receiptNumberAbove(const QString& number, const QString& than) {
   const QString x = numberDigits(number), y = numberDigits(than);
   if (x.size() != y.size()) return x.size() > y.size();
   return x > y;
+}
+
+QString counterNumbersColumn(const QString& table, const QString& column) {
+  for (const CounterRowDef& def : counterRowDefs()) {
+    if (def.table.compare(table, Qt::CaseInsensitive) != 0) continue;
+    for (const CounterDef& c : def.counters)
+      if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+        return c.sources.first().table + QLatin1Char('.') + c.sources.first().column;
+  }
+  return QString();
 }

@@ -134,6 +134,11 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope = KeyCount
 // made.
 QStringList makeCounterRows(Database& db);
 
+// Where the documents the counter row's counter table.column numbers keep
+// their numbers: "table.column" of the live table, as the schema names them;
+// empty for a column that is no such counter (the column's case aside).
+QString counterNumbersColumn(const QString& table, const QString& column);
+
 // Whether the digits of the receipt number `number` (every digit in order,
 // whatever letters lie between, as the receipt counters count on from it)
 // make a larger number than those of `than`.

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "books/books_writer.h"
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
 #include "books/stored_words.h"
 #include "foundation/db/changed_by_others.h"
@@ -17,21 +18,26 @@ QString keyText(qint64 key) { return QString::number(key); }
 // A bounded number of new attempts after another computer held the counter.
 constexpr int kCounterAttempts = 8;
 
-// The highest number a counter may hold and still count on: the next one
-// must fit its column (decimal(15,0)).
-constexpr qint64 kLastCountable = 999999999999998LL;
-
-// Whether a stored counter is one the program can count on from: empty, or
-// a number from 0 to kLastCountable (a text, binary data, an infinite or a
-// larger number is none).
-bool countableCounter(const QVariant& stored) {
+// Whether a stored counter is one the program can count on from, or that
+// has reached its column's end: empty, or a number from 0 to the largest its
+// column holds (a text, binary data, an infinite or a larger number is none).
+bool countableCounter(const QVariant& stored, const DocumentCounter& counter) {
   if (stored.isNull()) return true;
   const int type = stored.metaType().id();
   if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt &&
       type != QMetaType::ULongLong && type != QMetaType::Double)
     return false;
   const double value = stored.toDouble();
-  return value >= 0 && value <= static_cast<double>(kLastCountable);
+  return value >= 0 && value <= static_cast<double>(counter.largest);
+}
+
+// A countable counter as the numbers' rule reads it.
+QString invoiceCounterText(const QVariant& stored) {
+  return stored.isNull() ? QString() : QString::number(static_cast<qint64>(stored.toDouble()));
+}
+
+const DocumentCounter& invoiceCounterOf(InvoiceCounter counter) {
+  return documentCounter(QStringLiteral("WFakNums"), invoiceCounterColumn(counter));
 }
 
 }  // namespace
@@ -76,9 +82,13 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
       // computer's update waits for it, then counts on from our number. A
       // counter the program cannot count on (a text, an infinite or too
       // large a number, which a file from outside may have brought) is
-      // refused as its peek refuses it, before anything counts from it.
+      // refused as its peek refuses it, before anything counts from it; one
+      // at its column's end is told so, with what to do.
       BooksTransaction tx(db);
-      if (!countableCounter(db.scalar(read))) throw DataRuleRefusal(dbtext::badInvoiceNumber());
+      const QVariant stored = db.scalar(read);
+      if (!countableCounter(stored, invoiceCounterOf(counter))) throw DataRuleRefusal(dbtext::badInvoiceNumber());
+      // A counter at its column's end gives no number: told as such.
+      nextCounterNumber(invoiceCounterOf(counter), invoiceCounterText(stored));
       tx.writer().addToRow(QStringLiteral("WFakNums"), {{col, 1, true}}, {eq(QStringLiteral("akey"), 1)},
                            {.noRow = NoRow::ChangedByOthers});
       const QVariant v = db.scalar(read);
@@ -96,10 +106,17 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
 
 QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
   const QString col = invoiceCounterColumn(counter);
+  const DocumentCounter& numbers = invoiceCounterOf(counter);
+  QVariant v;
   try {
-    const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col));
-    if (!v.isNull() && countableCounter(v)) return QString::number(static_cast<qint64>(v.toDouble()) + 1);
+    v = db.scalar(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col));
   } catch (const DbError&) {
+  }
+  if (!v.isNull() && countableCounter(v, numbers)) {
+    // A counter at its end offers no number (the box stays empty); the
+    // checks before a settlement and the save tell why.
+    const QString next = numberAfter(numbers, invoiceCounterText(v));
+    return numberFitsColumns(numbers, next) ? next : QString();
   }
   fail(QStringLiteral("خطا"), dbtext::badInvoiceNumber());
   return QStringLiteral("1");

@@ -25,10 +25,15 @@ enum class InvoiceCounter { Kharid, Foorosh, Marjooeas, Marjooebe };
 QString invoiceCounterColumn(InvoiceCounter counter);
 
 // Adds 1 to the kind's counter, stores it and gives the stored number. Taken
-// inside the caller's transaction: a rollback gives the number back.
+// inside the caller's transaction: a rollback gives the number back. A
+// counter at its column's end raises DocumentNumberRefusal
+// (books/document_numbers.h), naming the kind and what to do.
 QString nextInvoiceNumber(Database& db, InvoiceCounter counter);
 // The stored number plus 1, nothing stored: what an invoice window shows while
-// it is being filled. A bad stored value shows the system's message and gives "1".
+// it is being filled. A bad stored value shows the system's message and gives
+// "1". A counter at its column's end gives an empty text and shows nothing:
+// the peek runs whenever the window is activated, and the settlement's checks
+// tell it once (books/document_numbers.h).
 QString peekInvoiceNumber(Database& db, InvoiceCounter counter);
 
 // Logs one deleted row inside the delete's transaction. A second log of the

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "books/books_writer.h"
+#include "books/document_numbers.h"
 #include "foundation/db/database.h"
+#include "foundation/messages.h"
 #include "foundation/text/values.h"
 
 QString docCounterColumn(DocCounter counter) {
@@ -31,6 +33,15 @@ QString nextDocNumber(Database& db, DocCounter counter) {
   }
 }
 
+const DocumentCounter& docNumbersOf(DocCounter counter) {
+  return documentCounter(QStringLiteral("unos"), docCounterColumn(counter));
+}
+
+void requireDocNumber(Database& db, DocCounter counter, const QString& number) {
+  const DocumentCounter& numbers = docNumbersOf(counter);
+  requireDocumentNumber(numbers, storedCounterText(db, numbers), number.trimmed());
+}
+
 void saveDocNumber(Database& db, DocCounter counter, const QString& number) {
   double value = 0;
   try {
@@ -39,10 +50,23 @@ void saveDocNumber(Database& db, DocCounter counter, const QString& number) {
     return;
   }
   if (value != std::floor(value) || value < 0) return;
-  // Judged by the counter's column like every value: a number it cannot
-  // hold refuses the save rather than leave a counter no backup restores.
+  // The number offered, or a typed one whose next numbers still fit: any
+  // other refuses the save, naming the kind of document, before the counter
+  // could stand where it gives no more.
+  requireDocNumber(db, counter, shortestDecimal(value));
   const QString column = docCounterColumn(counter);
   const QVariant stored = value < 9e18 ? QVariant(qint64(value)) : QVariant(value);
   TableWriter::of(db).update(QStringLiteral("unos"), {setTo(column, stored)},
                              RowFilter{QStringLiteral("kno = 1 AND ") + column + QStringLiteral(" < ?"), {stored}});
+}
+
+bool docNumberAccepted(Database& db, DocCounter counter, const QString& number, const QString& caption) {
+  try {
+    requireDocNumber(db, counter, number);
+  } catch (const DocumentNumberRefusal& e) {
+    warn(caption, e.text());
+    return false;
+  } catch (const std::exception&) {
+  }
+  return true;
 }

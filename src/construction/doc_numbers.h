@@ -7,6 +7,7 @@
 #include <QString>
 
 class Database;
+struct DocumentCounter;
 
 enum class DocCounter { Land, Expense, Materials, Unit };
 // `czamin`, `chazineh`, `cmasaleh`, `cvahed`.
@@ -17,5 +18,16 @@ QString nextDocNumber(Database& db, DocCounter counter);
 // Stores the number as the last one used, inside the save's transaction, but
 // only when it is above the stored one: the counter never goes backwards (two
 // deals opened at once, or a number typed lower by hand). A number that is no
-// whole number leaves the counter as it is.
+// whole number leaves the counter as it is. The number is held to the
+// numbers' rule first (requireDocNumber).
 void saveDocNumber(Database& db, DocCounter counter, const QString& number);
+
+// The counter's row as the numbers' rule knows it (books/document_numbers.h).
+const DocumentCounter& docNumbersOf(DocCounter counter);
+// Raises DocumentNumberRefusal unless a new document of the kind may take
+// `number` (digits): the number the counter offers when it has not reached
+// its end, a typed one when the numbers after it still fit.
+void requireDocNumber(Database& db, DocCounter counter, const QString& number);
+// The same before a deal is settled: the refusal told under `caption`,
+// false; a counter that cannot be read is the save's to tell.
+bool docNumberAccepted(Database& db, DocCounter counter, const QString& number, const QString& caption);

@@ -463,13 +463,18 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
   // with its postings.
   w.number = invoiceNumberValue(r.number);
   if (r.newInvoice) {
-    if (!r.manualNumber) w.number = nextInvoiceNumber(db, info.counter).toLongLong();
+    // A typed number is held to the numbers' rule here too (the box and the
+    // checks told it already): the numbers after it must fit.
+    if (r.manualNumber) requireTypedInvoiceNumber(db, r.kind, r.number);
+    else w.number = nextInvoiceNumber(db, info.counter).toLongLong();
   } else {
     w.amal = words::opChange();
     const qint64 stored = r.choices.fakCode.toLongLong();
     // The changed invoice keeps the date-time of its own header.
     const auto header = readStoredHeader(db, stored);
     if (header) w.k = tx.check(header->dateTime);
+    // A number typed over the stored one is held to the same rule.
+    if (header && header->number != w.number) requireTypedInvoiceNumber(db, r.kind, r.number);
     if (!removeStoredInvoice(ctx, tx, stored, w.amal, w.d, false)) return std::nullopt;
   }
   w.fakcode = nextFakID(db).toLongLong();

@@ -1,6 +1,7 @@
 #include "invoicing/invoice_store.h"
 
 #include "books/books_writer.h"
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -88,6 +89,44 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
   return key;
 }
 
+namespace {
+
+const DocumentCounter& invoiceNumbersOf(InvoiceKind kind) {
+  return documentCounter(QStringLiteral("WFakNums"), invoiceCounterColumn(kindInfo(kind).counter));
+}
+
+}  // namespace
+
+void requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& typed) {
+  const DocumentCounter& numbers = invoiceNumbersOf(kind);
+  requireDocumentNumber(numbers, storedCounterText(db, numbers), typed);
+}
+
+bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed) {
+  try {
+    requireTypedInvoiceNumber(db, kind, typed);
+  } catch (const DocumentNumberRefusal& e) {
+    warn(kindInfo(kind).word, e.text());
+    return false;
+  } catch (const std::exception&) {
+    // A counter that cannot be read is the save's to tell.
+  }
+  return true;
+}
+
+bool invoiceCounterGoesOn(Database& db, InvoiceKind kind) {
+  try {
+    const DocumentCounter& numbers = invoiceNumbersOf(kind);
+    nextCounterNumber(numbers, storedCounterText(db, numbers));
+  } catch (const DocumentNumberRefusal& e) {
+    warn(kindInfo(kind).word, e.text());
+    return false;
+  } catch (const std::exception&) {
+    // A counter that cannot be read is the save's to tell.
+  }
+  return true;
+}
+
 bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed) {
   if (typed.trimmed().isEmpty()) {
     warn(kindInfo(kind).word, itext::badInvoiceNumber());
@@ -96,6 +135,9 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
   if (typed == onEntry) return true;
   try {
     writeBooks(db, [&](TableWriter& w) {
+      // The counter goes on from the typed number only when the numbers
+      // after it still fit; a refusal writes nothing.
+      requireTypedInvoiceNumber(db, kind, typed);
       const QString counter = invoiceCounterColumn(kindInfo(kind).counter);
       w.update(QStringLiteral("WFakNums"), {setTo(counter, invoiceNumberValue(typed))}, {eq(QStringLiteral("akey"), 1)},
                NoRow::ChangedByOthers);

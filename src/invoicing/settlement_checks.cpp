@@ -109,10 +109,17 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
   // The advanced road asks for the extra footer before its checks, the quick
   // roads after them.
   if (road == SettlementRoad::Advanced && draft.askExtraFooter) draft.askExtraFooter(draft.choices.extraFooter);
+  // A counter that has given its last number is told before anything else
+  // of the number (the box it left empty is no bad number).
+  if (draft.newInvoice && !draft.manualNumber && !invoiceCounterGoesOn(db, draft.kind))
+    return stopSettlement(EntryFocus::Number);
   if (road == SettlementRoad::Advanced && draft.number.trimmed().isEmpty()) {
     warn(caption, itext::badInvoiceNumber());
     return stopSettlement(EntryFocus::Number);
   }
+  // A typed number is taken only when the numbers after it still fit.
+  if (draft.newInvoice && draft.manualNumber && !typedInvoiceNumberFits(db, draft.kind, draft.number))
+    return stopSettlement(EntryFocus::Number);
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))
     return stopSettlement(EntryFocus::Person);
   // A total the books cannot hold is told before the settlement begins; the

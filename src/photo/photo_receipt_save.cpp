@@ -296,6 +296,9 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     h.taxStatus = checkInvoiceTaxState(DocChange, stored->taxStatus.value_or(TaxNotSent), false);
     if (stored->taxStatus) keptIdentity = stored->invIden;
     h.billType = stored->billType;
+    // A number typed over the stored one is held to the numbers' rule.
+    if (in.fnum.trimmed() != stored->fnum.trimmed() && !in.fnum.trimmed().isEmpty())
+      ReceiptCounters(db).requireReceiptNumber(photoCounterOf(family), in.fnum.trimmed(), QString());
     removePhotoReceipt(ctx, tx, *r.changeOf, tx.checkRemoval(ctx.nowDateTime()), false);
   } else {
     h.saatv = nowTime;

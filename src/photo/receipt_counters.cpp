@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "books/books_writer.h"
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
 #include "books/key_counters.h"
 #include "foundation/db/database.h"
@@ -34,25 +35,7 @@ QString readCounter(Database& db, const QString& column) {
 ReceiptCounters::ReceiptCounters(Database& db) : db_(db) {}
 
 QString ReceiptCounters::nextCounterValue(const QString& stored) {
-  QString prefix, digits;
-  for (const QChar c : stored) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-    else prefix += c;
-  }
-  // Decimal text plus one, of any length.
-  QString n = digits;
-  int i = n.size() - 1;
-  for (; i >= 0; --i) {
-    if (n[i] == QLatin1Char('9')) {
-      n[i] = QLatin1Char('0');
-    } else {
-      n[i] = QChar(n[i].unicode() + 1);
-      break;
-    }
-  }
-  if (i < 0) n.prepend(QLatin1Char('1'));
-  while (n.size() > 1 && n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
-  return prefix + n;
+  return numberAfter(documentCounter(QStringLiteral("anums"), serviceCounter()), stored);
 }
 
 QString ReceiptCounters::NextNum(const QString& column) {
@@ -60,7 +43,8 @@ QString ReceiptCounters::NextNum(const QString& column) {
   for (int attempt = 1;; ++attempt) {
     BooksTransaction tx(db_);
     const QString old = readCounter(db_, col);
-    const QString next = nextCounterValue(old);
+    // A counter at its column's end gives no number: told as such.
+    const QString next = nextCounterNumber(documentCounter(QStringLiteral("anums"), col), old);
     // Stored only over the value read: another computer that was first makes
     // this change nothing, and the number is taken again.
     const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, next)},
@@ -84,6 +68,8 @@ QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& t
   for (int attempt = 1;; ++attempt) {
     BooksTransaction tx(db_);
     const QString old = readCounter(db_, col);
+    // Taken only when the numbers after it still fit.
+    requireDocumentNumber(documentCounter(QStringLiteral("anums"), col), old, typed);
     if (!numberIsAbove(typed, old)) {
       tx.commit();
       return typed;
@@ -102,9 +88,25 @@ QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& t
 
 QString ReceiptCounters::showNextNum(const QString& column) {
   try {
-    return nextCounterValue(readCounter(db_, counterColumn(column)));
+    const QString col = counterColumn(column);
+    const QString stored = readCounter(db_, col);
+    const QString next = nextCounterValue(stored);
+    // A counter at its end offers nothing; the receipt's checks tell why.
+    return numberFitsColumns(documentCounter(QStringLiteral("anums"), col), next) ? next : QString();
   } catch (const std::exception& e) {
     showDlg(0, QString(), failureText(phototext::processErrorLine(), e));
     throw;
   }
+}
+
+void ReceiptCounters::requireReceiptNumber(const QString& column, const QString& number, const QString& shown) {
+  const QString col = counterColumn(column);
+  const DocumentCounter& counter = documentCounter(QStringLiteral("anums"), col);
+  const QString stored = readCounter(db_, col);
+  // The number the window offered (or none) is the counter's to give.
+  if (number.trimmed().isEmpty() || number.trimmed() == shown.trimmed()) {
+    nextCounterNumber(counter, stored);
+    return;
+  }
+  requireDocumentNumber(counter, stored, number.trimmed());
 }

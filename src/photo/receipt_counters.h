@@ -18,16 +18,27 @@ class ReceiptCounters {
   // of the stored value go in front, its digits are the number, plus 1. Two
   // computers never get the same number; a conflict is tried again a bounded
   // number of times. Runs inside the caller's transaction when there is one;
-  // errors are raised to the caller (who rolls back, then tells the user).
+  // errors are raised to the caller (who rolls back, then tells the user). A
+  // counter whose next number would not fit its column has reached its end:
+  // DocumentNumberRefusal (books/document_numbers.h) names the receipt's
+  // kind and what to do.
   QString NextNum(const QString& column);
-  // The number NextNum would give; nothing stored. On an error the system's
-  // message is shown and the error raised.
+  // The number NextNum would give; nothing stored; empty when the counter
+  // has reached its end. On an error the system's message is shown and the
+  // error raised.
   QString showNextNum(const QString& column);
   // A number the user typed over the shown one, for a new receipt, inside
-  // the save's transaction: the counter goes on from it when its number is
-  // above the stored one (the typed text with its letters is stored, so the
-  // next receipt gets it plus 1); it never goes back. Gives the typed number.
+  // the save's transaction: taken only when it and the number after it fit
+  // their columns (else DocumentNumberRefusal, naming the highest number the
+  // receipt can take); the counter goes on from it when its number is above
+  // the stored one (the typed text with its letters is stored, so the next
+  // receipt gets it plus 1); it never goes back. Gives the typed number.
   QString takeTypedNumber(const QString& column, const QString& typed);
+  // Raises DocumentNumberRefusal unless a new receipt may take `number`: the
+  // counter's own next one when the number is `shown` or empty (it must not
+  // have reached its end), else as takeTypedNumber judges a typed number.
+  // Nothing stored.
+  void requireReceiptNumber(const QString& column, const QString& number, const QString& shown);
   // Whether the digits of `number` (NextNum's split) make a larger number
   // than those of `than`.
   static bool numberIsAbove(const QString& number, const QString& than);

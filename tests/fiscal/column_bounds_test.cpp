@@ -17,7 +17,9 @@
 
 #include "books/column_values.h"
 #include "books/column_values_texts.h"
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
+#include "books/key_counter_texts.h"
 #include "books/rights.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
@@ -210,7 +212,8 @@ class EditionBoundsTest : public ColumnBoundsTest {
 };
 
 // The deal windows' number boxes take 15 digits; the counters of the last
-// number of each kind of deal (`unos`) are INTEGERs.
+// number of each kind of deal (`unos`) are INTEGERs: a number past what they
+// hold is refused naming the kind of deal and the highest number it takes.
 TEST_P(EditionBoundsTest, ADealNumberItsCounterCannotHoldIsRefusedAndTheBooksRestore) {
   const qint64 pid = project();
   const QString projectName = QStringLiteral("برج");
@@ -282,7 +285,9 @@ TEST_P(EditionBoundsTest, ADealNumberItsCounterCannotHoldIsRefusedAndTheBooksRes
     ScriptedMessages m;
     m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
     EXPECT_EQ(c.save().outcome, DealSaveOutcome::Failed);
-    EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("unos"), QString::fromLatin1(c.counter), kNumber));
+    EXPECT_EQ(m.last(), keytext::typedNumberPastLimit(
+                            documentCounter(QStringLiteral("unos"), QString::fromLatin1(c.counter)).kindName,
+                            QStringLiteral("3,000,000,000"), QStringLiteral("2,147,483,646")));
     expectPersianOnly(m.last());
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(backupAndRestore(), QString());

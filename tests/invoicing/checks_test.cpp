@@ -1,13 +1,15 @@
 // The checks before settlement as one table of cases with scripted answers:
 // the person rules of both roads, a total of 0 or one the books cannot hold,
 // a number used lately, the reserved name, the national code above the VAT
-// threshold, the first installment date and a change of a stored invoice.
+// threshold, the first installment date, a change of a stored invoice, and a
+// counter at its end or a typed number past what the kind can take.
 // Then the hand-over.
 
 #include <gtest/gtest.h>
 
 #include "support/temp_data_folder.h"
 #include "books/column_values.h"
+#include "books/key_counter_texts.h"
 #include "books/stored_words.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
@@ -159,6 +161,38 @@ const BooksCase kCheckCases[] = {
        o.duplicateNumberDays = 10;
        Draft purchase(InvoiceKind::Purchase, kAli, QStringLiteral("5"));
        EXPECT_TRUE(purchase.check(b, SettlementRoad::Advanced, o).go);
+     }},
+    {"a_counter_at_its_end_and_a_typed_number_past_the_limit_stop_at_the_number",
+     [](InvoiceBooks& b) {
+       b.addPerson(5, kAli);
+       b.db().exec(planted, "UPDATE WFakNums SET foorosh=999999999999999 WHERE akey=1");
+       ScriptedMessages msgs;
+       // The number the counter would give no longer fits: told with what to
+       // do, on every road, before the empty number it left in the box.
+       for (const SettlementRoad road : {SettlementRoad::Cash, SettlementRoad::Advanced}) {
+         msgs.clear();
+         Draft d(InvoiceKind::Sale, kAli, QStringLiteral("5"));
+         d.draft.number.clear();
+         const CheckResult r = d.check(b, road);
+         EXPECT_FALSE(r.go);
+         EXPECT_EQ(r.focus, EntryFocus::Number);
+         EXPECT_EQ(msgs.shown(), QStringList{keytext::counterAtEnd(keytext::invoiceKind(words::invoiceSale()),
+                                                                    QStringLiteral("999,999,999,999,999"),
+                                                                    keytext::invoiceRemedy())});
+       }
+       // A smaller number typed goes on; one whose next would not fit stops.
+       msgs.clear();
+       Draft typed(InvoiceKind::Sale, kAli, QStringLiteral("5"));
+       typed.draft.manualNumber = true;
+       EXPECT_TRUE(typed.check(b, SettlementRoad::Cash).go);
+       EXPECT_EQ(msgs.shown(), QStringList());
+       typed.draft.number = QStringLiteral("999999999999999");
+       const CheckResult r = typed.check(b, SettlementRoad::Cash);
+       EXPECT_FALSE(r.go);
+       EXPECT_EQ(r.focus, EntryFocus::Number);
+       EXPECT_EQ(msgs.shown(), QStringList{keytext::typedNumberPastLimit(keytext::invoiceKind(words::invoiceSale()),
+                                                                          QStringLiteral("999,999,999,999,999"),
+                                                                          QStringLiteral("999,999,999,999,998"))});
      }},
     {"reserved_opening_stock_name_is_refused",
      [](InvoiceBooks& b) {

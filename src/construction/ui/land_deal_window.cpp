@@ -15,6 +15,7 @@
 #include "books/stored_words.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
+#include "construction/doc_numbers.h"
 #include "construction/item_lists.h"
 #include "construction/ui/deal_entry_parts.h"
 #include "construction/ui/land_settlement_dialog.h"
@@ -161,6 +162,14 @@ void LandDealWindow::settle() {
   if (d.vahed.isEmpty()) {
     inform(caption, QStringLiteral("واحد اندازه گیری وارد نشده"));
     dcmbvahed->setFocus();
+    return;
+  }
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != QString::number(deal_.faknum)) &&
+      !docNumberAccepted(db_, DocCounter::Land, typedNumber, caption)) {
+    dedtnum->setFocus();
     return;
   }
   DealPaymentEntry payment(d.total());

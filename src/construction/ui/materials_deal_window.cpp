@@ -261,6 +261,14 @@ void MaterialsDealWindow::settle() {
     dcmbmasaleh->setFocus();
     return;
   }
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(deal_.faknum)) &&
+      !docNumberAccepted(db_, DocCounter::Materials, typedNumber, caption)) {
+    dedtnum->setFocus();
+    return;
+  }
   DealPaymentEntry payment(d.ghymatkoly);
   if (change_) {
     payment = storedDealPayment(db_, deal_.header());

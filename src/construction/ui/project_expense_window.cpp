@@ -250,6 +250,14 @@ void ProjectExpenseWindow::settle() {
       dcmbvahed->setFocus();
     return;
   }
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(expense_.num)) &&
+      !docNumberAccepted(db_, DocCounter::Expense, typedNumber, caption)) {
+    dedtnum->setFocus();
+    return;
+  }
   DealPaymentEntry payment(e.total());
   if (change_) {
     payment = storedDealPayment(db_, expense_.header());

@@ -19,6 +19,7 @@
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
 #include "construction/construction_texts.h"
+#include "construction/doc_numbers.h"
 #include "construction/ui/land_division_window.h"
 #include "construction/ui/deal_settlement_dialog.h"
 #include "foundation/entry_aids.h"
@@ -280,6 +281,14 @@ void UnitInvoiceWindow::settle() {
   const UnitInvoice inv = typedInvoice();
   if (!confirmNonPositive(shortestDecimal(inv.ghymatkoly), ct::totalNotPositive())) {
     btnpick->setFocus();
+    return;
+  }
+  // A new deal's number, or one typed over a stored deal's, is held to the
+  // numbers' rule.
+  const QString typedNumber = asciiDigits(dedtnum->text()).trimmed();
+  if ((!change_ || typedNumber != shortestDecimal(invoice_.fnum)) &&
+      !docNumberAccepted(db_, DocCounter::Unit, typedNumber, caption)) {
+    dedtnum->setFocus();
     return;
   }
   DealPaymentEntry payment(inv.ghymatkoly);

@@ -167,7 +167,9 @@ void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   Faknum->setFocusPolicy(Qt::NoFocus);
   Faknum->setMaxLength(15);
   installSelectAllOnce(Faknum);  // the next number, typed over once the number may change
-  Faknum->setMaximumWidth(110);
+  // Wide enough for the 15 digits it takes, whole.
+  Faknum->setFixedWidth(Faknum->fontMetrics().horizontalAdvance(QString(Faknum->maxLength() + 1, QLatin1Char('9'))) +
+                        16);
   CheckBox1 = captioned(new QCheckBox(this), itext::changeNumber());
   CheckBox1->setFocusPolicy(Qt::NoFocus);
   Tarikhfkh = new QLineEdit(this);

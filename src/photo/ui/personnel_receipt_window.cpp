@@ -76,6 +76,7 @@ AmountEdit* personnelAmount(QWidget* parent, bool readOnly) {
 
 PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
     : PhotoReceiptWindow(db, kPersonnelPrefsSection, parent) {
+  numberCounter_ = ReceiptCounters::personnelCounter();
   setObjectName(QStringLiteral("KFrmzohor"));
   setWindowTitle(receipttext::personnelCaption());
   auto* outer = new QHBoxLayout(this);

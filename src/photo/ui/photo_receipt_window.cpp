@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QLabel>
 
+#include "books/document_numbers.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
@@ -30,6 +31,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "printing/ui/column_chooser_dialog.h"
@@ -40,6 +42,25 @@
 #include "photo/ui/consumables_dialog.h"
 #include "photo/ui/receipt_line_models.h"
 #include "photo/ui/receipt_window_texts.h"
+
+namespace {
+
+// Runs `left` when the user leaves the number edit.
+class NumberEditLeft : public QObject {
+ public:
+  NumberEditLeft(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && userMovedFocus(watched, event)) left_();
+    return false;
+  }
+
+ private:
+  std::function<void()> left_;
+};
+
+}  // namespace
 
 PhotoReceiptWindow::PhotoReceiptWindow(Database& db, const QString& prefsSection, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), prefsSection_(prefsSection) {
@@ -58,6 +79,10 @@ void PhotoReceiptWindow::connectSettleParts() {
   windowKeys_.add(Qt::Key_F8, [this] { settleAdvanced(); });
   windowKeys_.add(Qt::Key_F12, [this] { saveAsEntered(); });
   windowKeys_.add(Qt::Key_F11, [this] { edtpish->setFocus(); });
+  // A typed number is judged when the number edit is left.
+  edtnum->installEventFilter(new NumberEditLeft(edtnum, [this] {
+    if (!numberAccepted(true)) edtnum->setFocus();
+  }));
 }
 
 PhotoGiftsPanel PhotoReceiptWindow::makeGiftsPanel(const std::function<void()>& newGift) {
@@ -102,6 +127,7 @@ bool PhotoReceiptWindow::prepareSettle() {
     inform(windowTitle(), sessiontext::changeDeleteRefused());
     return false;
   }
+  if (!numberAccepted(false)) return false;
   const PhotoReceiptField field = checkReceipt();
   if (field == PhotoReceiptField::None) return true;
   focusField(field);
@@ -205,6 +231,24 @@ void PhotoReceiptWindow::showStoredReceipt(qint64 fid, const StoredPhotoReceipt&
 void PhotoReceiptWindow::showNextNumber(const QString& counter) {
   shownNumber_ = ReceiptCounters(db_).showNextNum(counter);
   edtnum->setText(shownNumber_);
+}
+
+bool PhotoReceiptWindow::numberAccepted(bool typedOnly) {
+  if (numberCounter_.isEmpty()) return true;
+  const QString number = edtnum->text().trimmed();
+  const bool typed = !number.isEmpty() && number != shownNumber_.trimmed();
+  // A change keeps its own number: only one typed over it is judged.
+  if ((typedOnly || newchgrec == -2) && !typed) return true;
+  try {
+    ReceiptCounters(db_).requireReceiptNumber(numberCounter_, number, shownNumber_);
+  } catch (const DocumentNumberRefusal& e) {
+    warn(windowTitle(), e.text());
+    edtnum->setFocus();
+    return false;
+  } catch (const std::exception&) {
+    // A counter that cannot be read is the save's to tell.
+  }
+  return true;
 }
 
 bool PhotoReceiptWindow::takeDateKey(QObject* watched, QKeyEvent* key) {

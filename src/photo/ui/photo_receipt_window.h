@@ -123,8 +123,16 @@ class PhotoReceiptWindow : public QWidget {
   void closeChangeOrClear();
   // Shows what both receipts keep of a stored receipt opened for a change.
   void showStoredReceipt(qint64 fid, const StoredPhotoReceipt& stored);
-  // Shows the counter's next number as the receipt's.
+  // Shows the counter's next number as the receipt's (empty once the
+  // counter has reached its end).
   void showNextNumber(const QString& counter);
+  // Whether the receipt may take the number in the number edit: a typed
+  // number (one other than the number shown, or the stored receipt's) when
+  // the numbers after it still fit, and, unless `typedOnly`, for a new
+  // receipt the counter's own when it has not reached its end
+  // (books/document_numbers.h); a refusal is told and the edit takes the
+  // focus.
+  bool numberAccepted(bool typedOnly);
   // The arrow and +/- keys of a date field; true when taken.
   bool takeDateKey(QObject* watched, QKeyEvent* key);
   // The typed name joins the box and the stored name list when names are kept.
@@ -157,6 +165,7 @@ class PhotoReceiptWindow : public QWidget {
   QString makan;
   QString picpath;
   QString shownNumber_;
+  QString numberCounter_;  // the window's receipt counter (`anums`), set by the window
 
  private:
   bool prepareSettle();

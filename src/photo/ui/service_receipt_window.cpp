@@ -94,6 +94,7 @@ QLineEdit* serviceTimeEdit(QWidget* parent) {
 
 ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
     : PhotoReceiptWindow(db, kServicePrefsSection, parent) {
+  numberCounter_ = ReceiptCounters::serviceCounter();
   setObjectName(QStringLiteral("KfrmKhadamat"));
   setWindowTitle(receipttext::serviceCaption());
   lines_ = new PhotoLinesModel(this);

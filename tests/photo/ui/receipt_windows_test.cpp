@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include "books/fiscal_year.h"
+#include "books/key_counter_texts.h"
 #include "books/menu_texts.h"
 #include "books/rights.h"
 #include "books/session.h"
@@ -33,6 +34,7 @@
 #include "fiscal/new_year.h"
 #include "foundation/grid_utils.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/captions.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/text/dates.h"
@@ -342,6 +344,47 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
   TRY_EXPECT_EQ(w->edtnum->text(), QStringLiteral("2"));
   EXPECT_EQ(w->cmbtype->currentText(), QStringLiteral("براق"));
   EXPECT_EQ(w->edtesm->currentText(), QString());
+  w->close();
+}
+
+// A receipt number typed at the edit's width (30 characters) whose next one
+// would not fit is refused as the edit is left, naming the highest number a
+// personnel receipt can take; the focus stays in the edit and nothing is
+// stored. One just inside the limit is taken by the save.
+TEST_P(PhotoReceiptWindowTest, AReceiptNumberPastTheLimitIsRefusedAsItsEditIsLeft) {
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeAndEnter(QStringLiteral("آقای احمدی"));
+  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  typeText(QApplication::focusWidget(), QString(31, QLatin1Char('9')));
+  EXPECT_EQ(w->edtnum->text(), QString(30, QLatin1Char('9')));
+  msgs.clear();
+  pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtnum);
+  EXPECT_EQ(msgs.last(), keytext::typedNumberPastLimit(keytext::personnelReceiptKind(),
+                                                       ltrIsolate(QString(30, QLatin1Char('9'))),
+                                                       ltrIsolate(QString(29, QLatin1Char('9')) + QLatin1Char('8'))));
+  EXPECT_EQ(db().scalar("SELECT ghabznum FROM anums WHERE akey = 1").toString(), QStringLiteral("0"));
+  pressKey(QApplication::focusWidget(), Qt::Key_End);
+  pressKey(QApplication::focusWidget(), Qt::Key_Backspace);
+  typeText(QApplication::focusWidget(), QStringLiteral("8"));
+  msgs.clear();
+  focusOn(w->cmbtype);
+  EXPECT_EQ(msgs.shown(), QStringList());
+  typeAndEnter(QStringLiteral("براق"));
+  typeAndEnter(QStringLiteral("4*6"));
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+  typeAndEnter(QStringLiteral("1"));
+  w->edtghymat->clear();
+  focusOn(w->edtghymat);
+  typeText(QStringLiteral("12345"));
+  w->chkprn->setChecked(false);
+  pressKey(Qt::Key_F12);
+  TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QString(29, QLatin1Char('9')) + QLatin1Char('8'));
   w->close();
 }
 

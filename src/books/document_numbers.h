@@ -1,0 +1,81 @@
+#pragma once
+// The numbers the counter rows give the documents (books/key_counters.h):
+// the invoices' (`WFakNums`), the photo receipts' (`anums`) and the
+// construction documents' (`unos`). A user may type a new document's number
+// over the one its counter offers, and the counter goes on from it. Every
+// restore moves a counter that stands behind its documents to their highest
+// number, and from there it must still count on; so one rule here judges
+// every number a new document takes, typed or given, by the bounds of the
+// counter's column and of the documents' number column (the columns' table,
+// books/schema/schema.h):
+//
+// - the number the counter gives next is taken while it fits both columns;
+//   past them the counter has reached its end, which is told naming the kind
+//   of document, its last number and what to do;
+// - a typed number (any other) is taken only when it and the number after
+//   it fit both columns; otherwise it is refused naming the highest number
+//   the kind can take.
+
+#include <QString>
+
+#include "foundation/db/database.h"
+
+// A number refused by the rule: the text names the kind of document.
+class DocumentNumberRefusal : public DataRuleRefusal {
+ public:
+  using DataRuleRefusal::DataRuleRefusal;
+};
+
+// A counter of the counter rows, with the bounds of its numbers.
+struct DocumentCounter {
+  QString table;  // the counter row's table ("WFakNums", "anums", "unos")
+  QString keyColumn;  // its key, 1 in the row
+  QString column;  // the counter
+  // A receipt's number: a text of letters and digits, counted on by its
+  // digits; else a whole number.
+  bool text = false;
+  qint64 largest = 0;  // a whole number's largest both columns hold
+  int width = 0;  // a text's characters both hold
+  QString kindName;  // the documents it numbers, in Persian
+  QString remedy;  // what to do once it has reached its end, in Persian
+};
+
+// The counter of a counter row's column (the column's case aside); raises
+// AppError for a column that numbers no documents.
+const DocumentCounter& documentCounter(const QString& table, const QString& column);
+
+// The largest whole number a column of the program's tables holds (a
+// decimal's digits, a floating column's below kLargestFloat); the server's
+// integer for a column the schema does not declare.
+qint64 largestWholeNumber(const QString& table, const QString& column);
+
+// The number the counter gives after `number`: a whole number plus 1; a
+// receipt's text with every letter in order in front and its digits plus 1
+// ("R-99" gives "R-100", "12A3" gives "A124", "" gives "1").
+QString numberAfter(const DocumentCounter& counter, const QString& number);
+
+// Whether `number` fits the counter's column and the documents' number
+// column. A whole number's text that is no number (no digits) is not judged
+// here: true.
+bool numberFitsColumns(const DocumentCounter& counter, const QString& number);
+
+// The highest number a user may type for the counter's documents: a whole
+// number one below the largest; a text with the letters of `typed` in front
+// and as many nines as the width leaves, the last an eight. Empty when the
+// letters leave no room for a digit.
+QString highestTypedNumber(const DocumentCounter& counter, const QString& typed = QString());
+
+// The number the counter gives after its stored value `stored`; raises
+// DocumentNumberRefusal (the counter has reached its end) when it does not
+// fit the columns.
+QString nextCounterNumber(const DocumentCounter& counter, const QString& stored);
+
+// Raises DocumentNumberRefusal unless a new document may take `number`
+// while its counter holds `stored`: the counter's next number when it fits
+// (else the counter has reached its end), any other number when it and the
+// number after it fit.
+void requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number);
+
+// The counter as its row holds it, as text (a whole number without a point;
+// empty when it is empty). Raises DbError when the row is missing.
+QString storedCounterText(Database& db, const DocumentCounter& counter);
