@@ -260,24 +260,41 @@ void dropOwnObjectForTrial(Database& db, const OwnObject& object) {
   db.execRaw(QStringLiteral("DROP %1 main.%2").arg(QLatin1String(kind), sqliteQuoted(object.name)));
 }
 
-QList<OwnObject> ownDependents(Database& db, const QString& relation, const QString& column, bool droppedAlong) {
+QList<OwnObject> ownDependents(Database& db, const QList<QPair<QString, QString>>& targets, bool droppedAlong) {
   QList<OwnObject> out;
-  if (!db.isPostgres()) return out;
+  if (!db.isPostgres() || targets.isEmpty()) return out;
   const QString booksSchema = db.scalar(QStringLiteral("SELECT current_schema()")).toString();
-  QList<QPair<QString, QVariant>> dependents;
+  // The targets as two arrays of the server's (the program's own names,
+  // plain, bound as values all the same).
+  QStringList relations, columns;
+  for (const auto& [relation, column] : targets) {
+    relations << relation.toLower();
+    columns << column.toLower();
+  }
+  const auto array = [](const QStringList& items) {
+    return QStringLiteral("{\"") + items.join(QStringLiteral("\",\"")) + QStringLiteral("\"}");
+  };
+  struct Dependent {
+    QString catalogue;
+    QVariant objid;
+    QString relation;
+  };
+  QList<Dependent> dependents;
   {
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT DISTINCT d.classid::regclass::text, d.objid FROM pg_depend d "
+        QStringLiteral("SELECT DISTINCT d.classid::regclass::text, d.objid, r.relname FROM pg_depend d "
                        "JOIN pg_class r ON r.oid = d.refobjid JOIN pg_namespace n ON n.oid = r.relnamespace AND "
-                       "n.nspname = current_schema() WHERE d.refclassid = 'pg_class'::regclass AND "
-                       "lower(r.relname) = lower(?) AND (d.deptype = 'n' OR (? = 1 AND d.deptype = 'a')) AND "
-                       "(? = '' OR d.refobjsubid = (SELECT a.attnum FROM pg_attribute a WHERE a.attrelid = r.oid "
-                       "AND lower(a.attname) = lower(?))) ORDER BY 1, 2"),
-        {relation, droppedAlong ? 1 : 0, column, column});
-    while (q.next()) dependents.append({q.value(0).toString(), q.value(1)});
+                       "n.nspname = current_schema() LEFT JOIN pg_attribute a ON a.attrelid = r.oid AND "
+                       "a.attnum = d.refobjsubid AND d.refobjsubid > 0 "
+                       "JOIN unnest(?::text[], ?::text[]) AS w(rel, col) ON w.rel = lower(r.relname) AND "
+                       "(w.col = '' OR w.col = lower(a.attname)) "
+                       "WHERE d.refclassid = 'pg_class'::regclass AND (d.deptype = 'n' OR (? = 1 AND d.deptype = 'a')) "
+                       "ORDER BY 1, 2"),
+        {array(relations), array(columns), droppedAlong ? 1 : 0});
+    while (q.next()) dependents.append({q.value(0).toString(), q.value(1), q.value(2).toString()});
   }
-  for (const auto& [catalogue, objid] : dependents)
-    if (const auto o = describeDependent(db, catalogue, objid, relation, booksSchema)) addOnce(out, *o);
+  for (const Dependent& d : dependents)
+    if (const auto o = describeDependent(db, d.catalogue, d.objid, d.relation, booksSchema)) addOnce(out, *o);
   return out;
 }
 

@@ -12,6 +12,7 @@
 // changes anything and names it (ownObjectsText).
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -50,12 +51,12 @@ std::optional<OwnObject> ownObjectNamedIn(Database& db, const QString& sqliteErr
 void dropOwnObjectForTrial(Database& db, const OwnObject& object);
 
 // PostgreSQL: the objects not the program's that the server records as
-// depending on the program's table or view `relation` (on its column
-// `column` when one is given): views and rules reading it, triggers,
-// functions with a body of SQL, references and constraints of other tables.
-// With `droppedAlong`, also those the server would drop with the column
-// without a word (an index or a constraint over it).
-QList<OwnObject> ownDependents(Database& db, const QString& relation, const QString& column = QString(),
+// depending on the program's tables or views `targets` (a relation and one of
+// its columns, or an empty column for the relation whole): views and rules
+// reading them, triggers, functions with a body of SQL, references and
+// constraints of other tables. With `droppedAlong`, also those the server
+// would drop with a column without a word (an index or a constraint over it).
+QList<OwnObject> ownDependents(Database& db, const QList<QPair<QString, QString>>& targets,
                                bool droppedAlong = false);
 
 // One line for each object, kind and name in Persian.

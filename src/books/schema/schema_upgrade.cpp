@@ -301,10 +301,10 @@ class Upgrader {
   void dropSchemaViews(const Catalogue& have) {
     const QList<ViewDef>& views = schemaViews();
     if (db_.isPostgres()) {
-      QList<OwnObject> dependents;
+      QList<QPair<QString, QString>> dropped;
       for (const ViewDef& v : views)
-        if (have.views.contains(v.name.toLower())) addOnceTo(dependents, ownDependents(db_, v.name));
-      refuseOwnDependents(dependents);
+        if (have.views.contains(v.name.toLower())) dropped.append({v.name, QString()});
+      refuseOwnDependents(ownDependents(db_, dropped));
     }
     // Later views read earlier ones: drop from the end.
     for (auto it = views.crbegin(); it != views.crend(); ++it)
@@ -345,20 +345,19 @@ class Upgrader {
   }
 
   void widenTextColumns() {
+    QHash<QString, QHash<QString, int>> widthsOf;
+    for (const TableDef& t : schemaTables()) widthsOf.insert(t.name, textWidths(db_, t.name));
     if (db_.isPostgres()) {
-      QList<OwnObject> dependents;
-      for (const TableDef& t : schemaTables()) {
-        const QHash<QString, int> widths = textWidths(db_, t.name);
+      QList<QPair<QString, QString>> widened;
+      for (const TableDef& t : schemaTables())
         for (const ColumnDef& c : t.columns) {
-          const int now = widths.value(c.name.toLower());
-          if (isTextType(c.type) && now > 0 && now < schemaWidth(c))
-            addOnceTo(dependents, ownDependents(db_, t.name, c.name));
+          const int now = widthsOf.value(t.name).value(c.name.toLower());
+          if (isTextType(c.type) && now > 0 && now < schemaWidth(c)) widened.append({t.name, c.name});
         }
-      }
-      refuseOwnDependents(dependents);
+      refuseOwnDependents(ownDependents(db_, widened));
     }
     for (const TableDef& t : schemaTables()) {
-      const QHash<QString, int> widths = textWidths(db_, t.name);
+      const QHash<QString, int>& widths = widthsOf[t.name];
       for (const ColumnDef& c : t.columns) {
         if (!isTextType(c.type)) continue;
         const int target = schemaWidth(c);
@@ -378,10 +377,10 @@ class Upgrader {
   // A value the schema keeps in full (a price net of VAT) loses nothing to
   // the places of a decimal column of an earlier layout.
   void floatColumnsAsFloats() {
-    QList<OwnObject> dependents;
+    QList<QPair<QString, QString>> changed;
     for (const TableDef& t : schemaTables())
-      for (const QString& c : floatsStoredAsDecimals(db_, t)) addOnceTo(dependents, ownDependents(db_, t.name, c));
-    refuseOwnDependents(dependents);
+      for (const QString& c : floatsStoredAsDecimals(db_, t)) changed.append({t.name, c});
+    refuseOwnDependents(ownDependents(db_, changed));
     for (const TableDef& t : schemaTables())
       for (const QString& c : floatsStoredAsDecimals(db_, t))
         exec(QStringLiteral("%1.%2 as a floating-point number").arg(t.name, c),
@@ -543,13 +542,13 @@ class Upgrader {
   void rebuildRowKeys() {
     if (db_.isPostgres()) {
       // A reference of another's to a key the server must make again.
-      QList<OwnObject> dependents;
+      QList<QPair<QString, QString>> remade;
       for (const TableDef& t : schemaTables()) {
         if (t.primaryKeyName.isEmpty() || keyColumns(db_, t) == lower(t.primaryKey)) continue;
         const QString old = pgKeyConstraint(db_, t.name);
-        if (!old.isEmpty()) addOnceTo(dependents, ownDependents(db_, old));
+        if (!old.isEmpty()) remade.append({old, QString()});
       }
-      refuseOwnDependents(dependents);
+      refuseOwnDependents(ownDependents(db_, remade));
     }
     for (const TableDef& t : schemaTables()) {
       if (t.primaryKeyName.isEmpty()) continue;
@@ -784,7 +783,7 @@ SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOpti
     // refuses to drop a column a view or rule reads: its own record of what
     // depends on each column names them first.
     if (db.isPostgres()) {
-      for (const auto& [table, column] : present) addOnceTo(inTheWay, ownDependents(db, table, column, true));
+      inTheWay = ownDependents(db, present, true);
       if (!inTheWay.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay};
     }
     for (const auto& [table, column] : present) {
