@@ -10,7 +10,6 @@
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
 #include "books/schema/own_objects.h"
-#include "books/schema/own_objects_texts.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
@@ -70,7 +69,7 @@ void convertFile(const QString& path) {
 // layout declares a text and the database has, but the moments (a moment
 // holds digits alone, and only a moment its transaction checked is written
 // there).
-QStringList convertedColumns(const TableDef& table, const QStringList& liveColumns) {
+QStringList yehConvertedColumns(const TableDef& table, const QStringList& liveColumns) {
   QStringList cols;
   for (const ColumnDef& c : table.columns)
     if ((c.type == ColType::Text || c.type == ColType::FixedText || c.type == ColType::Memo) &&
@@ -363,8 +362,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
     for (const OwnObject& o : ownObjectsOnBooksTexts(db))
       if (!inTheWay.contains(o)) inTheWay.append(o);
     if (!inTheWay.isEmpty()) {
-      result.refusal = mtext::yehOwnObjectsLead() + QStringLiteral("\r\n") + ownObjectsText(inTheWay) +
-                       QStringLiteral("\r\n") + owntext::tail();
+      result.refusal = ownObjectsRefusal(mtext::yehOwnObjectsLead(), inTheWay);
       logEntry(folder, result.refusal);
       warn(QString(), result.refusal);
       return result;
@@ -377,7 +375,7 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
     for (int i = 0; i < tables.size(); ++i) {
       const TableDef& def = tables.at(i);
       table = def.name;
-      const QStringList cols = convertedColumns(def, live.columns.value(def.name.toLower()));
+      const QStringList cols = yehConvertedColumns(def, live.columns.value(def.name.toLower()));
       if (cols.isEmpty()) continue;
       if (options.progress) options.progress(mtext::yehConverting() + table, i, tables.size());
       // Rows that would be the same as another once converted stay as they

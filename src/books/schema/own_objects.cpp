@@ -9,7 +9,7 @@
 
 namespace {
 
-bool programView(const QString& name) {
+bool isProgramView(const QString& name) {
   for (const ViewDef& v : schemaViews())
     if (v.name.compare(name, Qt::CaseInsensitive) == 0) return true;
   return false;
@@ -17,7 +17,7 @@ bool programView(const QString& name) {
 
 // An index the program makes on its table `table`: one of the schema's, the
 // one that holds a table's key, or one the engine makes for a key.
-bool programIndex(const Database& db, const QString& name, const QString& table) {
+bool isProgramIndex(const Database& db, const QString& name, const QString& table) {
   const TableDef* t = findTable(table);
   if (!t) return false;
   if (name.compare(primaryKeyIndexName(*t), Qt::CaseInsensitive) == 0) return true;
@@ -31,7 +31,7 @@ bool programIndex(const Database& db, const QString& name, const QString& table)
 
 // Whether the schema declares the column a text (what the Yeh/Kaf conversion
 // writes); an unknown column (an expression of an index) counts as one.
-bool textOrUnknown(const QString& table, const QString& column) {
+bool declaredTextOrUnknown(const QString& table, const QString& column) {
   const TableDef* t = findTable(table);
   if (!t || column.isEmpty()) return true;
   for (const ColumnDef& c : t->columns)
@@ -42,16 +42,16 @@ bool textOrUnknown(const QString& table, const QString& column) {
 
 // The server's name of an object: plain in the books' schema, qualified in
 // any other.
-QString serverName(const QString& schema, const QString& name, const QString& booksSchema) {
+QString serverObjectName(const QString& schema, const QString& name, const QString& booksSchema) {
   return schema == booksSchema ? name : schema + QLatin1Char('.') + name;
 }
 
-QString sqliteQuoted(const QString& name) {
+QString quotedSqliteObjectName(const QString& name) {
   QString n = name;
   return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString kindWord(OwnObject::Kind kind) {
+QString ownObjectKindWord(OwnObject::Kind kind) {
   switch (kind) {
     case OwnObject::Kind::Table: return owntext::table();
     case OwnObject::Kind::View: return owntext::view();
@@ -64,13 +64,13 @@ QString kindWord(OwnObject::Kind kind) {
   }
 }
 
-void addOnce(QList<OwnObject>& list, const OwnObject& o) {
+void addOwnObjectOnce(QList<OwnObject>& list, const OwnObject& o) {
   if (!list.contains(o)) list.append(o);
 }
 
 // PostgreSQL: what one dependent object of pg_depend is, or nothing when it
 // is the program's (or `relation` itself, or the server's own).
-std::optional<OwnObject> describeDependent(Database& db, const QString& catalogue, const QVariant& objid,
+std::optional<OwnObject> describeOwnDependent(Database& db, const QString& catalogue, const QVariant& objid,
                                            const QString& relation, const QString& booksSchema) {
   using K = OwnObject::Kind;
   const auto books = [&](const QString& schema, const QString& name) {
@@ -84,11 +84,11 @@ std::optional<OwnObject> describeDependent(Database& db, const QString& catalogu
     if (r.isEmpty()) return std::nullopt;
     const QString rule = r.at(0).toString(), on = r.at(1).toString(), schema = r.at(2).toString();
     if (rule == QLatin1String("_RETURN")) {
-      if (schema == booksSchema && (programView(on) || on.compare(relation, Qt::CaseInsensitive) == 0))
+      if (schema == booksSchema && (isProgramView(on) || on.compare(relation, Qt::CaseInsensitive) == 0))
         return std::nullopt;
-      return OwnObject{K::View, serverName(schema, on, booksSchema), QString()};
+      return OwnObject{K::View, serverObjectName(schema, on, booksSchema), QString()};
     }
-    return OwnObject{K::Rule, rule, serverName(schema, on, booksSchema)};
+    return OwnObject{K::Rule, rule, serverObjectName(schema, on, booksSchema)};
   }
   if (catalogue == QLatin1String("pg_class")) {
     const QVariantList r = db.firstRow(
@@ -100,12 +100,12 @@ std::optional<OwnObject> describeDependent(Database& db, const QString& catalogu
     const QString name = r.at(0).toString(), kind = r.at(1).toString(), schema = r.at(2).toString();
     if (kind == QLatin1String("i")) {
       const QString on = r.at(3).toString();
-      if (schema == booksSchema && programIndex(db, name, on)) return std::nullopt;
-      return OwnObject{K::Index, serverName(schema, name, booksSchema), on};
+      if (schema == booksSchema && isProgramIndex(db, name, on)) return std::nullopt;
+      return OwnObject{K::Index, serverObjectName(schema, name, booksSchema), on};
     }
-    if (schema == booksSchema && (findTable(name) || programView(name))) return std::nullopt;
+    if (schema == booksSchema && (findTable(name) || isProgramView(name))) return std::nullopt;
     return OwnObject{kind == QLatin1String("v") || kind == QLatin1String("m") ? K::View : K::Table,
-                     serverName(schema, name, booksSchema), QString()};
+                     serverObjectName(schema, name, booksSchema), QString()};
   }
   if (catalogue == QLatin1String("pg_trigger")) {
     const QVariantList r = db.firstRow(
@@ -113,7 +113,7 @@ std::optional<OwnObject> describeDependent(Database& db, const QString& catalogu
                        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE t.oid = ? AND NOT t.tgisinternal"),
         {objid});
     if (r.isEmpty()) return std::nullopt;
-    return OwnObject{K::Trigger, r.at(0).toString(), serverName(r.at(2).toString(), r.at(1).toString(), booksSchema)};
+    return OwnObject{K::Trigger, r.at(0).toString(), serverObjectName(r.at(2).toString(), r.at(1).toString(), booksSchema)};
   }
   if (catalogue == QLatin1String("pg_proc")) {
     const QVariantList r = db.firstRow(
@@ -121,7 +121,7 @@ std::optional<OwnObject> describeDependent(Database& db, const QString& catalogu
                        "WHERE p.oid = ?"),
         {objid});
     if (r.isEmpty()) return std::nullopt;
-    return OwnObject{K::Function, serverName(r.at(1).toString(), r.at(0).toString(), booksSchema), QString()};
+    return OwnObject{K::Function, serverObjectName(r.at(1).toString(), r.at(0).toString(), booksSchema), QString()};
   }
   if (catalogue == QLatin1String("pg_constraint")) {
     const QVariantList r = db.firstRow(
@@ -136,8 +136,8 @@ std::optional<OwnObject> describeDependent(Database& db, const QString& catalogu
       if (kind == QLatin1String("p") || kind == QLatin1String("f")) return std::nullopt;
       return OwnObject{K::Constraint, name, on};
     }
-    if (kind == QLatin1String("f")) return OwnObject{K::Reference, serverName(schema, on, booksSchema), relation};
-    return OwnObject{K::Constraint, name, serverName(schema, on, booksSchema)};
+    if (kind == QLatin1String("f")) return OwnObject{K::Reference, serverObjectName(schema, on, booksSchema), relation};
+    return OwnObject{K::Constraint, name, serverObjectName(schema, on, booksSchema)};
   }
   if (catalogue == QLatin1String("pg_attrdef")) {
     // A column's default: the program's on its own tables.
@@ -185,7 +185,7 @@ QList<OwnObject> ownObjectsOnBooksTexts(Database& db) {
       while (q.next()) {
         const QString from = q.value(0).toString(), to = q.value(1).toString();
         if (findTable(from) || !findTable(to)) continue;
-        if (textOrUnknown(to, q.value(2).toString())) addOnce(out, {OwnObject::Kind::Reference, from, to});
+        if (declaredTextOrUnknown(to, q.value(2).toString())) addOwnObjectOnce(out, {OwnObject::Kind::Reference, from, to});
       }
     }
     for (const TableDef& t : schemaTables()) {
@@ -197,8 +197,8 @@ QList<OwnObject> ownObjectsOnBooksTexts(Database& db) {
         while (q.next()) unique.append({q.value(0).toString(), q.value(1).toString()});
       }
       for (const auto& [index, column] : unique)
-        if (!programIndex(db, index, t.name) && textOrUnknown(t.name, column))
-          addOnce(out, {OwnObject::Kind::Index, index, t.name});
+        if (!isProgramIndex(db, index, t.name) && declaredTextOrUnknown(t.name, column))
+          addOwnObjectOnce(out, {OwnObject::Kind::Index, index, t.name});
     }
     return out;
   }
@@ -213,8 +213,8 @@ QList<OwnObject> ownObjectsOnBooksTexts(Database& db) {
     while (q.next()) {
       const QString from = q.value(0).toString(), schema = q.value(1).toString(), to = q.value(2).toString();
       if ((schema == booksSchema && findTable(from)) || !findTable(to)) continue;
-      if (textOrUnknown(to, q.value(3).toString()))
-        addOnce(out, {OwnObject::Kind::Reference, serverName(schema, from, booksSchema), to});
+      if (declaredTextOrUnknown(to, q.value(3).toString()))
+        addOwnObjectOnce(out, {OwnObject::Kind::Reference, serverObjectName(schema, from, booksSchema), to});
     }
   }
   QSqlQuery q = db.query(QStringLiteral(
@@ -224,8 +224,8 @@ QList<OwnObject> ownObjectsOnBooksTexts(Database& db) {
       "AND a.attnum > 0 WHERE x.indisunique ORDER BY 1"));
   while (q.next()) {
     const QString index = q.value(0).toString(), table = q.value(1).toString();
-    if (!findTable(table) || programIndex(db, index, table)) continue;
-    if (textOrUnknown(table, q.value(2).toString())) addOnce(out, {OwnObject::Kind::Index, index, table});
+    if (!findTable(table) || isProgramIndex(db, index, table)) continue;
+    if (declaredTextOrUnknown(table, q.value(2).toString())) addOwnObjectOnce(out, {OwnObject::Kind::Index, index, table});
   }
   return out;
 }
@@ -241,10 +241,10 @@ std::optional<OwnObject> ownObjectNamedIn(Database& db, const QString& sqliteErr
     if (!sqliteError.contains(lead + QLatin1Char(':')) && !sqliteError.contains(lead + QStringLiteral(" after ")))
       continue;
     if (type == QLatin1String("view")) {
-      if (programView(name)) return std::nullopt;
+      if (isProgramView(name)) return std::nullopt;
       named = OwnObject{OwnObject::Kind::View, name, QString()};
     } else if (type == QLatin1String("index")) {
-      if (programIndex(db, name, table)) return std::nullopt;
+      if (isProgramIndex(db, name, table)) return std::nullopt;
       named = OwnObject{OwnObject::Kind::Index, name, findTable(table) ? table : QString()};
     } else {
       named = OwnObject{OwnObject::Kind::Trigger, name, findTable(table) ? table : QString()};
@@ -257,7 +257,7 @@ void dropOwnObjectForTrial(Database& db, const OwnObject& object) {
   const char* kind = object.kind == OwnObject::Kind::View    ? "VIEW"
                      : object.kind == OwnObject::Kind::Index ? "INDEX"
                                                              : "TRIGGER";
-  db.execRaw(QStringLiteral("DROP %1 main.%2").arg(QLatin1String(kind), sqliteQuoted(object.name)));
+  db.execRaw(QStringLiteral("DROP %1 main.%2").arg(QLatin1String(kind), quotedSqliteObjectName(object.name)));
 }
 
 QList<OwnObject> ownDependents(Database& db, const QList<QPair<QString, QString>>& targets, bool droppedAlong) {
@@ -294,7 +294,7 @@ QList<OwnObject> ownDependents(Database& db, const QList<QPair<QString, QString>
     while (q.next()) dependents.append({q.value(0).toString(), q.value(1), q.value(2).toString()});
   }
   for (const Dependent& d : dependents)
-    if (const auto o = describeDependent(db, d.catalogue, d.objid, d.relation, booksSchema)) addOnce(out, *o);
+    if (const auto o = describeOwnDependent(db, d.catalogue, d.objid, d.relation, booksSchema)) addOwnObjectOnce(out, *o);
   return out;
 }
 
@@ -306,10 +306,14 @@ QString ownObjectsText(const QList<OwnObject>& objects) {
       case OwnObject::Kind::Reference: lines << owntext::reference(name, table); break;
       case OwnObject::Kind::Column: lines << owntext::column(name, table); break;
       default: {
-        const QString object = owntext::object(kindWord(o.kind), name);
+        const QString object = owntext::object(ownObjectKindWord(o.kind), name);
         lines << (o.table.isEmpty() ? object : owntext::onTable(object, table));
       }
     }
   }
   return lines.join(QStringLiteral("\r\n"));
+}
+
+QString ownObjectsRefusal(const QString& lead, const QList<OwnObject>& objects) {
+  return lead + QStringLiteral("\r\n") + ownObjectsText(objects) + QStringLiteral("\r\n") + owntext::tail();
 }

@@ -61,3 +61,6 @@ QList<OwnObject> ownDependents(Database& db, const QList<QPair<QString, QString>
 
 // One line for each object, kind and name in Persian.
 QString ownObjectsText(const QList<OwnObject>& objects);
+// The refusal the user is shown: `lead` (what was not done), the objects one
+// a line, and what he may do; nothing was changed.
+QString ownObjectsRefusal(const QString& lead, const QList<OwnObject>& objects);

@@ -78,7 +78,7 @@ void changeLayout(Database& db, const QString& sql, QList<OwnObject>& inTheWay) 
   }
 }
 
-void addOnceTo(QList<OwnObject>& list, const QList<OwnObject>& more) {
+void addOwnObjectsOnce(QList<OwnObject>& list, const QList<OwnObject>& more) {
   for (const OwnObject& o : more)
     if (!list.contains(o)) list.append(o);
 }
@@ -256,12 +256,13 @@ class Upgrader {
   // PostgreSQL refuses to change or drop what objects of another's depend
   // on: those found stop the upgrade before the step.
   void refuseOwnDependents(const QList<OwnObject>& dependents) {
-    addOnceTo(inTheWay_, dependents);
+    addOwnObjectsOnce(inTheWay_, dependents);
     if (!inTheWay_.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay_};
   }
 
  public:
   QString current_;
+  const QList<OwnObject>& inTheWay() const { return inTheWay_; }
 
  private:
   bool tablesNeedWork(const Catalogue& have) {
@@ -487,7 +488,7 @@ class Upgrader {
     for (const QString& c : have)
       if (!columns.contains(c, Qt::CaseInsensitive)) own.append({OwnObject::Kind::Column, c, t.name});
     if (!own.isEmpty()) {
-      addOnceTo(inTheWay_, own);
+      addOwnObjectsOnce(inTheWay_, own);
       return;
     }
     const QVariant counter =
@@ -740,9 +741,7 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     tx.commit();
     result.ok = true;
   } catch (const UpgradeStoppedByOwnObjects& stop) {
-    result.refusal = owntext::upgradeLead() + QStringLiteral("\r\n") + ownObjectsText(stop.objects) +
-                     QStringLiteral("\r\n") + owntext::tail();
-    result.error = result.refusal;
+    result.refusal = ownObjectsRefusal(owntext::upgradeLead(), stop.objects);
     result.failedStep = up.current_;
   } catch (const DbError& e) {
     result.error = e.text();
@@ -751,6 +750,11 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     result.error = e.text();
     result.failedStep = up.current_;
   }
+  // A step that failed after objects of the user's own were found in the
+  // way (a table left as it was for them): they are what the user is told.
+  if (!result.ok && result.refusal.isEmpty() && !up.inTheWay().isEmpty())
+    result.refusal = ownObjectsRefusal(owntext::upgradeLead(), up.inTheWay());
+  if (!result.refusal.isEmpty()) result.error = result.refusal;
   if (!result.ok) result.changes.clear();  // rolled back: nothing of it stayed
   db.clearStatementCache();
   if (db.isSQLite()) {
@@ -771,6 +775,7 @@ SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOpti
   SchemaUpgradeResult result;
   db.clearStatementCache();
   QString step;
+  QList<OwnObject> inTheWay;
   try {
     SchemaTransaction tx(db, SchemaUpgradeKey::make());
     if (db.isPostgres()) db.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(options.lockWaitMs));
@@ -778,7 +783,6 @@ SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOpti
     for (const auto& c : kVatColumns)
       if (db.columnExists(QLatin1String(c[0]), QLatin1String(c[1])))
         present.append({QLatin1String(c[0]), QLatin1String(c[1])});
-    QList<OwnObject> inTheWay;
     // The server drops an index or a constraint over the column with it, and
     // refuses to drop a column a view or rule reads: its own record of what
     // depends on each column names them first.
@@ -796,10 +800,7 @@ SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOpti
     if (!present.isEmpty()) PrefMngStore(db).writeInt(schemaVersionKey(), kLayoutWithoutVatColumns);
     tx.commit();
     result.ok = true;
-  } catch (const UpgradeStoppedByOwnObjects& stop) {
-    result.refusal = owntext::vatDropLead() + QStringLiteral("\r\n") + ownObjectsText(stop.objects) +
-                     QStringLiteral("\r\n") + owntext::tail();
-    result.error = result.refusal;
+  } catch (const UpgradeStoppedByOwnObjects&) {
     result.failedStep = step;
   } catch (const DbError& e) {
     result.error = e.text();
@@ -808,6 +809,10 @@ SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOpti
     result.error = e.text();
     result.failedStep = step;
   }
+  // The objects found in the way are told, also when a later column then
+  // failed for them (its drop went back with the transaction).
+  if (!result.ok && !inTheWay.isEmpty())
+    result.error = result.refusal = ownObjectsRefusal(owntext::vatDropLead(), inTheWay);
   if (!result.ok) result.changes.clear();
   db.clearStatementCache();
   return result;
