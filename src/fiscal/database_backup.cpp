@@ -293,6 +293,7 @@ void bringToCurrentLayout(Database& db, bool tookLayout = false) {
   refuseNewerLayout(layout);
   if (layout == kSchemaVersion && !tookLayout) return;
   const SchemaUpgradeResult upgrade = upgradeSchema(db);
+  if (!upgrade.refusal.isEmpty()) throw AppError(upgrade.refusal);
   if (!upgrade.ok) throw AppError(line(upgrade.failedStep, ltrIsolate(upgrade.error)));
 }
 

@@ -171,6 +171,10 @@ bool structureUpdateDue(Database& db) { return readDataVersion(db) < programVers
 
 bool runStructureUpdate(const MaintenanceContext& ctx) {
   const SchemaUpgradeResult r = upgradeSchema(ctx.db);
+  if (!r.refusal.isEmpty()) {
+    warn(mtext::structureCommand(), r.refusal);
+    return false;
+  }
   if (!r.ok) {
     fail(mtext::structureCommand(), mtext::processError() + QStringLiteral("\r\n") + r.failedStep + QStringLiteral("\r\n") + r.error);
     return false;
@@ -198,7 +202,8 @@ bool runYehKafCommand(const MaintenanceContext& ctx) {
   if (!ask(QString(), mtext::yehTakesLong(), DefaultAnswer::No, {.fontSize = 12})) return false;
   const YehKafOptions again{true, {}};
   const YehKafResult r = ctx.runYehKaf ? ctx.runYehKaf(again) : convertYehKaf(ctx.db, ctx.dataFolder, again);
-  showDlg(1, QString(), mtext::yehFinished());
+  // A refusal or a failure was told as such; only work done is "done".
+  if (r.ok) showDlg(1, QString(), mtext::yehFinished());
   return r.ok;
 }
 

@@ -45,6 +45,10 @@ inline QString yehDbError() { return QStringLiteral("خطا: لطفا برای �
 inline QString yehConverting() { return QStringLiteral("در حال انتقال "); }
 inline QString yehTableDone() { return QStringLiteral("اتمام انتقال "); }
 inline QString yehLogError() { return QStringLiteral("خطا در ایجاد لاگ\r\n"); }
+// The database part refused: objects of the user's own follow, one a line.
+inline QString yehOwnObjectsLead() {
+  return QStringLiteral("حروف ی پایگاه داده بروز نشد؛ این موارد با تغییر جداول دفاتر اجرا یا بررسی می شوند:");
+}
 // Rows the conversion leaves as they were: converted, each would be the same
 // as another (two goods of one warehouse that differ only by the Yeh).
 inline QString yehLeftLead() {

@@ -137,6 +137,11 @@ inline QString booksWriteRefused(const QString& table) {
       .arg(table);
 }
 inline QString dropDone() { return QStringLiteral("اتمام عملیات"); }
+// Dropping the VAT columns failed for a reason of the database's (its words
+// follow on the next line); none was dropped.
+inline QString dropVatFailed() {
+  return QStringLiteral("ستون های ارزش افزوده حذف نشدند و هیچ تغییری انجام نشد.");
+}
 // The typed statement refused by the database's own guard: what it would
 // have touched is named (a left-to-right isolate); nothing was changed.
 inline QString booksStructureRefused(const QString& table) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "books/books_writer.h"
+#include "books/schema/schema_upgrade.h"
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
@@ -381,22 +382,20 @@ bool executeMaintenanceStatement(Database& db, const QString& text, const QStrin
 
 int dropVatColumns(Database& db, const QString& caption) {
   if (!maintenanceAllowed(querytext::dropVatQuestion(), querytext::codePromptShort(), caption)) return -1;
-  static const char* const drops[][2] = {
-      {"anbar", "VATPercent"},   {"anbar", "VATIncluded"},   {"faktorl", "VATPercentL"}, {"faktorl", "VATIncludedL"},
-      {"faktorl", "VATVal"},     {"bfaktorl", "VATPercentL"}, {"bfaktorl", "VATIncludedL"}, {"bfaktorl", "VATVal"},
-  };
-  int dropped = 0;
-  for (const auto& d : drops) {
-    try {
-      db.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(d[0]), QLatin1String(d[1])));
-      ++dropped;
-    } catch (const std::exception& e) {
-      inform(caption, failureText(QString(), e));
-    }
+  // All of them or none: a refusal names what of the user's own stands in
+  // the way, a failure is told with the database's words; "done" only when
+  // they are gone.
+  const SchemaUpgradeResult r = dropVatColumnsOfLayout(db);
+  if (!r.refusal.isEmpty()) {
+    warn(caption, r.refusal);
+    return 0;
   }
-  db.clearStatementCache();
+  if (!r.ok) {
+    fail(caption, querytext::dropVatFailed() + QStringLiteral("\r") + ltrIsolate(r.error));
+    return 0;
+  }
   inform(caption, querytext::dropDone());
-  return dropped;
+  return int(r.changes.size());
 }
 
 QString deletedRecordsStatement() { return QStringLiteral("delete from wdeletedrecords"); }

@@ -102,9 +102,11 @@ void setMaintenanceCode(const QString& code);
 // second, for the caller's windows to paint.
 bool executeMaintenanceStatement(Database& db, const QString& text, const QString& caption,
                                  const std::function<void()>& whileWaiting = {});
-// Drops the VAT columns of the goods and invoice rows, one after the other,
-// after the confirmation and the access code; each failure is shown and the
-// next one still runs. Gives the number dropped, -1 when refused.
+// Drops the VAT columns of the goods and invoice rows after the confirmation
+// and the access code, all in one transaction (dropVatColumnsOfLayout,
+// books/schema/schema_upgrade.h): an object of the user's own in the way is
+// named, any other failure told, and none is dropped. Gives the number
+// dropped (0 when refused or failed), -1 when not confirmed.
 int dropVatColumns(Database& db, const QString& caption);
 // The texts the maintenance items 1 and 2 put into the editor.
 QString deletedRecordsStatement();

@@ -9,6 +9,7 @@
 #include "books/books_writer.h"
 #include "books/column_values.h"
 #include "books/fiscal_year.h"
+#include "books/schema/own_objects.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
@@ -64,24 +65,16 @@ void convertFile(const QString& path) {
     throw AppError(fileErrorText(path, out.errorString()));
 }
 
-QStringList textColumns(Database& db, const QString& table) {
+// The columns of a table of the books the conversion writes: those its
+// layout declares a text and the database has, but the moments (a moment
+// holds digits alone, and only a moment its transaction checked is written
+// there).
+QStringList yehConvertedColumns(const TableDef& table, const QStringList& liveColumns) {
   QStringList cols;
-  if (db.isSQLite()) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-    while (q.next()) {
-      const QString type = q.value(1).toString().toUpper();
-      if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
-          type.contains(QLatin1String("CLOB")))
-        cols << q.value(0).toString();
-    }
-  } else {
-    QSqlQuery q = db.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                          "WHERE table_schema = current_schema() AND table_name = ? "
-                                          "AND data_type IN ('character varying', 'character', 'text') "
-                                          "ORDER BY ordinal_position"),
-                           {table});
-    while (q.next()) cols << q.value(0).toString();
-  }
+  for (const ColumnDef& c : table.columns)
+    if ((c.type == ColType::Text || c.type == ColType::FixedText || c.type == ColType::Memo) &&
+        c.moment == MomentPart::None && liveColumns.contains(c.name.toLower()))
+      cols << c.name;
   return cols;
 }
 
@@ -163,15 +156,6 @@ void removeWouldBeDuplicates(TableWriter& w) {
                                     "replace(WSHNames.shname, ?, ?) AND w.shcode < WSHNames.shcode "
                                     "AND (w.shname LIKE ? OR WSHNames.shname LIKE ?))"),
                      {yeh[0], yeh[1], yeh[0], yeh[1], withYeh(), withYeh()}});
-}
-
-// Whether the conversion writes the column of a table of the books: one of
-// the layout's own that holds no moment (a moment holds digits alone; a
-// column of no layout the program reads nothing from).
-bool convertedColumn(const TableDef& table, const QString& column) {
-  for (const ColumnDef& c : table.columns)
-    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.moment == MomentPart::None;
-  return false;
 }
 
 // A unique key of a table that holds text (a name): converted, two of its
@@ -368,13 +352,30 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
   QString table;
   QStringList leftLines;
   try {
+    // The conversion writes the program's own tables, as its schema declares
+    // them, and leaves whatever the user keeps of his own beside them as it
+    // is. A trigger or rule of his on a table of the books would run with
+    // its writes, and a reference or unique index of his over their texts
+    // would judge them: while one is there, nothing is done, and he is told
+    // which.
+    QList<OwnObject> inTheWay = ownObjectsRunByWrites(db);
+    for (const OwnObject& o : ownObjectsOnBooksTexts(db))
+      if (!inTheWay.contains(o)) inTheWay.append(o);
+    if (!inTheWay.isEmpty()) {
+      result.refusal = ownObjectsRefusal(mtext::yehOwnObjectsLead(), inTheWay);
+      logEntry(folder, result.refusal);
+      warn(QString(), result.refusal);
+      return result;
+    }
+    const Catalogue live = readCatalogue(db);
     BooksTransaction tx(db);
     TableWriter& w = tx.writer();
     removeWouldBeDuplicates(w);
-    const QStringList tables = db.tables();
+    const QList<TableDef>& tables = schemaTables();
     for (int i = 0; i < tables.size(); ++i) {
-      table = tables.at(i);
-      const QStringList cols = textColumns(db, table);
+      const TableDef& def = tables.at(i);
+      table = def.name;
+      const QStringList cols = yehConvertedColumns(def, live.columns.value(def.name.toLower()));
       if (cols.isEmpty()) continue;
       if (options.progress) options.progress(mtext::yehConverting() + table, i, tables.size());
       // Rows that would be the same as another once converted stay as they
@@ -388,17 +389,8 @@ YehKafResult convertYehKaf(Database& db, const QString& folder, const YehKafOpti
       }
       QVariantList keep;
       const QString notLeft = leftOut(left, &keep);
-      const TableDef* def = findTable(table);
       for (const QString& col : cols) {
         const RowFilter rows{plainName(col) + QStringLiteral(" LIKE ?") + notLeft, QVariantList{withYeh()} + keep};
-        if (!def) {
-          // A table of no layout of the program's (the user's own) is none of the books.
-          const QString update =
-              QStringLiteral("UPDATE %1 SET %2 = replace(%2, ?, ?) WHERE ").arg(plainName(table), plainName(col));
-          result.rowsChanged += db.exec(update + rows.sql, QVariantList{arabicYeh(), persianYehLetter()} + rows.values);
-          continue;
-        }
-        if (!convertedColumn(*def, col)) continue;
         result.rowsChanged += w.updateComputed(
             table, {{col, QStringLiteral("replace(%1, ?, ?)").arg(col), {arabicYeh(), persianYehLetter()}}}, rows);
       }

@@ -39,12 +39,19 @@ struct YehKafResult {
   QStringList left;
   QString error;  // the database error that stopped the run
   QString failedTable;
+  // Objects of the user's own stood in the way (books/schema/own_objects.h):
+  // the Persian message that named them, as shown. Nothing was changed.
+  QString refusal;
 };
 
 // Converts the files, then (unless already done) the database in one
 // transaction: rows that would become duplicates are merged first (a person
 // account's balance is added to the account it merges into), then every text
-// column of every table. Rows that would still be the same as another under a
+// column of the program's own tables, as its schema declares them; the tables
+// and other objects the user keeps of his own beside them are left as they
+// are. A trigger or rule of his on a table of the books, or a reference or
+// unique index of his over their texts, stops the database part before it
+// changes anything, and the message names it (`refusal`). Rows that would still be the same as another under a
 // unique key of the schema (two goods of one warehouse that differ only by
 // the Yeh) stay as they are, and the user is told which and what to do once
 // the rest is converted; `YUpdated` stays false until a run leaves none.

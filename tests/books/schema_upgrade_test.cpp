@@ -4,11 +4,13 @@
 
 #include <tuple>
 
+#include "books/schema/own_objects_texts.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_upgrade.h"
 #include "books/schema_test_support.h"
 #include "support/starting_database.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/bidi_text.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
 
@@ -341,6 +343,41 @@ TEST_P(SchemaUpgradeTest, YearRowsNoLongerGoWithWhatTheyName) {
   const SchemaUpgradeResult again = upgradeSchema(d);
   ASSERT_TRUE(again.ok) << again.error.toStdString();
   EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(", ").toStdString();
+}
+
+// SQLite cannot take a reference away: the upgrade makes the table again
+// with its rows. An index an earlier version let the user put on it would go
+// with it, and a column he added would lose its values: the upgrade leaves
+// the table as it was, names both in Persian and records nothing.
+TEST_P(SchemaUpgradeTest, ATableTheUpgradeMakesAgainKeepsWhatTheUserPutOnIt) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the server takes a reference away in place";
+  FreshDatabase fresh(GetParam());
+  Database& d = fresh.db();
+  TableDef t = *findTable(QStringLiteral("NYBanks"));
+  t.foreignKeys << ForeignKeyDef{{QStringLiteral("bankId")}, QStringLiteral("bank"), {QStringLiteral("code")}, true};
+  d.execRaw(QStringLiteral("DROP TABLE NYBanks"));
+  for (const QString& sql : createTableSql(t, d.dialect())) d.execRaw(sql);
+  d.execRaw(planted, QStringLiteral("CREATE INDEX own_bank_amount ON NYBanks (amount)"));
+  d.execRaw(planted, QStringLiteral("ALTER TABLE NYBanks ADD COLUMN own_note TEXT"));
+  d.clearStatementCache();
+  PrefMngStore(d).writeInt(schemaVersionKey(), kSchemaVersion - 1);
+  d.exec(planted, "INSERT INTO NYYearInfo (aKey, yearName, startDate, isActive) VALUES (50, '1403', '1403/01/01-00:00:00', 1)");
+  d.exec(planted, "INSERT INTO bank (code, Esmbank) VALUES (70, 'b')");
+  d.exec(planted, "INSERT INTO NYBanks (yearId, bankId, amount, own_note) VALUES (50, 70, 7000, 'x')");
+  const QMap<QString, QString> references = foreignKeys(d);
+  const QMap<QString, QString> indexes = indexColumns(d);
+
+  const SchemaUpgradeResult r = upgradeSchema(d);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.startsWith(owntext::upgradeLead())) << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains(owntext::onTable(owntext::object(owntext::index(), ltrIsolate("own_bank_amount")),
+                                                ltrIsolate("NYBanks"))))
+      << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains(owntext::column(ltrIsolate("own_note"), ltrIsolate("NYBanks")))) << r.error.toStdString();
+  EXPECT_EQ(foreignKeys(d), references);
+  EXPECT_EQ(indexColumns(d), indexes);
+  EXPECT_EQ(tableRows(d, "NYBanks"), QStringList{"1|50|70|7000|x"});
+  EXPECT_EQ(recordedSchemaVersion(d), kSchemaVersion - 1);
 }
 
 INSTANTIATE_ENGINES(SchemaUpgradeTest);

@@ -162,23 +162,26 @@ TEST_P(YehKafTest, TwoGoodsThatDifferOnlyByTheYehAreLeftAndToldWhileTheRestIsCon
   EXPECT_TRUE(PrefMngStore(db()).readBoolean("YUpdated", false));
 }
 
-// A conversion that fails rolls everything back, leaves the data version
+// A conversion that fails in the middle (here the database gives out once
+// the goods are converted) rolls everything back, leaves the data version
 // unrecorded and is logged: the start-up offers the update again, and it
-// converts once the cause is gone.
+// converts once the cause is gone. (A trigger of another's on a table of the
+// books is refused before anything is written: own_objects_maintenance_test.)
 TEST_P(YehKafTest, FailedConversionRollsBackAndLeavesTheDataVersionUnrecorded) {
   db().exec(planted, "INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')", {"a" + kA});
   db().exec(planted, "INSERT INTO mashkhas (code, esm, mondeh) VALUES (50, ?, 0)", {"b" + kA});
-  // The database refuses every change of a goods row.
-  if (db().isSQLite()) {
-    db().execRaw("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  } else {
-    db().execRaw("CREATE FUNCTION yeh_refused() RETURNS trigger LANGUAGE plpgsql AS "
-                 "$$ BEGIN RAISE EXCEPTION 'refused'; END $$");
-    db().execRaw("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar FOR EACH ROW EXECUTE FUNCTION yeh_refused()");
-  }
+  bool givesOut = true;
+  MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
+  ctx.runYehKaf = [&](const YehKafOptions& options) {
+    YehKafOptions watched = options;
+    watched.progress = [&](const QString& status, int, int) {
+      if (givesOut && status == mtext::yehTableDone() + QStringLiteral("anbar"))
+        throw DbError(QStringLiteral("disk I/O error"));
+    };
+    return convertYehKaf(db(), folder_.path(), watched);
+  };
   const int before = readDataVersion(db());
   ASSERT_LT(before, programVersionNumber());
-  MaintenanceContext ctx(db(), mtext::administrator(), folder_.path());
   {
     ScriptedMessages messages;
     messages.expect(QStringLiteral("تماس"), MR_OK);
@@ -191,12 +194,7 @@ TEST_P(YehKafTest, FailedConversionRollsBackAndLeavesTheDataVersionUnrecorded) {
   EXPECT_EQ(arabicYehRows("mashkhas", "esm"), 1);
   EXPECT_TRUE(readFile(folder_.filePath("_logK.txt")).contains("anbar", Qt::CaseInsensitive));
 
-  if (db().isSQLite()) {
-    db().execRaw("DROP TRIGGER yeh_refused");
-  } else {
-    db().execRaw("DROP TRIGGER yeh_refused ON anbar");
-    db().execRaw("DROP FUNCTION yeh_refused()");
-  }
+  givesOut = false;
   ScriptedMessages messages;
   EXPECT_TRUE(runStructureUpdate(ctx));
   EXPECT_EQ(readDataVersion(db()), programVersionNumber());

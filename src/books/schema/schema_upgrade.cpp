@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include "books/schema/own_objects.h"
+#include "books/schema/own_objects_texts.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_transaction.h"
 #include "books/stored_words.h"
@@ -50,6 +52,36 @@ void writeCompatibilityKeys(Database& db) {
 }
 
 namespace {
+
+// Objects of the user's own found in the upgrade's way: the transaction goes
+// back and the user is told which.
+struct UpgradeStoppedByOwnObjects {
+  QList<OwnObject> objects;
+};
+
+// Runs a statement that changes a table's layout. SQLite checks every view,
+// trigger and index of the file after it, and refuses the change for the
+// first one it cannot read, naming it: one of the user's own is noted in
+// `inTheWay` and dropped for the rest of this transaction (which then goes
+// back), so that the next one is found too. Anything else stops the work.
+void changeLayout(Database& db, const QString& sql, QList<OwnObject>& inTheWay) {
+  for (;;) {
+    try {
+      db.execRaw(SchemaWrites::key(), sql);
+      return;
+    } catch (const DbError& e) {
+      const std::optional<OwnObject> own = ownObjectNamedIn(db, e.text());
+      if (!own || inTheWay.contains(*own)) throw;
+      inTheWay.append(*own);
+      dropOwnObjectForTrial(db, *own);
+    }
+  }
+}
+
+void addOwnObjectsOnce(QList<OwnObject>& list, const QList<OwnObject>& more) {
+  for (const OwnObject& o : more)
+    if (!list.contains(o)) list.append(o);
+}
 
 // Date columns whose values once had a two-digit year: a column found two
 // characters narrower than this width gets the century in front of the values
@@ -179,6 +211,10 @@ class Upgrader {
   Upgrader(Database& db, SchemaUpgradeResult& result) : db_(db), d_(db.dialect()), result_(result) {}
 
   void run() {
+    // A trigger or rule of another's on a table of the books would run with
+    // the upgrade's writes: nothing is done while one is there.
+    const QList<OwnObject> running = ownObjectsRunByWrites(db_);
+    if (!running.isEmpty()) throw UpgradeStoppedByOwnObjects{running};
     const Catalogue have = readCatalogue(db_);
     const bool tablesChange = tablesNeedWork(have);
     // PostgreSQL refuses to change a column that a view reads, so the views
@@ -194,6 +230,7 @@ class Upgrader {
     renewMarketerPercentIndex();
     createMissingIndexes();
     createMissingViews();
+    if (!inTheWay_.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay_};
     step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
     // The default person's address says that unnamed invoices are booked on
     // it; an address the user wrote there stays.
@@ -213,12 +250,19 @@ class Upgrader {
   }
   void exec(const QString& what, const QString& sql) {
     current_ = what;
-    db_.execRaw(SchemaWrites::key(), sql);
+    changeLayout(db_, sql, inTheWay_);
     result_.changes << what;
+  }
+  // PostgreSQL refuses to change or drop what objects of another's depend
+  // on: those found stop the upgrade before the step.
+  void refuseOwnDependents(const QList<OwnObject>& dependents) {
+    addOwnObjectsOnce(inTheWay_, dependents);
+    if (!inTheWay_.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay_};
   }
 
  public:
   QString current_;
+  const QList<OwnObject>& inTheWay() const { return inTheWay_; }
 
  private:
   bool tablesNeedWork(const Catalogue& have) {
@@ -257,6 +301,12 @@ class Upgrader {
 
   void dropSchemaViews(const Catalogue& have) {
     const QList<ViewDef>& views = schemaViews();
+    if (db_.isPostgres()) {
+      QList<QPair<QString, QString>> dropped;
+      for (const ViewDef& v : views)
+        if (have.views.contains(v.name.toLower())) dropped.append({v.name, QString()});
+      refuseOwnDependents(ownDependents(db_, dropped));
+    }
     // Later views read earlier ones: drop from the end.
     for (auto it = views.crbegin(); it != views.crend(); ++it)
       if (have.views.contains(it->name.toLower()))
@@ -296,8 +346,19 @@ class Upgrader {
   }
 
   void widenTextColumns() {
+    QHash<QString, QHash<QString, int>> widthsOf;
+    for (const TableDef& t : schemaTables()) widthsOf.insert(t.name, textWidths(db_, t.name));
+    if (db_.isPostgres()) {
+      QList<QPair<QString, QString>> widened;
+      for (const TableDef& t : schemaTables())
+        for (const ColumnDef& c : t.columns) {
+          const int now = widthsOf.value(t.name).value(c.name.toLower());
+          if (isTextType(c.type) && now > 0 && now < schemaWidth(c)) widened.append({t.name, c.name});
+        }
+      refuseOwnDependents(ownDependents(db_, widened));
+    }
     for (const TableDef& t : schemaTables()) {
-      const QHash<QString, int> widths = textWidths(db_, t.name);
+      const QHash<QString, int>& widths = widthsOf[t.name];
       for (const ColumnDef& c : t.columns) {
         if (!isTextType(c.type)) continue;
         const int target = schemaWidth(c);
@@ -317,6 +378,10 @@ class Upgrader {
   // A value the schema keeps in full (a price net of VAT) loses nothing to
   // the places of a decimal column of an earlier layout.
   void floatColumnsAsFloats() {
+    QList<QPair<QString, QString>> changed;
+    for (const TableDef& t : schemaTables())
+      for (const QString& c : floatsStoredAsDecimals(db_, t)) changed.append({t.name, c});
+    refuseOwnDependents(ownDependents(db_, changed));
     for (const TableDef& t : schemaTables())
       for (const QString& c : floatsStoredAsDecimals(db_, t))
         exec(QStringLiteral("%1.%2 as a floating-point number").arg(t.name, c),
@@ -416,8 +481,16 @@ class Upgrader {
     QStringList columns;
     for (const ColumnDef& c : t.columns)
       if (have.contains(c.name.toLower())) columns << c.name;
-    if (columns.size() != have.size())
-      throw DbError(QStringLiteral("%1 holds columns the layout does not declare").arg(t.name));
+    // What of another's hangs on the table would go with it (an index, a
+    // trigger), lose its rows (a table that refers to it) or its values (a
+    // column added to it): the table stays as it is, and the user is told.
+    QList<OwnObject> own = sqliteObjectsOn(t);
+    for (const QString& c : have)
+      if (!columns.contains(c, Qt::CaseInsensitive)) own.append({OwnObject::Kind::Column, c, t.name});
+    if (!own.isEmpty()) {
+      addOwnObjectsOnce(inTheWay_, own);
+      return;
+    }
     const QVariant counter =
         db_.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {t.name});
     const QString list = columns.join(QLatin1Char(','));
@@ -435,7 +508,49 @@ class Upgrader {
     }
   }
 
+  // SQLite: the indexes and triggers not the program's on the table, and
+  // the tables not the program's that refer to it.
+  QList<OwnObject> sqliteObjectsOn(const TableDef& t) {
+    QList<OwnObject> out;
+    {
+      QSqlQuery q = db_.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                             "AND lower(tbl_name) = lower(?) ORDER BY name"),
+                              {t.name});
+      while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (q.value(0).toString() == QLatin1String("trigger")) {
+          out.append({OwnObject::Kind::Trigger, name, t.name});
+          continue;
+        }
+        if (name.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive) ||
+            name.compare(primaryKeyIndexName(t), Qt::CaseInsensitive) == 0)
+          continue;
+        bool programs = false;
+        for (const IndexDef& i : schemaIndexes())
+          programs = programs || (i.name.compare(name, Qt::CaseInsensitive) == 0 &&
+                                  i.table.compare(t.name, Qt::CaseInsensitive) == 0);
+        if (!programs) out.append({OwnObject::Kind::Index, name, t.name});
+      }
+    }
+    QSqlQuery q = db_.query(QStringLiteral("SELECT DISTINCT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                                           "WHERE m.type = 'table' AND lower(f.\"table\") = lower(?) ORDER BY m.name"),
+                            {t.name});
+    while (q.next())
+      if (!findTable(q.value(0).toString())) out.append({OwnObject::Kind::Reference, q.value(0).toString(), t.name});
+    return out;
+  }
+
   void rebuildRowKeys() {
+    if (db_.isPostgres()) {
+      // A reference of another's to a key the server must make again.
+      QList<QPair<QString, QString>> remade;
+      for (const TableDef& t : schemaTables()) {
+        if (t.primaryKeyName.isEmpty() || keyColumns(db_, t) == lower(t.primaryKey)) continue;
+        const QString old = pgKeyConstraint(db_, t.name);
+        if (!old.isEmpty()) remade.append({old, QString()});
+      }
+      refuseOwnDependents(ownDependents(db_, remade));
+    }
     for (const TableDef& t : schemaTables()) {
       if (t.primaryKeyName.isEmpty()) continue;
       const QStringList have = keyColumns(db_, t);
@@ -608,6 +723,7 @@ class Upgrader {
   Database& db_;
   const Dialect& d_;
   SchemaUpgradeResult& result_;
+  QList<OwnObject> inTheWay_;
 };
 
 }  // namespace
@@ -624,6 +740,9 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     up.current_ = QStringLiteral("commit");
     tx.commit();
     result.ok = true;
+  } catch (const UpgradeStoppedByOwnObjects& stop) {
+    result.refusal = ownObjectsRefusal(owntext::upgradeLead(), stop.objects);
+    result.failedStep = up.current_;
   } catch (const DbError& e) {
     result.error = e.text();
     result.failedStep = up.current_;
@@ -631,6 +750,11 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     result.error = e.text();
     result.failedStep = up.current_;
   }
+  // A step that failed after objects of the user's own were found in the
+  // way (a table left as it was for them): they are what the user is told.
+  if (!result.ok && result.refusal.isEmpty() && !up.inTheWay().isEmpty())
+    result.refusal = ownObjectsRefusal(owntext::upgradeLead(), up.inTheWay());
+  if (!result.refusal.isEmpty()) result.error = result.refusal;
   if (!result.ok) result.changes.clear();  // rolled back: nothing of it stayed
   db.clearStatementCache();
   if (db.isSQLite()) {
@@ -639,6 +763,58 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     } catch (const DbError&) {
     }
   }
+  return result;
+}
+
+SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOptions& options) {
+  static const char* const kVatColumns[][2] = {
+      {"anbar", "VATPercent"},    {"anbar", "VATIncluded"},    {"faktorl", "VATPercentL"},
+      {"faktorl", "VATIncludedL"}, {"faktorl", "VATVal"},      {"bfaktorl", "VATPercentL"},
+      {"bfaktorl", "VATIncludedL"}, {"bfaktorl", "VATVal"},
+  };
+  SchemaUpgradeResult result;
+  db.clearStatementCache();
+  QString step;
+  QList<OwnObject> inTheWay;
+  try {
+    SchemaTransaction tx(db, SchemaUpgradeKey::make());
+    if (db.isPostgres()) db.execRaw(QStringLiteral("SET LOCAL lock_timeout = %1").arg(options.lockWaitMs));
+    QList<QPair<QString, QString>> present;
+    for (const auto& c : kVatColumns)
+      if (db.columnExists(QLatin1String(c[0]), QLatin1String(c[1])))
+        present.append({QLatin1String(c[0]), QLatin1String(c[1])});
+    // The server drops an index or a constraint over the column with it, and
+    // refuses to drop a column a view or rule reads: its own record of what
+    // depends on each column names them first.
+    if (db.isPostgres()) {
+      inTheWay = ownDependents(db, present, true);
+      if (!inTheWay.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay};
+    }
+    for (const auto& [table, column] : present) {
+      step = QStringLiteral("drop column %1.%2").arg(table, column);
+      changeLayout(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column), inTheWay);
+      result.changes << step;
+    }
+    if (!inTheWay.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay};
+    step.clear();
+    if (!present.isEmpty()) PrefMngStore(db).writeInt(schemaVersionKey(), kLayoutWithoutVatColumns);
+    tx.commit();
+    result.ok = true;
+  } catch (const UpgradeStoppedByOwnObjects&) {
+    result.failedStep = step;
+  } catch (const DbError& e) {
+    result.error = e.text();
+    result.failedStep = step;
+  } catch (const AppError& e) {
+    result.error = e.text();
+    result.failedStep = step;
+  }
+  // The objects found in the way are told, also when a later column then
+  // failed for them (its drop went back with the transaction).
+  if (!result.ok && !inTheWay.isEmpty())
+    result.error = result.refusal = ownObjectsRefusal(owntext::vatDropLead(), inTheWay);
+  if (!result.ok) result.changes.clear();
+  db.clearStatementCache();
   return result;
 }
 

@@ -37,11 +37,36 @@ struct SchemaUpgradeResult {
   QStringList changes;  // what was done, one line per step that acted
   QString error;  // the database's error text when !ok
   QString failedStep;  // the step that failed
+  // When !ok because objects of the user's own stood in the way (a trigger
+  // on a table of the books, which the upgrade's writes would run; a view of
+  // his SQLite cannot read, which keeps SQLite from changing a table's
+  // layout; a view of his over a column the server must change): the
+  // Persian message that names them (books/schema/own_objects.h). Nothing
+  // was changed.
+  QString refusal;
 };
 
 // Runs every step; see the file comment. Never throws for database errors:
-// they come back in the result with the transaction rolled back.
+// they come back in the result with the transaction rolled back. The
+// administrator's own objects are left as they are: where one stands in the
+// way, nothing is done and `refusal` names it.
 SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& options = {});
+
+// The layout version recorded once the VAT columns are dropped: that of the
+// program before them (12.17), so that the next start of this program brings
+// them back.
+constexpr int kLayoutWithoutVatColumns = 1217;
+
+// Drops the VAT columns of the goods and invoice rows (`anbar.VATPercent`,
+// `anbar.VATIncluded`, and `VATPercentL`, `VATIncludedL`, `VATVal` of
+// `faktorl` and `bfaktorl`), those the database still has, all in one
+// transaction, and records the layout kLayoutWithoutVatColumns. A column of
+// them that an object of the user's own reads or stands on (a view, a
+// trigger, an index), or any view or trigger of his SQLite cannot read
+// (SQLite checks them all when a column goes), stops it: nothing is dropped
+// and `refusal` names every such object. `changes` lists the columns
+// dropped.
+SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOptions& options = {});
 
 // Compatibility keys the tax-terminal plug-in and the converter read.
 void writeCompatibilityKeys(Database& db);

@@ -311,8 +311,9 @@ TEST_P(WiringTest, TheGoodsListPrintsInTheInvoicesFontWhateverTheFontRecordHolds
 }
 
 // "بازسازی حرف ی" in the update menu: after its question the conversion runs
-// in its window, which shows the system's texts and, after a failure, its
-// error button, and stays open until that is pressed.
+// in its window, which shows the system's texts and, after a refusal or a
+// failure, its error button, and stays open until that is pressed; the menu
+// then says no "done".
 TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   logInAs(administrator());  // nothing runs while nobody is logged in
   QAction* actY = form->action(QStringLiteral("actY"));
@@ -323,7 +324,8 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   const QString arabicYeh(QChar(0x064A));
   const QString persianYeh(QChar(0x06CC));
   db().exec(planted, QStringLiteral("INSERT INTO anbar (kala, anbarnum) VALUES (?, '0')"), {QStringLiteral("a") + arabicYeh});
-  // The database refuses every change of a goods row.
+  // A trigger of another's on the goods (it would refuse every change of a
+  // goods row): the conversion refuses to run beside it.
   if (db().isSQLite()) {
     db().execRaw(QStringLiteral("CREATE TRIGGER yeh_refused BEFORE UPDATE ON anbar BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   } else {
@@ -334,7 +336,6 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
   {
     ScriptedMessages messages;
     messages.expect(mtext::yehTakesLong(), MR_YES);
-    messages.expect(QStringLiteral("تماس"), MR_OK);
     bool errorShown = false;
     ModalWatcher watcher([&](QWidget* w) {
       auto* window = qobject_cast<YehKafWindow*>(w);
@@ -349,7 +350,8 @@ TEST_P(WiringTest, YehKafActionRunsTheConversionInItsWindow) {
     trigger("actY");
     EXPECT_EQ(watcher.seen(), 1);
     EXPECT_TRUE(errorShown);
-    EXPECT_TRUE(messages.wasShown(mtext::yehFinished()));
+    EXPECT_TRUE(messages.wasShown(mtext::yehOwnObjectsLead())) << messages.shown().join('\n').toStdString();
+    EXPECT_FALSE(messages.wasShown(mtext::yehFinished()));
   }
   if (db().isSQLite()) {
     db().execRaw(QStringLiteral("DROP TRIGGER yeh_refused"));
