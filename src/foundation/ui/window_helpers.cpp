@@ -1,5 +1,6 @@
 #include "foundation/ui/window_helpers.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -134,6 +137,27 @@ void saveGridWidths(const QTableView* grid, const QString& name) {
   const QString path = gridWidthsPath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   saveGridColumns(path, columns);  // a failed write keeps the old widths
+}
+
+void widenColumnsToText(QTableView* grid, const QList<int>& columns) {
+  const QAbstractItemModel* model = grid->model();
+  if (!model) return;
+  const QFontMetrics metrics(grid->font());
+  // The view draws a cell's text inside a margin on either side, and a grid
+  // line takes a pixel of the cell; a few pixels more keep a text whose
+  // advance was rounded down from being cut.
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const int rows = model->rowCount();
+  for (const int column : columns) {
+    if (column < 0 || column >= model->columnCount() || grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
+      continue;
+    int widest = 0;
+    for (int r = 0; r < rows; ++r)
+      widest = std::max(widest, metrics.horizontalAdvance(model->index(r, column).data(Qt::DisplayRole).toString()));
+    if (widest == 0) continue;
+    const int needed = widest + 2 * margin + 4;
+    if (grid->columnWidth(column) < needed) grid->setColumnWidth(column, needed);
+  }
 }
 
 void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {
