@@ -370,9 +370,9 @@ void StatementWindow::defaultColumnWidths() {
 
 void StatementWindow::widenAmountColumns() {
   if (view_ == FullView) {
-    if (view()->model() == fullModel_) widenColumnsToText(view(), {kFullBalance, kFullCredit, kFullDebit, kFullPrice});
+    if (view()->model() == fullModel_) widenToAmounts(view(), {kFullBalance, kFullCredit, kFullDebit, kFullPrice});
   } else if (view()->model() == model_) {
-    widenColumnsToText(view(), {kStmtBalance, kStmtCredit, kStmtDebit});
+    widenToAmounts(view(), {kStmtBalance, kStmtCredit, kStmtDebit});
   }
 }
 
