@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -344,23 +343,9 @@ void ChequeRegisterWindow::defaultColumnWidths() {
   const int tab = currentTab();
   const QList<int> widths = chequeTabDefaultWidths(tab);
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
-  fitAmountColumn();
+  widenToAmounts(view(), {kChqAmount});
   // The details show again.
   detailsHidden_[tab] = false;
-}
-
-void ChequeRegisterWindow::fitAmountColumn() {
-  QTableView* v = view();
-  if (v->columnWidth(kChqAmount) <= 0) return;
-  const QFontMetrics metrics(v->font());
-  int widest = 0;
-  for (int r = 0; r < model_->rowCount(); ++r)
-    widest = std::max(widest, metrics.horizontalAdvance(model_->cellText(r, kChqAmount)));
-  if (widest == 0) return;
-  // The view draws a cell's text inside a margin on either side.
-  const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-  const int needed = widest + 2 * margin + 4;
-  if (v->columnWidth(kChqAmount) < needed) v->setColumnWidth(kChqAmount, needed);
 }
 
 bool ChequeRegisterWindow::detailsHidden() const { return detailsHidden_[currentTab()]; }
@@ -556,7 +541,7 @@ void ChequeRegisterWindow::listRows(const SqlFilter& select) {
   endWait(over);
   archiveListed_ = false;
   setArchiveCommands();
-  fitAmountColumn();
+  widenToAmounts(view(), {kChqAmount});
   if (const int last = model_->rowCount() - 1; last >= 0) selectRows({last});
 }
 
@@ -589,7 +574,7 @@ ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool 
   if (result.status != ChequeFillResult::Refused) {
     archiveListed_ = c.archive;
     setArchiveCommands();
-    fitAmountColumn();
+    widenToAmounts(view(), {kChqAmount});
     const int last = model_->rowCount() - 1;
     if (last >= 0) {
       selectRows({last});

@@ -139,10 +139,6 @@ class ChequeRegisterWindow : public ListWindow {
   PostingContext context() const;
   void setRunning(bool running);
   void setArchiveCommands();
-  // The amount column widened to the widest amount listed, so that no
-  // amount is cut short; never narrowed, and left hidden when it is.
-  void fitAmountColumn();
-
   ActionHost& host_;
   ChequeListModel* model_;
   ChequeFilterDialog* sort_ = nullptr;

@@ -259,6 +259,7 @@ void DayBookWindow::refresh() {
 
 void DayBookWindow::afterFill() {
   showCashBalance();
+  widenAmountColumns();
   const int last = model_->rowCount() - 1;
   if (last >= 0) {
     selectRows({last});
@@ -296,7 +297,14 @@ void DayBookWindow::showTotalIfNeeded() {
   setRevDocVisibility();
   const bool balance = isLedgerMode(mode_) && (currentTab() == kLedgerCashTab || currentTab() == kLedgerBankTab);
   model_->setBalanceCaption(balance);
-  if (balance && view()->columnWidth(kDbColTotal) < 5) view()->setColumnWidth(kDbColTotal, 100);
+  if (balance && view()->columnWidth(kDbColTotal) < 5) {
+    view()->setColumnWidth(kDbColTotal, 100);
+    widenToAmounts(view(), {kDbColTotal});
+  }
+}
+
+void DayBookWindow::widenAmountColumns() {
+  widenToAmounts(view(), {kDbColMoojodi, kDbColTotal, kDbColCredit, kDbColDebit});
 }
 
 void DayBookWindow::setRevDocVisibility() {
@@ -329,12 +337,16 @@ void DayBookWindow::toggleDetails() {
     t->setColumnWidth(columns[i], detailsShown_ ? std::max(t->columnWidth(columns[i]), least[i]) : 0);
   t->setColumnWidth(kDbColSharh, detailsShown_ ? std::min(t->columnWidth(kDbColSharh), 150)
                                                : std::max(t->columnWidth(kDbColSharh), 240));
+  widenAmountColumns();
 }
 
 void DayBookWindow::defaultColumnWidths() {
   setDayBookColumnWidths(view());
   detailsShown_ = false;
-  if (model_) showTotalIfNeeded();
+  if (model_) {
+    showTotalIfNeeded();
+    widenAmountColumns();
+  }
 }
 
 void DayBookWindow::saveWidths() {

@@ -112,6 +112,8 @@ class DayBookWindow : public ListWindow {
   void buildListMenu();
   void tabChanged(int index);
   void afterFill();
+  // The amount columns shown widened to show their widest amount whole.
+  void widenAmountColumns();
   void showCashBalance();
   // Column 2's caption and width, the reverse command and the cash balance
   // field, as the tab shown asks.

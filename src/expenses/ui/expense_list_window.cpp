@@ -184,6 +184,7 @@ bool ExpenseListWindow::applyFilter(const ExpenseFilterChoices& c, ExpenseFilter
   if (target == ExpenseFilterTarget::Archive) return false;
   if (!fillExpenseListWaiting(db_, *model_, c, target, window(), windowTitle())) return false;
   edtTotal->setText(formatAmount(expenseTotal(*model_)));
+  widenAmountColumns();
   if (model_->rowCount() > 0) selectRows({0});
   return true;
 }
@@ -274,7 +275,12 @@ void ExpenseListWindow::archiveRows() {
   }
 }
 
-void ExpenseListWindow::defaultColumnWidths() { setExpenseColumnWidths(view()); }
+void ExpenseListWindow::defaultColumnWidths() {
+  setExpenseColumnWidths(view());
+  widenAmountColumns();
+}
+
+void ExpenseListWindow::widenAmountColumns() { widenToAmounts(view(), {kExpColAmount, kExpColCash, kExpColNonCash}); }
 
 void ExpenseListWindow::saveWidths() {
   QString error;

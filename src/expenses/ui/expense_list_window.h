@@ -83,6 +83,8 @@ class ExpenseListWindow : public ListWindow {
   void buildListMenu();
   void openArchiveWindow();
   QList<ExpenseRecord> chosenRecords() const;
+  // The amount columns shown widened to show their widest amount whole.
+  void widenAmountColumns();
 
   Database& db_;
   Database* prefDb_;

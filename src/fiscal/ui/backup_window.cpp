@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -25,6 +24,7 @@
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 
 namespace {
@@ -40,8 +40,8 @@ struct WaitCursor {
 
 QPushButton* button(QWidget* parent, const QString& caption) {
   auto* b = captioned(new QPushButton(parent), caption);
-  // Enter in the list opens a folder and in the path box goes to one: it
-  // never presses a button.
+  // No button is the dialog's default: Enter presses only the button that
+  // has the focus (BackupWindow::eventFilter).
   b->setAutoDefault(false);
   return b;
 }
@@ -107,7 +107,9 @@ BackupWindow::BackupWindow(Database& db, QWidget* parent) : QDialog(parent), db_
   connect(ShellComboBox1, &QComboBox::activated, this, [this](int index) {
     guard(fiscaltext::windowCaption(), [&] { openFolder(ShellComboBox1->itemText(index)); });
   });
-  connect(ShellComboBox1->lineEdit(), &QLineEdit::returnPressed, this, guarded(this, [this] { pathTyped(); }));
+  // Enter in the path box, the list and on the buttons (eventFilter).
+  ShellComboBox1->installEventFilter(this);
+  for (QPushButton* b : {SpeedButton1, SpeedButton2, Button2, Button1, Button3, Button4}) b->installEventFilter(this);
   resize(640, 460);
 }
 
@@ -136,11 +138,11 @@ void BackupWindow::checkOpenTransaction() {
   fail(fiscaltext::windowCaption(), fiscaltext::transactionLeftOpen());
 }
 
-void BackupWindow::openFolder(const QString& folder) {
+bool BackupWindow::openFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir()) {
     ShellComboBox1->setEditText(folder_);
-    return;
+    return false;
   }
   folder_ = withSlash(QDir::cleanPath(info.absoluteFilePath()));
   // The path box offers the folder and every folder above it.
@@ -156,6 +158,7 @@ void BackupWindow::openFolder(const QString& folder) {
   ShellComboBox1->blockSignals(false);
   Label2->setText(folder_);
   refresh();
+  return true;
 }
 
 void BackupWindow::refresh() {
@@ -177,13 +180,58 @@ void BackupWindow::enterItem(QListWidgetItem* item) {
   if (item && item->data(kFolderRole).toBool()) openFolder(item->data(kPathRole).toString());
 }
 
-void BackupWindow::pathTyped() { openFolder(ShellComboBox1->currentText().trimmed()); }
+QPushButton* BackupWindow::confirmButton() const {
+  if (Button1->isEnabled()) return Button1;
+  return Button2->isEnabled() ? Button2 : Button3;
+}
+
+void BackupWindow::enterFromPathBox() {
+  if (!openFolder(ShellComboBox1->currentText().trimmed())) return;
+  ShellListView1->setFocus(Qt::TabFocusReason);
+  if (!ShellListView1->currentItem() && ShellListView1->count() > 0) ShellListView1->setCurrentRow(0);
+}
+
+void BackupWindow::enterFromList() {
+  QListWidgetItem* item = ShellListView1->currentItem();
+  if (!item) return;
+  if (item->data(kFolderRole).toBool()) {
+    openFolder(item->data(kPathRole).toString());
+    return;
+  }
+  // The file Enter was pressed on is the one chosen, unless it is one of
+  // several chosen already.
+  if (!item->isSelected()) ShellListView1->setCurrentItem(item);
+  confirmButton()->setFocus(Qt::TabFocusReason);
+}
 
 bool BackupWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ShellListView1 && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
     guard(fiscaltext::windowCaption(), [this] { SpeedButton1Click(); });
     return true;
+  }
+  if (isEnterKey(event)) {
+    // Enter moves on as in the entry dialogs, Shift+Enter back: the path box
+    // opens the folder typed and goes on to the list; in the list a folder
+    // opens and a file goes on to the button that confirms (restore, else
+    // save); a button with the focus is pressed.
+    const bool back = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    if (!back && watched == ShellComboBox1) {
+      guard(fiscaltext::windowCaption(), [this] { enterFromPathBox(); });
+      return true;
+    }
+    if (!back && watched == ShellListView1) {
+      guard(fiscaltext::windowCaption(), [this] { enterFromList(); });
+      return true;
+    }
+    if (watched == ShellComboBox1 || watched == ShellListView1 || qobject_cast<QPushButton*>(watched)) {
+      auto backwards = [this](QWidget* from, bool) -> QWidget* {
+        if (from == ShellComboBox1) return nullptr;
+        if (from == ShellListView1 || from == SpeedButton1 || from == SpeedButton2) return ShellComboBox1;
+        return ShellListView1;
+      };
+      return handleEnterKey(watched, event, qobject_cast<QPushButton*>(watched), nullptr, backwards);
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -22,9 +22,10 @@ class BackupWindow : public QDialog {
   void allowRestore(bool on);
   bool exitChosen() const { return exit_; }
 
-  // The folder listed, with a trailing "/"; openFolder lists another one.
+  // The folder listed, with a trailing "/"; openFolder lists another one,
+  // false (the path box showing the folder listed again) when `folder` is none.
   QString folder() const { return folder_; }
-  void openFolder(const QString& folder);
+  bool openFolder(const QString& folder);
 
   QLabel* Label1 = nullptr;
   QComboBox* ShellComboBox1 = nullptr;  // the folder as a path box
@@ -53,7 +54,11 @@ class BackupWindow : public QDialog {
  private:
   void refresh();
   void enterItem(QListWidgetItem* item);
-  void pathTyped();
+  // Enter in the path box and in the list (eventFilter).
+  void enterFromPathBox();
+  void enterFromList();
+  // The button Enter goes on to from a file: restore, else save, else back.
+  QPushButton* confirmButton() const;
   void checkOpenTransaction();
   void remember(const QString& file);
 

@@ -1,5 +1,6 @@
 #include "foundation/ui/window_helpers.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -134,6 +138,63 @@ void saveGridWidths(const QTableView* grid, const QString& name) {
   const QString path = gridWidthsPath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   saveGridColumns(path, columns);  // a failed write keeps the old widths
+}
+
+namespace {
+
+// The widest of a column's amounts, in pixels of `metrics`. Measuring every
+// text costs microseconds a row, too much for a list of many thousand rows:
+// an amount's width is the sum of its characters' (digits, separators, a
+// sign, kept apart from each other), each measured once, and only the texts
+// within a few pixels of the widest sum are measured whole.
+int widestAmount(const QAbstractItemModel& model, int column, const QFontMetrics& metrics) {
+  QHash<char16_t, int> advances;
+  auto summed = [&](const QString& text) {
+    int width = 0;
+    for (const QChar c : text) {
+      auto it = advances.constFind(c.unicode());
+      if (it == advances.constEnd()) it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+      width += *it;
+    }
+    return width;
+  };
+  constexpr int kNear = 4;
+  int widestSum = 0;
+  QList<std::pair<int, QString>> near;
+  for (int r = 0, rows = model.rowCount(); r < rows; ++r) {
+    QString text = model.index(r, column).data(Qt::DisplayRole).toString();
+    const int sum = summed(text);
+    if (sum < widestSum - kNear) continue;
+    if (sum > widestSum) {
+      widestSum = sum;
+      near.removeIf([&](const auto& n) { return n.first < widestSum - kNear; });
+    }
+    if (!std::any_of(near.cbegin(), near.cend(), [&](const auto& n) { return n.second == text; }))
+      near.append({sum, std::move(text)});
+  }
+  int widest = widestSum;
+  for (const auto& n : near) widest = std::max(widest, metrics.horizontalAdvance(n.second));
+  return widest;
+}
+
+}  // namespace
+
+void widenToAmounts(QTableView* grid, const QList<int>& columns) {
+  const QAbstractItemModel* model = grid->model();
+  if (!model) return;
+  const QFontMetrics metrics(grid->font());
+  // The view draws a cell's text inside a margin on either side, and a grid
+  // line takes a pixel of the cell; a few pixels more keep a text whose
+  // advance was rounded down from being cut.
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  for (const int column : columns) {
+    if (column < 0 || column >= model->columnCount() || grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
+      continue;
+    const int widest = widestAmount(*model, column, metrics);
+    if (widest == 0) continue;
+    const int needed = widest + 2 * margin + 4;
+    if (grid->columnWidth(column) < needed) grid->setColumnWidth(column, needed);
+  }
 }
 
 void keepChildWindowState(QMdiSubWindow* child, const QPoint& at) {

@@ -6,6 +6,7 @@
 // reaches the database bound, so a quote is text like any other.
 
 #include <QEventLoop>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -33,6 +34,13 @@ void loadFormPos(QWidget* window, const QString& section = QString(), bool withP
 // with `shown` the file also says which columns show.
 void loadGridWidths(QTableView* grid, const QString& name, bool shown = false);
 void saveGridWidths(const QTableView* grid, const QString& name);
+// Widens each of `columns` of the grid, columns of amounts, to the widest
+// amount its model shows there, in the grid's font, with the margins a cell's
+// text is drawn within, so that an amount shows whole however large it is.
+// Called after a fill and after the default widths. A column is never narrowed
+// (a width the user stored that is wide enough stays), and a hidden one
+// (width 0) stays hidden.
+void widenToAmounts(QTableView* grid, const QList<int>& columns);
 
 // A child window of the main window's MDI area comes back as it was left:
 // place, size and maximised state from formspos.ini (section: its widget's

@@ -190,6 +190,7 @@ bool InvoiceListWindow::applyFilter(const InvoiceListChoices& c, InvoiceListTarg
   if (target == InvoiceListTarget::Archive) return false;
   const bool filled = fillInvoicesUnderWait(db_, *model_, c, target, window(), windowTitle());
   showTotals();
+  widenAmountColumns();
   const int last = model_->rowCount() - 1;
   if (last >= 0) {
     selectRows({last});
@@ -353,12 +354,18 @@ void InvoiceListWindow::toggleDetails() {
     t->setColumnWidth(kIlColKind, 60);
   }
   folded_ = !folded_;
+  widenAmountColumns();
 }
 
 void InvoiceListWindow::defaultColumnWidths() {
   const QList<int> widths = invoiceListDefaultWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
   folded_ = false;
+  widenAmountColumns();
+}
+
+void InvoiceListWindow::widenAmountColumns() {
+  widenToAmounts(view(), {kIlColRemainder, kIlColTotal, kIlColCash, kIlColNonCash});
 }
 
 void InvoiceListWindow::saveWidths() {

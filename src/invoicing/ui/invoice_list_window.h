@@ -86,6 +86,8 @@ class InvoiceListWindow : public ListWindow {
   void buildCommands(class QBoxLayout* row);
   void buildListMenu();
   void showTotals();
+  // The amount columns shown widened to show their widest amount whole.
+  void widenAmountColumns();
   // The one selected row; the message of none or of several otherwise.
   int oneSelectedRow(const QString& caption);
   void openArchive();

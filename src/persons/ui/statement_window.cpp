@@ -365,6 +365,15 @@ void StatementWindow::defaultColumnWidths() {
     view()->setColumnWidth(c, widths[c]);
     view()->setColumnHidden(c, widths[c] == 0);
   }
+  widenAmountColumns();
+}
+
+void StatementWindow::widenAmountColumns() {
+  if (view_ == FullView) {
+    if (view()->model() == fullModel_) widenToAmounts(view(), {kFullBalance, kFullCredit, kFullDebit, kFullPrice});
+  } else if (view()->model() == model_) {
+    widenToAmounts(view(), {kStmtBalance, kStmtCredit, kStmtDebit});
+  }
 }
 
 StatementFillResult::Status StatementWindow::applyFilter(const StatementFilterChoices& choices) {
@@ -382,6 +391,7 @@ StatementFillResult::Status StatementWindow::applyFilter(const StatementFilterCh
   if (result.status == StatementFillResult::NoKind || result.status == StatementFillResult::Failed)
     return result.status;
   showTotals(result);
+  widenAmountColumns();
   // Archived rows listed too: they are archived already.
   archiveAllowed_ = result.archiveEnabled;
   setArchiveCommand();
@@ -676,6 +686,7 @@ void StatementWindow::fillFullView() {
   showAmount(edtmondeh, fullModel_->balance());
   edtbes->setText(formatAmount(fullModel_->creditTotal()));
   edtbed->setText(formatAmount(fullModel_->debitTotal()));
+  widenAmountColumns();
   if (fullModel_->rowCount() > 0) {
     selectRows({fullModel_->rowCount() - 1});
     view()->scrollToBottom();

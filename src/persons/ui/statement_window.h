@@ -143,6 +143,9 @@ class StatementWindow : public ListWindow {
   PostingContext context() const;
   QList<StatementRow> selectedStatementRows() const;
   void showTotals(const StatementFillResult& result);
+  // The amount columns of the view shown (balance, credit, debit, and the
+  // full view's price) widened to show their widest amount whole.
+  void widenAmountColumns();
   void selectionChanged();
   // Fills the full view under the wait window; its totals.
   void fillFullView();

@@ -12,11 +12,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
-#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
@@ -47,6 +45,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_transactions.h"
 #include "support/ui/test_host.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -416,28 +415,17 @@ TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
 TEST_P(ChequeWindowsTest, TheAmountColumnShowsTheWholeAmount) {
   postCheque(false, 1'000'000'000);
   postCheque(true, 1'000'000'000);
-  const QFont before = QApplication::font();
-  const auto restoreFont = qScopeGuard([before] { QApplication::setFont(before); });
-  QFont large = before;
-  large.setPointSize(12);
-  QApplication::setFont(large);
+  const ApplicationFontSize large(12);
   for (const char* action : {"actcheckd", "actcheckp", "actcheckall"}) {
     SCOPED_TRACE(action);
     ChequeRegisterWindow* r = open(QString::fromLatin1(action));
     ASSERT_NE(r, nullptr);
-    QTableView* v = r->view();
     int row = -1;
     for (int i = 0; i < r->model()->rowCount(); ++i)
       if (r->model()->record(i).mablaghch == 1'000'000'000) row = i;
     ASSERT_GE(row, 0);
-    const QString text = r->model()->index(row, kChqAmount).data().toString();
-    ASSERT_EQ(text, QStringLiteral("1,000,000,000"));
-    // The room the view gives a cell's text: the column less its margins.
-    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-    const int room = v->columnWidth(kChqAmount) - 2 * margin;
-    const QFontMetrics metrics(v->font());
-    EXPECT_GE(room, metrics.horizontalAdvance(text)) << v->columnWidth(kChqAmount);
-    EXPECT_EQ(metrics.elidedText(text, v->textElideMode(), room), text);
+    ASSERT_EQ(r->model()->index(row, kChqAmount).data().toString(), QStringLiteral("1,000,000,000"));
+    EXPECT_TRUE(showsWholeText(r->view(), row, kChqAmount));
   }
 }
 

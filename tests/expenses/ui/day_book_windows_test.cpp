@@ -56,6 +56,7 @@
 #include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -241,6 +242,45 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
   EXPECT_EQ(keys(*bank->model()), (QList<qint64>{-4, k2}));
   EXPECT_EQ(bank->model()->row(0).amount, 0);
   EXPECT_EQ(bank->filterDialog()->choices().bankName, daybook::bank1());
+}
+
+// Amounts of a million million show whole in the journal's debit and credit
+// columns, in its details' columns when they show, and in the bank
+// statement's balance too, in the program's font as large as a shop sets it.
+TEST_P(DayBookWindowsTest, TheAmountColumnsShowTheWholeAmount) {
+  add("1403/01/05-10:00:00", words::bookBank(), 1'000'000'000'000, "واریز", words::opAdd(), words::received(),
+      daybook::user1(), daybook::bank1());
+  add("1403/01/05-11:00:00", words::bookBank(), -3'000'000'000'000, "برداشت", words::opAdd(), words::paid(),
+      daybook::user1(), daybook::bank1());
+  const ApplicationFontSize large(12);
+  auto showsAll = [](DayBookWindow* book) {
+    QTableView* v = book->view();
+    int shown = 0;
+    for (int column : {kDbColMoojodi, kDbColTotal, kDbColCredit, kDbColDebit}) {
+      if (v->columnWidth(column) == 0) continue;
+      ++shown;
+      for (int row = 0; row < book->model()->rowCount(); ++row)
+        EXPECT_TRUE(showsWholeText(v, row, column)) << "row " << row;
+    }
+    return shown;
+  };
+  DayBookWindow* book = trigger("actdaily");
+  ASSERT_NE(book, nullptr);
+  ASSERT_TRUE(keys(*book->model()).size() > 2);
+  EXPECT_EQ(showsAll(book), 2);
+  book->toggleDetails();
+  EXPECT_EQ(showsAll(book), 4);
+  book->defaultColumnWidths();
+  EXPECT_EQ(showsAll(book), 2);
+
+  ASSERT_TRUE(WindowRegistry::open(kBankStatementWindow, daybook::bank1()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  DayBookWindow* bank = DayBookWindow::instance();
+  ASSERT_NE(bank, nullptr);
+  ASSERT_EQ(bank->mode(), kDayBookBankStatement);
+  ASSERT_EQ(bank->model()->rowCount(), 4);
+  EXPECT_EQ(bank->model()->index(3, kDbColTotal).data().toString(), QStringLiteral("-1,999,999,999,500"));
+  EXPECT_EQ(showsAll(bank), 3);
 }
 
 TEST_P(DayBookWindowsTest, ReverseFromTheBankTabRefreshesTheList) {

@@ -52,6 +52,7 @@
 #include "expenses/ui/expense_window_fixture.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/test_host.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/test_transactions.h"
 
@@ -309,6 +310,28 @@ TEST_P(ExpenseEntryWindowTest, AStoredExpenseOpensFromTheListAndItsChangeKeepsIt
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarikh FROM hazineh")).toString(), storedDate);
   EXPECT_EQ(cashBox(), cashBefore - 200);
   EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM sandoogh WHERE amal = ?"), {words::opChange()}), 0);
+}
+
+// An income of a million million shows whole in the list's amount column,
+// in the program's font as large as a shop sets it, after the fill and after
+// the default widths.
+TEST_P(ExpenseEntryWindowTest, TheListShowsTheWholeAmount) {
+  {
+    ExpenseSaveRequest r;
+    r.document = ExpenseDocument{words::received(), kExpenseType, 1'000'000'000'000, QStringLiteral("فروش ملک")};
+    r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("1000000000000"), exptext::cashPrompt()};
+    r.entryDate = kExpenseDay;
+    ASSERT_TRUE(saveExpense(PostingContext{db(), Session::instance().currentUser(), kExpenseDay}, r, QString()));
+  }
+  const ApplicationFontSize large(12);
+  host->action("actIncomeList")->trigger();
+  ExpenseListWindow* list = ExpenseListWindow::instance();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->view()->model()->rowCount(), 1);
+  ASSERT_EQ(list->view()->model()->index(0, kExpColAmount).data().toString(), QStringLiteral("1,000,000,000,000"));
+  EXPECT_TRUE(showsWholeText(list->view(), 0, kExpColAmount));
+  list->defaultColumnWidths();
+  EXPECT_TRUE(showsWholeText(list->view(), 0, kExpColAmount));
 }
 
 TEST_P(ExpenseEntryWindowTest, AnArchivedExpenseIsOnlyShown) {

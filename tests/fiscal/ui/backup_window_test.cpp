@@ -2,16 +2,19 @@
 // used through the focus widget: it lists the folders and the engine's backup
 // files only, saves under a typed name (refusing the reserved ones, asking
 // before it overwrites), restores after its two questions and only a single
-// chosen file, makes a folder of one name, and remembers its folder. The file
+// chosen file, makes a folder of one name, remembers its folder, and is
+// walked by Enter and Shift+Enter as the entry dialogs are. The file
 // menu's commands ask the backup password, and the exit button ends the
 // program.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -107,6 +110,69 @@ TEST_F(BackupWindowTest, ListsTheFoldersAndTheEnginesOwnFilesOfTheRememberedFold
   typeText(QStringLiteral("sub"));
   pressKey(Qt::Key_Return);
   TRY_EXPECT_EQ(w.folder(), root + QStringLiteral("sub/"));
+}
+
+// Enter moves on as in the other dialogs, Shift+Enter back: the path box
+// opens the folder typed and goes on to the list (a path that is no folder
+// keeps the box), a file in the list goes on to the button that confirms,
+// and Enter on that button presses it.
+TEST_F(BackupWindowTest, EnterMovesFromThePathBoxToTheListAndOnToTheConfirmButton) {
+  BackupWindow& w = open();
+  w.allowRestore(false);  // as the save command opens it
+  focusOn(w.ShellComboBox1);
+  pressKey(Qt::Key_End);
+  typeText(QStringLiteral("sub"));
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(w.folder(), root + QStringLiteral("sub/"));
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.ShellListView1);
+  // Back to the path box; the folder it shows goes on to the list again.
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.ShellComboBox1);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.ShellListView1);
+  EXPECT_EQ(w.folder(), root + QStringLiteral("sub/"));
+  // No folder of that name: the box shows the folder listed and keeps the focus.
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w.ShellComboBox1);
+  pressKey(Qt::Key_End);
+  typeText(QStringLiteral("none"));
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(w.ShellComboBox1->currentText(), root + QStringLiteral("sub/"));
+  EXPECT_EQ(QApplication::focusWidget(), w.ShellComboBox1);
+
+  // In the list a folder opens and a file goes on to the save button.
+  focusOn(w.ShellListView1);
+  pressKey(Qt::Key_Backspace);
+  TRY_ASSERT_EQ(w.folder(), root);
+  ASSERT_EQ(listed(), (QStringList{QStringLiteral("sub"), QStringLiteral("a.acd")}));
+  pressKey(Qt::Key_Home);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(w.folder(), root + QStringLiteral("sub/"));
+  EXPECT_EQ(QApplication::focusWidget(), w.ShellListView1);
+  pressKey(Qt::Key_Backspace);
+  TRY_ASSERT_EQ(w.folder(), root);
+  pressKey(Qt::Key_Home);
+  pressKey(Qt::Key_End);
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.Button2);
+  ScriptedMessages m;
+  m.expectInput(fiscaltext::fileNamePrompt(), QStringLiteral("keys"));
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(m.last(), fiscaltext::saved());
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("keys.acd")).size() > 0);
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.ShellListView1);
+
+  // Opened for a restore, a file goes on to the restore button, chosen.
+  w.allowSave(false);
+  w.allowRestore(true);
+  pressKey(Qt::Key_Home);
+  pressKey(Qt::Key_Down);
+  ASSERT_EQ(w.ShellListView1->currentItem()->text(), QStringLiteral("a.acd"));
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.Button1);
+  ASSERT_EQ(w.ShellListView1->selectedItems().size(), 1);
+  EXPECT_EQ(w.ShellListView1->selectedItems().first()->text(), QStringLiteral("a.acd"));
 }
 
 TEST_F(BackupWindowTest, SaveRefusesReservedNamesAsksBeforeOverwritingAndRemembersTheFolder) {

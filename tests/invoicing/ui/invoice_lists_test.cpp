@@ -58,6 +58,7 @@
 #include "support/temp_data_folder.h"
 #include "support/test_transactions.h"
 #include "support/ui/test_host.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -236,6 +237,33 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
   });
   list = trigger<InvoiceListWindow>("actfaktors");
   EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// An invoice of a million million, a million million of it left to pay, shows
+// whole in the list's total and remainder columns, in the program's font as
+// large as a shop sets it, after the fill and after the default widths.
+TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
+  {
+    InvoiceHeader h;
+    h.fakcode = 7;
+    h.kind = words::invoiceSale();
+    h.faknum = 14;
+    h.esmcode = QStringLiteral("علی");
+    h.total = 1'000'000'000'000;
+    h.mondeh = -1'000'000'000'000;
+    TestTransaction tx(books.db());
+    insertInvoiceHeader(books.db(), QStringLiteral("faktor01"), testMoment(QStringLiteral("1402/05/09-10:00:00")), h);
+    tx.commit();
+  }
+  const ApplicationFontSize large(12);
+  InvoiceListWindow* list = trigger<InvoiceListWindow>("actfaktors");
+  ASSERT_NE(list, nullptr);
+  const int row = int(keysOf(*list->model()).indexOf(7));
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(list->model()->index(row, kIlColTotal).data().toString(), QStringLiteral("1,000,000,000,000"));
+  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  list->defaultColumnWidths();
+  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
 }
 
 // Printing the selected rows only: the footer's totals are those of the

@@ -38,6 +38,7 @@
 #include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -94,6 +95,40 @@ class StatementViewsTest : public StatementTest {
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> host;
 };
+
+// Amounts of a million million show whole in the balance, credit and debit
+// columns of both views, in the program's font as large as a shop sets it;
+// a column the user made wider keeps its width.
+TEST_P(StatementViewsTest, TheAmountColumnsShowTheWholeAmount) {
+  addRow(QStringLiteral("n"), -1'000'000'000'000, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("دریافت"));
+  addRow(QStringLiteral("n"), 2'000'000'000'000, QStringLiteral("1403/01/02-10:00:00"), QStringLiteral("پرداخت"));
+  const ApplicationFontSize large(12);
+  StatementWindow* s = open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->model()->rowCount(), 2);
+  EXPECT_EQ(s->model()->cellText(0, kStmtBalance), QStringLiteral("-1,000,000,000,000"));
+  EXPECT_EQ(s->model()->cellText(0, kStmtCredit), QStringLiteral("1,000,000,000,000"));
+  EXPECT_EQ(s->model()->cellText(1, kStmtDebit), QStringLiteral("2,000,000,000,000"));
+  auto wholeAccountShowsAll = [s] {
+    for (int row = 0; row < 2; ++row)
+      for (int column : {kStmtBalance, kStmtCredit, kStmtDebit})
+        EXPECT_TRUE(showsWholeText(s->view(), row, column)) << "row " << row;
+  };
+  wholeAccountShowsAll();
+  s->view()->setColumnWidth(kStmtDebit, 400);
+  s->btnrefresh->click();
+  EXPECT_EQ(s->view()->columnWidth(kStmtDebit), 400);
+  s->defaultColumnWidths();
+  wholeAccountShowsAll();
+
+  chooseFromMenu(s->btnriz, stmttext::fullViewItem());
+  ASSERT_EQ(s->view()->model(), s->fullModel());
+  ASSERT_EQ(s->fullModel()->rowCount(), 3);
+  EXPECT_EQ(s->fullModel()->cellText(1, kFullBalance), QStringLiteral("-1,000,000,000,000"));
+  for (int row = 1; row < 3; ++row)
+    for (int column : {kFullBalance, kFullCredit, kFullDebit})
+      EXPECT_TRUE(showsWholeText(s->view(), row, column)) << "row " << row;
+}
 
 TEST_P(StatementViewsTest, TheViewsSetTheCommandsAndARefreshKeepsTheViewAndTheRow) {
   addRow(QStringLiteral("n"), 100, QStringLiteral("1403/01/01-10:00:00"), QStringLiteral("اول"));
