@@ -23,10 +23,16 @@
 //   it makes, in a schema of its own). The statement runs inside a function
 //   that takes on that role (SECURITY DEFINER), inside which the server
 //   refuses any change of role or session user, so no text can set it aside;
-//   with a statement timeout and a lock timeout (it waits for no lock). An
+//   with a statement timeout, a lock timeout (it waits for no lock) and a
+//   bound of its temporary files that it cannot lift. Nothing it makes or
+//   sets runs with the session user's rights: the program's own steps run on
+//   the catalogue's search path alone with every name in full, after every
+//   setting of the statement's is undone, and the commit runs as the role. An
 //   object it makes that depends on a table of the books (a view, a
 //   function's body, a column of a table's row type, a reference) is refused
 //   before the commit, read from the server's own record of dependencies.
+//   The connection is closed, and the server has ended its session, before
+//   Execute returns.
 //
 // A refusal raises StatementRefused with a Persian text that names what was
 // refused (the table, the setting, the function, or the server's words);
@@ -45,10 +51,17 @@ class StatementRefused : public AppError {
   using AppError::AppError;
 };
 
+// The typed statement itself failed (a typing slip, a table that exists
+// already); its text is the database's own words.
+class StatementFailed : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 // Runs `text` as described above, within `timeoutMs`. Raises
 // StatementRefused for a refusal, AppError with the tool's message for more
 // than one statement, for a server where the role cannot be made ready, and
 // when the database is held by another writer past the time; QueryTimedOut
-// (shell/query_runner.h) past the time; DbError with the database's text when
-// the statement itself fails.
+// (shell/query_runner.h) past the time; StatementFailed with the database's
+// words when the statement itself fails.
 void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs);

@@ -319,7 +319,7 @@ void runOnSqlite(const ConnectionInfo& info, const QString& text, int timeoutMs)
     if ((rc & 0xff) == SQLITE_AUTH || guard.refusal != TypedStatementGuard::Refusal::None)
       throw StatementRefused(guard.text());
     if ((rc & 0xff) == SQLITE_BUSY) throw AppError(querytext::noLockWait());
-    throwSqlite(conn, text);
+    throw StatementFailed(QString::fromUtf8(sqlite3_errmsg(conn)), DbError::Kind::Other, text);
   };
   if (const int rc = sqlite3_prepare_v2(conn, sql.constData(), static_cast<int>(sql.size()), &stmt.s, &tail);
       rc != SQLITE_OK)
