@@ -135,9 +135,11 @@ QString statementRoleReason(const StatementRole& role) {
 // The settings of the program's own steps, before the statement and again
 // after it: a search path of the server's catalogue alone (the temporary
 // schema after it, which holds no function or operator the server would
-// find), the tool's time and no wait for a lock.
+// find), the texts as the driver reads them, the tool's time and no wait
+// for a lock.
 void programSettings(PGconn* conn, int timeoutMs) {
   pgRun(conn, QStringLiteral("SET LOCAL search_path = pg_catalog, pg_temp"));
+  pgRun(conn, QStringLiteral("SET LOCAL client_encoding = 'UTF8'"));
   pgRun(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs));
   // A typed statement waits for no lock: not for a table another computer
   // holds, nor for the sessions' advisory lock (see the query runner).
