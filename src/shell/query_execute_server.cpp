@@ -248,7 +248,7 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   // The query tool reads the user's own tables too, under its reader: the
   // tables the role made that the reader may not read yet, it lets it read
   // (only the new ones, so that two statements at once meet in nothing).
-  if (!reader.name.isEmpty() && reader.ready) {
+  if (reader.ready) {
     const QString unread = scalarText(
         conn,
         QStringLiteral("SELECT pg_catalog.string_agg(pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' "
