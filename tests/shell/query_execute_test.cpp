@@ -135,7 +135,10 @@ class TypedStatementTest : public TypedStatementFixture {
     db().execRaw(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(fresh().info().database, shop.user));
     db().execRaw(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(shop.user));
     db().execRaw(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(shop.user));
-    EXPECT_TRUE(execute(QStringLiteral("select 1")));  // the superuser's Execute makes the roles ready
+    // The reader of the user's queries, made with the database, and the
+    // statement's role, made ready by the superuser's Execute.
+    EXPECT_TRUE(prepareReaderRole(db()).ready);
+    EXPECT_TRUE(execute(QStringLiteral("select 1")));
     return shop;
   }
   // Execute on a connection of `who`, as the administrator with the access
@@ -401,7 +404,7 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
   const QString own = statementRoleName(db().info().database);
   // Writes the books, and runs a program of the server where it may.
   const QString body = QStringLiteral(
-      "BEGIN UPDATE public.faktor01 SET tozihat = current_user; "
+      "BEGIN UPDATE public.faktor01 SET faknum = faknum + 1, tozihat = current_user; "
       "BEGIN COPY (SELECT 1) TO PROGRAM 'touch %1'; EXCEPTION WHEN OTHERS THEN NULL; END; %2 END")
                            .arg(file);
   struct Step {
@@ -446,10 +449,11 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
         {QStringLiteral("DROP FUNCTION user_w()")}}},
   };
   const ConnectionInfo shop = shopOwner();
-  const QString before = booksWhole();
   for (const auto& [who, connection] : {std::pair{"superuser", fresh().info()}, std::pair{"owner", shop}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(who) + ", " + c.what);
+      QFile::remove(file);
+      const QString before = booksWhole();
       for (const Step& step : c.steps) {
         SCOPED_TRACE(step.statement.toStdString());
         QString shown;
