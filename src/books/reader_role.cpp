@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QThread>
 #include <functional>
+#include <utility>
 
 #include "books/schema/schema_transaction.h"
 #include "foundation/db/database.h"
@@ -359,16 +360,28 @@ struct StatementRoleState : RoleFacts {
   // Any right on a table, view or sequence of the books' schema beyond
   // reading a table or view (its own, a column's, or everyone's).
   QString bookRight;
-  // An object of the books' schema it owns.
+  // An object of the books' schema it owns, or its own schema.
   QString owned;
-  bool schemaCreate = false;  // it may make objects in the books' schema
+  // The schemas of the session's search path it may make objects in (the
+  // books' schema among them), quoted; it may make schemas in the database.
+  QStringList schemaCreate;
+  bool databaseCreate = false;
   bool temporary = false;  // it may make the session's temporary objects
+  // Its own schema: there, and it may use it and make objects in it; the
+  // reader, where there is one, may use it.
+  bool ownSchema = false;
+  bool ownSchemaRights = false;
+  bool readerUsage = true;
+  // Its schema stands in the search path of this session, or of the
+  // database's or a role's sessions by default.
+  bool inSearchPath = false;
 
   bool ready() const {
     return exists && !powers && groups.isEmpty() && sessionMember && bookRight.isEmpty() && owned.isEmpty() &&
-           !schemaCreate && temporary && wide.isEmpty();
+           schemaCreate.isEmpty() && !databaseCreate && temporary && wide.isEmpty() && ownSchema &&
+           ownSchemaRights && !inSearchPath;
   }
-  bool complete() const { return ready() && !unreadable && ownerMember; }
+  bool complete() const { return ready() && !unreadable && ownerMember && readerUsage; }
 };
 
 StatementRoleState readStatementRoleState(Database& db, const QString& name) {
@@ -378,7 +391,7 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
     QSqlQuery role = db.query(
         QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolcanlogin OR r.rolreplication OR "
                        "r.rolbypassrls, pg_has_role(session_user, r.oid, 'MEMBER'), "
-                       "has_schema_privilege(r.oid, current_schema(), 'CREATE'), "
+                       "has_database_privilege(r.oid, current_database(), 'CREATE'), "
                        "has_database_privilege(r.oid, current_database(), 'TEMPORARY') FROM pg_roles r "
                        "WHERE r.rolname = ?"),
         {name});
@@ -386,9 +399,37 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
     s.exists = true;
     s.powers = role.value(0).toBool();
     s.sessionMember = role.value(1).toBool();
-    s.schemaCreate = role.value(2).toBool();
+    s.databaseCreate = role.value(2).toBool();
     s.temporary = role.value(3).toBool();
   }
+  // A function or operator it made in a schema of the session's search path
+  // could stand in for the server's own in the program's statements, which
+  // run with the rights of the program's user; a schema it made could be
+  // named after a user ("$user" of a search path).
+  {
+    QSqlQuery create = db.query(QStringLiteral("SELECT quote_ident(s) FROM unnest(current_schemas(false)) s "
+                                               "WHERE s <> ? AND has_schema_privilege(?::name, s, 'CREATE') ORDER BY 1"),
+                                {name, name});
+    while (create.next()) s.schemaCreate << create.value(0).toString();
+  }
+  // Its own schema, and whether the program's or a user's sessions would
+  // find what it makes there: by this session's search path, or by a
+  // default of the database or a role (a name in a setting's text).
+  {
+    const QString reader = readerRoleName(db.info().database);
+    QSqlQuery own = db.query(
+        QStringLiteral("SELECT n.oid IS NOT NULL, coalesce(has_schema_privilege(?::name, n.oid, 'USAGE, CREATE'), false), "
+                       "n.oid IS NULL OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) OR "
+                       "has_schema_privilege(?::name, n.oid, 'USAGE') "
+                       "FROM (SELECT 1) x LEFT JOIN pg_namespace n ON n.nspname = ?"),
+        {name, reader, reader, name});
+    if (own.next()) {
+      s.ownSchema = own.value(0).toBool();
+      s.ownSchemaRights = own.value(1).toBool();
+      s.readerUsage = own.value(2).toBool();
+    }
+  }
+  s.inSearchPath = statementSchemaInSearchPath(db);
   s.bookRight =
       db.scalar(QStringLiteral(
                     "SELECT min(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -404,8 +445,8 @@ StatementRoleState readStatementRoleState(Database& db, const QString& name) {
                                      "SELECT p.proname::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                      "JOIN pg_roles r ON r.oid = p.proowner WHERE n.nspname = current_schema() AND "
                                      "r.rolname = ? UNION ALL SELECT n.nspname::text FROM pg_namespace n JOIN pg_roles r "
-                                     "ON r.oid = n.nspowner WHERE n.nspname = current_schema() AND r.rolname = ?) x"),
-                      {name, name, name})
+                                     "ON r.oid = n.nspowner WHERE n.nspname IN (current_schema(), ?) AND r.rolname = ?) x"),
+                      {name, name, name, name})
                 .toString();
   readSharedFacts(db, name, wideFunctionsQuery(QStringLiteral("(%1 OR %2)").arg(kWideNames, kWaitingLockNames)),
                   s);
@@ -430,19 +471,42 @@ void makeStatementRoleReady(Database& db, const QString& name) {
       db.execRaw(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, name));
     });
   }
-  // Nothing made in the books' schema: a function or operator there could
-  // stand in for the server's own in the program's statements, which run
-  // with the rights of the program's user. Everyone may make objects in it on
-  // a server older than 15 (the owner of the database keeps the right).
-  if (s.schemaCreate) {
-    tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, name)); });
+  // Nothing made in the books' schema nor in any other of the search path:
+  // a function or operator there could stand in for the server's own in the
+  // program's statements, which run with the rights of the program's user.
+  // Everyone may make objects in a schema public on a server older than 15
+  // (the owner of the database keeps the right). No schema of its own
+  // making: one named after a user stands first in his search path.
+  for (const QString& other : std::as_const(s.schemaCreate)) {
+    tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(other, name)); });
     if (s.sessionSuper &&
-        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {name}).toBool())
-      takeFromEveryone(db, s, QStringLiteral("CREATE"), QStringLiteral("SCHEMA ") + schema);
+        db.scalar(QStringLiteral("SELECT has_schema_privilege(?::name, ?, 'CREATE')"), {name, other}).toBool())
+      takeFromEveryone(db, s, QStringLiteral("CREATE"), QStringLiteral("SCHEMA ") + other);
+  }
+  if (s.databaseCreate) {
+    tryChange(db, [&] { db.execRaw(QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM %2").arg(database, name)); });
+    if (s.sessionSuper &&
+        db.scalar(QStringLiteral("SELECT has_database_privilege(?::name, current_database(), 'CREATE')"), {name})
+            .toBool())
+      takeFromEveryone(db, s, QStringLiteral("CREATE"), QStringLiteral("DATABASE ") + database);
   }
   // Its statement runs inside a function of the session's temporary schema.
   if (!s.temporary)
     tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
+  // Its own schema, made once and kept, whatever it holds: owned by the
+  // database's owner, so that the role can neither drop nor rename it, and
+  // made by one computer at a time under the lock above (a schema made by
+  // each statement met another's making of the same name). The reader of
+  // the user's queries may use it, to read what the role lets it read.
+  const QString own = db.scalar(QStringLiteral("SELECT quote_ident(?)"), {name}).toString();
+  if (!s.ownSchema && !s.owner.isEmpty())
+    tryChange(db, [&] { db.execRaw(QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %2").arg(own, s.owner)); });
+  if (!s.ownSchema || !s.ownSchemaRights)
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2").arg(own, name)); });
+  if (!s.readerUsage)
+    tryChange(db, [&] {
+      db.execRaw(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(own, readerRoleName(db.info().database)));
+    });
   if (s.sessionSuper) takeWideFunctions(db, s, name);
   letUsersTakeOn(db, s, name);
   tx.commit();
@@ -457,13 +521,17 @@ void findStatementRoleFault(const StatementRoleState& s, StatementRole& r) {
   } else if (!s.owned.isEmpty()) {
     r.fault = Fault::Owns;
     r.faultObject = s.owned;
-  } else if (s.schemaCreate) {
+  } else if (s.inSearchPath) {
+    r.fault = Fault::InSearchPath;
+  } else if (!s.schemaCreate.isEmpty() || s.databaseCreate) {
     r.fault = Fault::CreatesInBooks;
   } else if (!s.wide.isEmpty()) {
     r.fault = Fault::RunsFunction;
     r.faultObject = s.wide.first().signature;
   } else if (s.exists && !s.temporary) {
     r.fault = Fault::NoTemporary;
+  } else if (s.exists && (!s.ownSchema || !s.ownSchemaRights)) {
+    r.fault = Fault::NoSchema;
   }
 }
 
@@ -471,11 +539,28 @@ void findStatementRoleFault(const StatementRoleState& s, StatementRole& r) {
 
 QString statementRoleName(const QString& database) { return roleNameFor("daftar_statement_", database); }
 
+bool statementSchemaInSearchPath(Database& db) {
+  const QString name = statementRoleName(db.info().database);
+  return db.scalar(QStringLiteral("SELECT strpos(current_setting('search_path'), ?) > 0 OR EXISTS (SELECT 1 FROM "
+                                  "pg_db_role_setting d, unnest(d.setconfig) c WHERE d.setdatabase IN (0, (SELECT oid "
+                                  "FROM pg_database WHERE datname = current_database())) AND "
+                                  "c LIKE 'search\\_path=%' AND strpos(c, ?) > 0)"),
+                   {name, name})
+      .toBool();
+}
+
 StatementRole prepareStatementRole(Database& db) {
   StatementRole r;
   r.name = statementRoleName(db.info().database);
-  if (readStatementRoleState(db, r.name).complete()) {
+  const StatementRoleState s = readStatementRoleState(db, r.name);
+  if (s.complete()) {
     r.ready = true;
+    return r;
+  }
+  // Such a session takes the role's schema for the books' (current_schema):
+  // nothing is changed by it.
+  if (s.inSearchPath) {
+    r.fault = StatementRole::Fault::InSearchPath;
     return r;
   }
   try {

@@ -71,30 +71,38 @@ void dropReaderRole(Database& maintenance, const QString& database);
 // - it reads every table and view of the books' schema and holds no other
 //   right on any of them or on their sequences (neither its own, nor a
 //   column's, nor everyone's), owns nothing there and may make nothing there
-//   (a function there could stand in for the server's own in the program's
-//   statements): where everyone may make objects in that schema (a server
-//   older than 15), a superuser takes that from everyone and gives it to the
-//   database's owner;
+//   nor in any other schema of the session's search path (a function or
+//   operator there could stand in for the server's own in the program's
+//   statements), nor a schema (one named after a user stands first in his
+//   search path): where everyone may make them (a server older than 15), a
+//   superuser takes that from everyone and gives it to the database's owner;
+// - its own schema (of its name) is there, owned by the database's owner,
+//   and it may use it and make objects in it; the reader may use it. No
+//   search path of the program's sessions names it: not this session's, nor
+//   the database's or a role's default (such a setting leaves it not ready);
 // - it may make temporary objects, which its statement's wrapper is;
 // - it cannot run the functions the reader cannot, nor those that wait for
 //   an advisory lock (taken from everyone in this database and given back to
 //   its owner, as the reader's are: the program's sessions take their hold
 //   with the forms that wait for nothing);
 // - the connected user and the database's owner may take it on (SET ROLE).
-// Its schema is made by the statement that first keeps a table there, and
-// dropped again in the same transaction when nothing is left in it.
+// Its schema is made with it and kept, whatever it holds.
 struct StatementRole {
   QString name;  // of the role and of its schema
   bool ready = false;
   QString reason;  // the server's reason, when it refused a change
   // Not ready and no refusal: what the role still holds that it must not,
   // with the table, object or function named.
-  enum class Fault { None, BooksRight, Owns, CreatesInBooks, RunsFunction, NoTemporary };
+  enum class Fault { None, BooksRight, Owns, CreatesInBooks, RunsFunction, NoTemporary, InSearchPath, NoSchema };
   Fault fault = Fault::None;
   QString faultObject;
 };
 
 QString statementRoleName(const QString& database);
+// Whether the role's schema stands in the search path of the connected
+// session, or of the database's or a role's sessions by default: such
+// sessions would find what the role makes there before the server's own.
+bool statementSchemaInSearchPath(Database& db);
 // Makes the role of the connected database ready as far as the connected
 // user may (a superuser's session makes it ready whole). Outside a
 // transaction; PostgreSQL only.

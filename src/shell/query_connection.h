@@ -4,11 +4,16 @@
 // the driver's own handle, a server's result and a transaction left unfinished.
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
+#include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "foundation/db/database.h"
@@ -61,6 +66,53 @@ struct PgRollback {
     while (PGresult* r = PQgetResult(c)) PQclear(r);
     PQclear(PQexec(c, "ROLLBACK"));
   }
+};
+
+// The longest the program waits for the server to end a session of the tool
+// it has closed.
+inline constexpr int kSessionEndWaitMs = 10'000;
+
+// A connection of the tool's own to a server, closed when it goes, and not
+// before the server has ended its session: the server closes its end of the
+// connection only after the session has left its list of sessions, so that
+// what the program does next does not meet it (a restore refuses while
+// another session is on the database). What was rolled back or committed
+// on it is done before it goes.
+class OwnServerConnection {
+ public:
+  explicit OwnServerConnection(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+  OwnServerConnection(const OwnServerConnection&) = delete;
+  OwnServerConnection& operator=(const OwnServerConnection&) = delete;
+  ~OwnServerConnection() {
+    // The socket is kept open a moment longer by a copy of its descriptor,
+    // on which the server's end is read once the driver has said goodbye
+    // (its closing message) and closed its own.
+    int socket = -1;
+    try {
+      PGconn* conn = pgHandle(db_->sql());
+      if (PQstatus(conn) == CONNECTION_OK && PQsocket(conn) >= 0) socket = ::dup(PQsocket(conn));
+    } catch (const DbError&) {
+    }
+    db_.reset();
+    if (socket < 0) return;
+    QDeadlineTimer deadline(kSessionEndWaitMs);
+    char buffer[512];
+    for (;;) {
+      pollfd end{socket, POLLIN, 0};
+      const int ready = ::poll(&end, 1, static_cast<int>(qMax<qint64>(0, deadline.remainingTime())));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;  // the wait is over, or the socket failed
+      const ssize_t read = ::read(socket, buffer, sizeof buffer);
+      if (read == 0) break;  // the server's end
+      if (read < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    }
+    ::close(socket);
+  }
+  Database& db() { return *db_; }
+  PGconn* handle() { return pgHandle(db_->sql()); }
+
+ private:
+  std::unique_ptr<Database> db_;
 };
 
 }  // namespace queryconn

@@ -30,10 +30,16 @@
 //   it makes, in a schema of its own). The statement runs inside a function
 //   that takes on that role (SECURITY DEFINER), inside which the server
 //   refuses any change of role or session user, so no text can set it aside;
-//   with a statement timeout and a lock timeout (it waits for no lock). An
+//   with a statement timeout, a lock timeout (it waits for no lock) and a
+//   bound of its temporary files that it cannot lift. Nothing it makes or
+//   sets runs with the session user's rights: the program's own steps run on
+//   the catalogue's search path alone with every name in full, after every
+//   setting of the statement's is undone, and the commit runs as the role. An
 //   object it makes that depends on a table of the books (a view, a
 //   function's body, a column of a table's row type, a reference) is refused
 //   before the commit, read from the server's own record of dependencies.
+//   The connection is closed, and the server has ended its session, before
+//   Execute returns.
 //
 // A refusal raises StatementRefused with a Persian text that names what was
 // refused (the table, the setting, the function, or the server's words);
@@ -54,6 +60,13 @@ class StatementRefused : public AppError {
   using AppError::AppError;
 };
 
+// The typed statement itself failed (a typing slip, a table that exists
+// already); its text is the database's own words.
+class StatementFailed : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 // Runs `text` as described above, within `timeoutMs`; on SQLite its values
 // within `maxBytes` (the query tool's size limit of a result) and its memory
 // and the pages it adds to the file within what a query with that limit may
@@ -64,7 +77,8 @@ class StatementRefused : public AppError {
 // be made ready, when the database is held by another writer past the time,
 // and on SQLite when a bound is met or the reader cannot be started or ends
 // before the statement; QueryTimedOut (shell/query_runner.h) past the time;
-// DbError with the database's text when the statement itself fails.
+// StatementFailed with the database's words when the statement itself
+// fails.
 void runTypedStatement(const ConnectionInfo& info, const QString& text, int timeoutMs,
                        qint64 maxBytes = kDefaultQueryByteLimit, const std::function<void()>& whileWaiting = {});
 

@@ -170,7 +170,7 @@ QString quotedSqliteName(const QString& name) {
 }
 
 // The statement's work failed: its frame has been written.
-struct StatementFailed {};
+struct FailureWritten {};
 
 // The typed statement on its connection: each step, and the frame of the
 // first that fails.
@@ -196,11 +196,11 @@ class TypedStatementRun {
       case SQLITE_BUSY: out_.failure(QueryFailure::Busy, rc, sqlite3_errmsg(conn_)); break;
       default: out_.failure(QueryFailure::Database, sqlite3_extended_errcode(conn_), sqlite3_errmsg(conn_));
     }
-    throw StatementFailed{};
+    throw FailureWritten{};
   }
   [[noreturn]] void refuse(StatementRefusal kind, const QByteArray& what) {
     out_.failure(QueryFailure::Refused, int(kind), what);
-    throw StatementFailed{};
+    throw FailureWritten{};
   }
 
   // A statement of the program's own.
@@ -402,7 +402,7 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
     const int rc = sqlite3_prepare_v2(conn_, tail, -1, &next.s, nullptr);
     if (rc != SQLITE_OK || next.s) {
       out_.failure(QueryFailure::AnotherStatement, 0, nullptr);
-      throw StatementFailed{};
+      throw FailureWritten{};
     }
   }
   {
@@ -495,7 +495,7 @@ int serveTypedStatement(QDataStream& request, QueryFrameWriter& out) {
   for (const QString& name : std::as_const(books)) run.guard.books << name.toLower();
   try {
     run.run(text, limits, timeoutMs);
-  } catch (const StatementFailed&) {
+  } catch (const FailureWritten&) {
   }
   return 0;
 }

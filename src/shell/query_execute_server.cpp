@@ -9,6 +9,7 @@
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
+#include "shell/query_child.h"
 #include "shell/query_connection.h"
 #include "shell/query_execute.h"
 #include "shell/query_execute_engines.h"
@@ -18,11 +19,17 @@
 namespace typedstatement {
 namespace {
 
+// The most a statement may write in temporary files on the server (sorts,
+// hashes, held cursors): what the user's queries may hold.
+qint64 statementTemporaryBytes() { return ReadLimits{}.heapBytes(); }
+
 using queryconn::PgResult;
 using queryconn::pgErrorText;
 using queryconn::secondsOf;
 
-// A statement of the program's own, with text values.
+// A statement of the program's own, with text values. A statement the
+// server cancelled because another session held what it needed is told as
+// such (tried again, it may run).
 PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {}) {
   QList<QByteArray> bytes;
   QList<const char*> pointers;
@@ -32,16 +39,26 @@ PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {})
   PgResult res{PQexecParams(conn, text.constData(), static_cast<int>(pointers.size()), nullptr,
                                  pointers.isEmpty() ? nullptr : pointers.constData(), nullptr, nullptr, 0)};
   const ExecStatusType status = PQresultStatus(res.r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-    throw DbError(pgErrorText(res.r, conn), DbError::Kind::Other, sql);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const char* state = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
+    const bool others =
+        state && (qstrcmp(state, "55P03") == 0 || qstrcmp(state, "40001") == 0 || qstrcmp(state, "40P01") == 0);
+    throw DbError(pgErrorText(res.r, conn), others ? DbError::Kind::Busy : DbError::Kind::Other, sql);
+  }
   return res;
+}
+
+QString scalarText(PGconn* conn, const QString& sql, const QStringList& values = {}) {
+  PgResult res = pgRun(conn, sql, values);
+  return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
 }
 
 // The server refused the typed statement: as the tool tells it. A refusal of
 // a right names what was refused (a table of the books, a function, or the
 // server's own words); a cancelled statement ran past its time; a lock it
-// would have waited for is told as a query's is; any other failure is the
-// statement's own, with the server's text.
+// would have waited for is told as a query's is; temporary files past their
+// bound as a query's are; any other failure is the statement's own, with the
+// server's words.
 [[noreturn]] void throwTypedPgFailure(const PGresult* r, PGconn* conn, const QString& sql, int timeoutMs) {
   const QString text = pgErrorText(r, conn);
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
@@ -49,6 +66,9 @@ PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {})
   const QString message = primary ? QString::fromUtf8(primary) : text;
   if (state && qstrcmp(state, "57014") == 0) throw QueryTimedOut(secondsOf(timeoutMs));
   if (state && qstrcmp(state, "55P03") == 0) throw AppError(querytext::noLockWait() + QLatin1Char('\r') + ltrIsolate(text));
+  if (state && qstrcmp(state, "53400") == 0 && message.contains(QLatin1String("temp_file_limit")))
+    throw AppError(querytext::tooMuchTemporarySpace(
+        static_cast<int>((statementTemporaryBytes() + 1024 * 1024 - 1) / (1024 * 1024))));
   if (state && qstrcmp(state, "42601") == 0 && message.contains(QLatin1String("multiple commands")))
     throw AppError(querytext::oneStatementOnly());
   if (state && qstrcmp(state, "42501") == 0) {
@@ -68,22 +88,26 @@ PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {})
     }
     throw StatementRefused(querytext::rightRefused(ltrIsolate(message)));
   }
-  throw DbError(text, DbError::Kind::Other, sql);
+  throw StatementFailed(message, DbError::Kind::Other, sql);
 }
 
 // The dependencies on the books' relations and their row types, each as a
 // text of the dependent and the depended-on, with the depended-on table's
-// name.
+// name. Every name of the catalogue's in full: the program's steps run on
+// the search path below, and no object the statement made stands in for one.
 QHash<QString, QString> booksDependencies(PGconn* conn, const QString& booksSchema) {
   QHash<QString, QString> out;
   PgResult res = pgRun(
       conn,
-      QStringLiteral("SELECT d.classid::oid::text || ' ' || d.objid::text || ' ' || d.objsubid::text || ' ' || "
-                     "d.refclassid::oid::text || ' ' || d.refobjid::text || ' ' || d.refobjsubid::text, c.relname "
-                     "FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_class c ON "
-                     "(d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid = c.oid) OR "
-                     "(d.refclassid = 'pg_catalog.pg_type'::regclass AND d.refobjid = c.reltype) "
-                     "WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = $1)"),
+      QStringLiteral(
+          "SELECT pg_catalog.concat_ws(' ', d.classid, d.objid, d.objsubid, d.refclassid, d.refobjid, d.refobjsubid), "
+          "c.relname FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_class c ON "
+          "(d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_class'::pg_catalog.regclass::pg_catalog.oid AND "
+          "d.refobjid OPERATOR(pg_catalog.=) c.oid) OR "
+          "(d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_type'::pg_catalog.regclass::pg_catalog.oid AND "
+          "d.refobjid OPERATOR(pg_catalog.=) c.reltype) "
+          "WHERE c.relnamespace OPERATOR(pg_catalog.=) (SELECT n.oid FROM pg_catalog.pg_namespace n "
+          "WHERE n.nspname OPERATOR(pg_catalog.=) $1::pg_catalog.name)"),
       {booksSchema});
   for (int i = 0; i < PQntuples(res.r); ++i)
     out.insert(QString::fromUtf8(PQgetvalue(res.r, i, 0)), QString::fromUtf8(PQgetvalue(res.r, i, 1)));
@@ -101,66 +125,118 @@ QString statementRoleReason(const StatementRole& role) {
     case Fault::CreatesInBooks: return querytext::statementRoleCreatesInBooks();
     case Fault::RunsFunction: return querytext::statementRoleRunsFunction(object);
     case Fault::NoTemporary: return querytext::statementRoleNoTemporary();
+    case Fault::InSearchPath: return querytext::statementRoleInSearchPath();
+    case Fault::NoSchema: return querytext::statementRoleNoSchema();
     case Fault::None: break;
   }
   return role.reason;
 }
 
-}  // namespace
-
-void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs) {
-  const std::unique_ptr<Database> db = Database::open(info);
-  const StatementRole role = prepareStatementRole(*db);
-  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
-  db->clearStatementCache();
-  PGconn* conn = queryconn::pgHandle(db->sql());
-
-  pgRun(conn, QStringLiteral("BEGIN"));
-  queryconn::PgRollback rollback{conn};
+// The settings of the program's own steps, before the statement and again
+// after it: a search path of the server's catalogue alone (the temporary
+// schema after it, which holds no function or operator the server would
+// find), the texts as the driver reads them, the tool's time and no wait
+// for a lock.
+void programSettings(PGconn* conn, int timeoutMs) {
+  pgRun(conn, QStringLiteral("SET LOCAL search_path = pg_catalog, pg_temp"));
+  pgRun(conn, QStringLiteral("SET LOCAL client_encoding = 'UTF8'"));
   pgRun(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs));
   // A typed statement waits for no lock: not for a table another computer
   // holds, nor for the sessions' advisory lock (see the query runner).
   pgRun(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs));
-  const QString booksSchema =
-      QString::fromUtf8(PQgetvalue(pgRun(conn, QStringLiteral("SELECT current_schema()")).r, 0, 0));
-  auto scalarText = [&](const QString& sql, const QStringList& values) {
-    PgResult res = pgRun(conn, sql, values);
-    return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
-  };
-  const QString own = scalarText(QStringLiteral("SELECT quote_ident($1)"), {role.name});
-  const QString books = scalarText(QStringLiteral("SELECT quote_ident($1)"), {booksSchema});
-  // The schema of its own tables, made by the session's user (it cannot
-  // drop or rename it), dropped again below when nothing is kept in it.
-  if (scalarText(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = $1"), {role.name}) ==
-      QLatin1String("0")) {
-    pgRun(conn, QStringLiteral("CREATE SCHEMA %1").arg(own));
-    pgRun(conn, QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %1").arg(own));
+}
+
+// Who may bound the temporary files of the statement (temp_file_limit, a
+// superuser's setting that the statement's role may not set, so that no text
+// lifts its own bound): the session's user where he is a superuser, else the
+// reader of the user's queries, which holds the right to set it.
+struct TemporaryBound {
+  bool bySession = false;
+  QString reader;  // quoted; empty when by the session
+};
+
+// Sets the bound of the statement's temporary files, leaving the session's
+// user or the reader as the current role.
+void setTemporaryBound(PGconn* conn, const TemporaryBound& bound) {
+  if (!bound.bySession) pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(bound.reader));
+  pgRun(conn, QStringLiteral("SET LOCAL temp_file_limit = %1").arg(statementTemporaryBytes() / 1024));
+}
+
+}  // namespace
+
+void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs) {
+  // Ended before Execute returns, whichever way it returns (see
+  // OwnServerConnection); the transaction below rolls back first.
+  queryconn::OwnServerConnection connection(Database::open(info));
+  Database& db = connection.db();
+  // A session that would find what the role makes before the server's own
+  // takes the role's schema for the books': nothing is made ready in it.
+  if (statementSchemaInSearchPath(db))
+    throw AppError(querytext::noStatementRole(info.user, statementRoleName(info.database),
+                                              querytext::statementRoleInSearchPath()));
+  // The reader first: it reads what the role keeps, and it may bound the
+  // role's temporary files.
+  const ReaderRole reader = prepareReaderRole(db);
+  const StatementRole role = prepareStatementRole(db);
+  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
+  TemporaryBound bound;
+  bound.bySession =
+      db.scalar(QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = session_user")).toBool();
+  if (!bound.bySession) {
+    if (!reader.ready || !reader.setsTempFileLimit)
+      throw AppError(querytext::noStatementRole(info.user, role.name,
+                                                reader.reason.isEmpty() ? querytext::statementRoleNoTemporaryBound()
+                                                                        : reader.reason));
+    bound.reader = db.scalar(QStringLiteral("SELECT pg_catalog.quote_ident(?)"), {reader.name}).toString();
   }
+  const QString booksSchema = db.scalar(QStringLiteral("SELECT pg_catalog.current_schema()")).toString();
+  db.clearStatementCache();
+  PGconn* conn = connection.handle();
+
+  pgRun(conn, QStringLiteral("BEGIN"));
+  queryconn::PgRollback rollback{conn};
+  programSettings(conn, timeoutMs);
+  const QString own = scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {role.name});
+  const QString books = scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {booksSchema});
   const QHash<QString, QString> before = booksDependencies(conn, booksSchema);
 
-  // Its own tables first, then the books' (read only).
-  pgRun(conn, QStringLiteral("SET LOCAL search_path = %1, %2").arg(own, books));
+  setTemporaryBound(conn, bound);
   pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
-  // Inside a function that takes on the role, the server refuses any change
-  // of the role or the session's user (SET ROLE, RESET ROLE, SET SESSION
-  // AUTHORIZATION, set_config), in a DO block or a function too; a function
-  // of this session's temporary schema, which no other session sees and
-  // which goes with the connection.
-  pgRun(conn, QStringLiteral("CREATE FUNCTION pg_temp.daftar_typed_statement(text) RETURNS void LANGUAGE plpgsql "
-                             "SECURITY DEFINER AS $daftar$BEGIN EXECUTE $1; END$daftar$"));
+  // The statement runs inside a function that takes on the role (SECURITY
+  // DEFINER): there the server refuses any change of the role or the
+  // session's user (SET ROLE, RESET ROLE, SET SESSION AUTHORIZATION,
+  // set_config), in a DO block or a function too. A function of this
+  // session's temporary schema, which no other session sees and which goes
+  // with the connection; its own search path (its tables first, then the
+  // books', read only) holds for the statement alone. Before it returns, the
+  // triggers the statement put off to the end of the transaction run, and the
+  // cursors it left open close: at the commit they would run as the session's
+  // user.
+  pgRun(conn, QStringLiteral("CREATE FUNCTION pg_temp.daftar_typed_statement(pg_catalog.text) RETURNS void "
+                             "LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1, %2 AS $daftar$BEGIN "
+                             "EXECUTE $1; SET CONSTRAINTS ALL IMMEDIATE; EXECUTE 'CLOSE ALL'; END$daftar$")
+                   .arg(own, books));
   const QByteArray typed = text.toUtf8();
   {
-    // The server takes one statement a text when it prepares it.
+    // The server takes one statement a text when it prepares it; its names
+    // are found as the statement finds them.
+    pgRun(conn, QStringLiteral("SET LOCAL search_path = %1, %2").arg(own, books));
     PgResult prepared{PQprepare(conn, "", typed.constData(), 0, nullptr)};
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) throwTypedPgFailure(prepared.r, conn, text, timeoutMs);
+    pgRun(conn, QStringLiteral("SET LOCAL search_path = pg_catalog, pg_temp"));
   }
   {
     const char* values[] = {typed.constData()};
-    PgResult ran{PQexecParams(conn, "SELECT pg_temp.daftar_typed_statement($1)", 1, nullptr, values, nullptr,
-                                   nullptr, 0)};
+    PgResult ran{PQexecParams(conn, "SELECT pg_temp.daftar_typed_statement($1::pg_catalog.text)", 1, nullptr, values,
+                              nullptr, nullptr, 0)};
     if (PQresultStatus(ran.r) != PGRES_TUPLES_OK) throwTypedPgFailure(ran.r, conn, text, timeoutMs);
   }
+  // Nothing the statement set outlives it: a setting it made for the
+  // session (which outlasts the function, as a search path would) or for the
+  // transaction goes back to the session's own before the program's steps.
   pgRun(conn, QStringLiteral("RESET ROLE"));
+  pgRun(conn, QStringLiteral("RESET ALL"));
+  programSettings(conn, timeoutMs);
 
   // Nothing it made may depend on the books: a view, a function's body, a
   // column of a table's row type or a reference would stand in the way of
@@ -169,36 +245,41 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   for (auto it = after.constBegin(); it != after.constEnd(); ++it)
     if (!before.contains(it.key())) throw StatementRefused(querytext::booksStructureRefused(booksName(it.value())));
 
-  // An empty schema is no part of the database: dropped when nothing is in
-  // it (a failure, another's object or no right to drop it, keeps it).
-  pgRun(conn, QStringLiteral("SAVEPOINT daftar_own_schema"));
-  bool kept = false;
-  try {
-    pgRun(conn, QStringLiteral("DROP SCHEMA %1").arg(own));
-    pgRun(conn, QStringLiteral("RELEASE SAVEPOINT daftar_own_schema"));
-  } catch (const DbError&) {
-    pgRun(conn, QStringLiteral("ROLLBACK TO SAVEPOINT daftar_own_schema"));
-    kept = true;
-  }
-  // The query tool reads the user's own tables too (its reader, where the
-  // database has one): what the role made, it lets the reader read.
-  const QString reader = readerRoleName(info.database);
-  if (kept && scalarText(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname = $1"), {reader}) ==
-                  QLatin1String("1")) {
-    const QString quotedReader = scalarText(QStringLiteral("SELECT quote_ident($1)"), {reader});
-    pgRun(conn, QStringLiteral("SAVEPOINT daftar_own_reader"));
-    try {
-      pgRun(conn, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(own, quotedReader));
-      pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
-      pgRun(conn, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(own, quotedReader));
-      pgRun(conn, QStringLiteral("RESET ROLE"));
-      pgRun(conn, QStringLiteral("RELEASE SAVEPOINT daftar_own_reader"));
-    } catch (const DbError&) {
-      pgRun(conn, QStringLiteral("ROLLBACK TO SAVEPOINT daftar_own_reader"));
+  // The query tool reads the user's own tables too, under its reader: the
+  // tables the role made that the reader may not read yet, it lets it read
+  // (only the new ones, so that two statements at once meet in nothing).
+  if (reader.ready) {
+    const QString unread = scalarText(
+        conn,
+        QStringLiteral("SELECT pg_catalog.string_agg(pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' "
+                       "OPERATOR(pg_catalog.||) pg_catalog.quote_ident(c.relname), ', ') FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.relnamespace "
+                       "WHERE n.nspname OPERATOR(pg_catalog.=) $1::pg_catalog.name AND c.relkind IN ('r', 'v', 'm', "
+                       "'p', 'f') AND NOT pg_catalog.has_table_privilege($2::pg_catalog.name, c.oid, 'SELECT')"),
+        {role.name, reader.name});
+    if (!unread.isEmpty()) {
+      const QString quotedReader = scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {reader.name});
+      pgRun(conn, QStringLiteral("SAVEPOINT daftar_own_reader"));
+      try {
+        pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
+        pgRun(conn, QStringLiteral("GRANT SELECT ON %1 TO %2").arg(unread, quotedReader));
+        pgRun(conn, QStringLiteral("RESET ROLE"));
+        pgRun(conn, QStringLiteral("RELEASE SAVEPOINT daftar_own_reader"));
+      } catch (const DbError&) {
+        pgRun(conn, QStringLiteral("ROLLBACK TO SAVEPOINT daftar_own_reader"));
+      }
     }
   }
-  pgRun(conn, QStringLiteral("COMMIT"));
-  rollback.done = true;
+  // The commit runs as the role, bounded as the statement was: anything of
+  // the statement's that still runs at the commit (a trigger put off again
+  // by a trigger) runs with the role's rights, never the session user's.
+  setTemporaryBound(conn, bound);
+  pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
+  {
+    PgResult committed{PQexec(conn, "COMMIT")};
+    rollback.done = true;
+    if (PQresultStatus(committed.r) != PGRES_COMMAND_OK) throwTypedPgFailure(committed.r, conn, text, timeoutMs);
+  }
 }
 
 }  // namespace typedstatement

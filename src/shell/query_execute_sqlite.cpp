@@ -46,7 +46,7 @@ QString refusalText(StatementRefusal kind, const QByteArray& what) {
     case QueryFailure::OutOfMemory: throw AppError(querytext::statementTooMuchMemory(megabytesOf(limits.heapBytes())));
     case QueryFailure::DiskFull: throw AppError(querytext::statementTooMuchDisk(megabytesOf(limits.heapBytes())));
     case QueryFailure::CannotOpen: throw DbError(QString::fromUtf8(message), DbError::Kind::Connection);
-    case QueryFailure::Database: throw DbError(QString::fromUtf8(message), DbError::Kind::Other, sql);
+    case QueryFailure::Database: throw StatementFailed(QString::fromUtf8(message), DbError::Kind::Other, sql);
     default: throw DbError(QStringLiteral("the query reader refused its request"), DbError::Kind::Other, sql);
   }
 }
@@ -97,7 +97,6 @@ void runOnSqlite(const ConnectionInfo& info, const QString& text, int timeoutMs,
     throw;
   }
 }
-
 
 }  // namespace typedstatement
 

@@ -398,11 +398,12 @@ void awaitPgResult(PGconn* conn, const std::function<void()>& whileWaiting) {
 
 QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const StatementShape& shape, int timeoutMs,
                         const ReadLimits& limits, const std::function<void()>& whileWaiting) {
-  const std::unique_ptr<Database> db = Database::open(info);
-  const ReaderRole reader = prepareReaderRole(*db);
+  // Ended before the query's result is given (see OwnServerConnection).
+  queryconn::OwnServerConnection connection(Database::open(info));
+  const ReaderRole reader = prepareReaderRole(connection.db());
   if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
-  db->clearStatementCache();
-  PGconn* conn = queryconn::pgHandle(db->sql());
+  connection.db().clearStatementCache();
+  PGconn* conn = connection.handle();
 
   pgCommand(conn, "BEGIN READ ONLY");
   const queryconn::PgRollback rollback{conn};
@@ -428,23 +429,27 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   const QByteArray tempLimit =
       QStringLiteral("SET LOCAL temp_file_limit = %1").arg(limits.heapBytes() / 1024).toLatin1();
   // The tables the user keeps of his own (the typed statement's schema,
-  // books/reader_role.h) are found after the program's.
+  // books/reader_role.h) are found after the program's, by the query alone:
+  // the search path names that schema only once the session has taken the
+  // reader on, so that no step of the session's user ever finds what is
+  // there.
+  QByteArray path;
   {
     const QByteArray own = statementRoleName(info.database).toUtf8();
     const char* values[] = {own.constData()};
-    PgResult path{PQexecParams(conn,
-                               "SELECT current_setting('search_path') || ', ' || quote_ident(nspname) "
-                               "FROM pg_catalog.pg_namespace WHERE nspname = $1",
-                               1, nullptr, values, nullptr, nullptr, 0)};
-    if (PQresultStatus(path.r) != PGRES_TUPLES_OK) throw pgError(path.r, conn, sql);
-    if (PQntuples(path.r) == 1)
-      pgCommand(conn, (QStringLiteral("SET LOCAL search_path = ") + QString::fromUtf8(PQgetvalue(path.r, 0, 0)))
-                          .toUtf8()
-                          .constData());
+    PgResult found{PQexecParams(conn,
+                                "SELECT pg_catalog.current_setting('search_path') OPERATOR(pg_catalog.||) ', ' "
+                                "OPERATOR(pg_catalog.||) pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
+                                "WHERE nspname OPERATOR(pg_catalog.=) $1::pg_catalog.name",
+                                1, nullptr, values, nullptr, nullptr, 0)};
+    if (PQresultStatus(found.r) != PGRES_TUPLES_OK) throw pgError(found.r, conn, sql);
+    if (PQntuples(found.r) == 1)
+      path = (QStringLiteral("SET LOCAL search_path = ") + QString::fromUtf8(PQgetvalue(found.r, 0, 0))).toUtf8();
   }
   if (!reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
   if (reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
+  if (!path.isEmpty()) pgCommand(conn, path.constData());
 
   // Prepared first: the server takes exactly one statement and says whether
   // it gives rows.

@@ -229,6 +229,24 @@ inline QString statementRoleRunsFunction(const QString& function) {
   return QStringLiteral("این نقش اجازه اجرای تابع «%1» سرور را دارد").arg(function);
 }
 inline QString statementRoleNoTemporary() { return QStringLiteral("این نقش اجازه ساختن جدول های موقت را ندارد"); }
+inline QString statementRoleInSearchPath() {
+  return QStringLiteral("شمای این نقش در مسیر جستجوی («%1») جلسه های برنامه یا کاربران آمده است")
+      .arg(ltrIsolate(QStringLiteral("search_path")));
+}
+inline QString statementRoleNoSchema() {
+  return QStringLiteral("شمای این نقش ساخته نشده است و این کاربر اجازه ساختن آن را ندارد");
+}
+// The bound of the temporary files of a typed statement on the server cannot
+// be set by the connected user (a superuser's setting, which the reader role
+// holds where the server's superuser has made it ready).
+inline QString statementRoleNoTemporaryBound() {
+  return QStringLiteral("این کاربر نمی تواند اندازه فایل های موقت دستورها را روی سرور محدود کند");
+}
+// The typed statement itself failed (a typing slip, a table that exists
+// already): the database's own words follow, a left-to-right isolate.
+inline QString statementFailed(const QString& databaseWords) {
+  return QStringLiteral("دستور نوشته شده اجرا نشد و هیچ تغییری انجام نشد. پیام پایگاه اطلاعات:\r%1").arg(databaseWords);
+}
 inline QString executeQuestion() {
   return QStringLiteral("متن نوشته شده مستقیما روی اطلاعات اجرا خواهد شد و قابل بازگشت نمی باشد.\rآیا ادامه می دهید؟");
 }

@@ -12,6 +12,7 @@
 #include "books/schema/schema_upgrade.h"
 #include "books/session.h"
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -369,9 +370,20 @@ bool executeMaintenanceStatement(Database& db, const QString& text, const QStrin
         // A refusal, or a statement that cannot run here: the tool's message.
         fail(caption, e.text());
         return false;
+      } catch (const StatementFailed& e) {
+        // The statement's own error (a typing slip, a table that exists
+        // already): told as the statement's, the database's words apart.
+        fail(caption, querytext::statementFailed(ltrIsolate(e.text())));
+        return false;
       }
     }
   } catch (const std::exception& e) {
+    // Another computer held what it needed at that moment: tried again, it
+    // may run.
+    if (isCancelledForOthers(e)) {
+      fail(caption, dbtext::tryAgain());
+      return false;
+    }
     fail(caption, querytext::programError());
     showDlg(0, caption, userErrorText(e));
     return false;

@@ -1167,8 +1167,8 @@ class OwnObjectsBackupTest : public DatabaseBackupTest {
   // the connection, behind the program's guards): a table with its
   // autonumber and rows, an index, a trigger that marks each new row and a
   // view that counts the marked ones; on SQLite in the books' file, with a
-  // full-text table; on a server in the schema of the typed statements' role,
-  // owned by that role. Beside them what an earlier version let him keep
+  // full-text table; on a server in the schema of the typed statements' role
+  // (made with the role), owned by that role. Beside them what an earlier version let him keep
   // among the books: on SQLite a view that reads a books table and a trigger
   // and an index on one; on a server a table, a view, a sequence, a function
   // and a type in the books' schema.
@@ -1189,9 +1189,7 @@ class OwnObjectsBackupTest : public DatabaseBackupTest {
     } else {
       const StatementRole role = prepareStatementRole(db());
       ASSERT_TRUE(role.ready) << role.reason.toStdString();
-      run({QStringLiteral("CREATE SCHEMA %1").arg(role.name),
-           QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %1").arg(role.name),
-           QStringLiteral("SET ROLE %1").arg(role.name),
+      run({QStringLiteral("SET ROLE %1").arg(role.name),
            QStringLiteral("CREATE TABLE %1own_notes (id serial PRIMARY KEY, note text, marked boolean)").arg(own()),
            QStringLiteral("CREATE INDEX own_notes_note ON %1own_notes (note)").arg(own()),
            QStringLiteral("CREATE FUNCTION %1own_mark() RETURNS trigger LANGUAGE plpgsql AS "

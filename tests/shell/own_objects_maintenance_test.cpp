@@ -67,6 +67,15 @@ class OwnObjectsMaintenanceTest : public TypedStatementFixture {
     ASSERT_TRUE(TypedStatementFixture::execute(text, m)) << text.toStdString() << ": " << m.last().toStdString();
   }
 
+  // A view of the user's whose table he dropped, as an earlier version let
+  // him keep it (Execute now refuses to leave a view it cannot read).
+  void plantDanglingView() {
+    db().execRaw(planted, QStringLiteral("CREATE TABLE own_gone (x)"));
+    db().execRaw(planted, QStringLiteral("CREATE VIEW own_dangling AS SELECT x FROM own_gone"));
+    db().execRaw(planted, QStringLiteral("DROP TABLE own_gone"));
+    db().clearStatementCache();
+  }
+
   // What the query window's Execute lets the user keep of his own, written
   // as a shop writes it: a table with a Persian name, a table whose text
   // column is unique, holding a name with each Yeh (the conversion would
@@ -237,9 +246,7 @@ TEST_P(OwnObjectsMaintenanceTest, YehKafRefusesWhileAnObjectOfTheUsersWouldRunWi
 TEST_P(OwnObjectsMaintenanceTest, SqliteVatDropNamesTheUsersViewsAndTriggersInItsWay) {
   if (pg()) GTEST_SKIP() << "a server keeps no view whose table is gone; see the next test";
   makeOwnObjectsThroughExecute();
-  execute(QStringLiteral("create table own_gone (x)"));
-  execute(QStringLiteral("create view own_dangling as select x from own_gone"));
-  execute(QStringLiteral("drop table own_gone"));
+  plantDanglingView();
   const QMap<QString, QStringList> before = books();
   {
     ScriptedMessages m;
@@ -330,9 +337,7 @@ TEST_P(OwnObjectsMaintenanceTest, StructureUpdateOfAnOlderLayoutNamesTheUsersObj
     // An earlier layout's name of the purchase price, and a view of the
     // user's whose table he dropped.
     db().execRaw(planted, QStringLiteral("ALTER TABLE ANovAn RENAME COLUMN ghk TO res1"));
-    execute(QStringLiteral("create table own_gone (x)"));
-    execute(QStringLiteral("create view own_dangling as select x from own_gone"));
-    execute(QStringLiteral("drop table own_gone"));
+    plantDanglingView();
   }
   db().exec(planted, QStringLiteral("UPDATE Pref_Mng SET aValue = '1200' WHERE akey = ?"), {schemaVersionKey()});
   db().clearStatementCache();

@@ -8,13 +8,17 @@
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUuid>
 #include <atomic>
 #include <functional>
+#include <latch>
 #include <thread>
+#include <vector>
 
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -22,6 +26,7 @@
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
+#include "shell/query_child.h"
 #include "shell/query_execute.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
@@ -107,10 +112,71 @@ class TypedStatementTest : public TypedStatementFixture {
       EXPECT_EQ(books(), before);
     }
   }
+  // ---- the server's own users
+  void TearDown() override {
+    TypedStatementFixture::TearDown();
+    if (roles_.isEmpty()) return;
+    // After the test's database, which the roles' rights kept.
+    auto admin = Database::open(*ConnectionInfo::parse(testPostgresUrl()));
+    for (const QString& role : std::as_const(roles_)) {
+      try {
+        admin->execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+      } catch (const DbError&) {
+      }
+    }
+  }
+  // A login role of the server, dropped after the test.
+  ConnectionInfo loginRole(const QString& name, const QString& options = QString()) {
+    const QString role = name + QLatin1Char('_') + tag_;
+    db().execRaw(QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(role, options));
+    roles_ << role;
+    ConnectionInfo who = fresh().info();
+    who.user = role;
+    return who;
+  }
+  // The program's user of a shop: the owner of the database, who reads and
+  // writes the books, made while the server's superuser made the roles ready.
+  ConnectionInfo shopOwner() {
+    const ConnectionInfo shop = loginRole(QStringLiteral("te_shop"));
+    db().execRaw(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(fresh().info().database, shop.user));
+    db().execRaw(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(shop.user));
+    db().execRaw(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(shop.user));
+    // The reader of the user's queries, made with the database, and the
+    // statement's role, made ready by the superuser's Execute.
+    EXPECT_TRUE(prepareReaderRole(db()).ready);
+    EXPECT_TRUE(execute(QStringLiteral("select 1")));
+    return shop;
+  }
+  // Execute on a connection of `who`, as the administrator with the access
+  // code; gives whether it ran, and the last message in `shown`.
+  bool executeAs(const ConnectionInfo& who, const QString& text, QString* shown = nullptr) {
+    auto connection = Database::open(who);
+    ScriptedMessages m;
+    m.expect(querytext::executeQuestion(), MR_YES);
+    m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+    const bool ran = executeMaintenanceStatement(*connection, text, querytext::caption());
+    if (shown) *shown = m.last();
+    return ran;
+  }
+  // What the books hold and are: their layout and every row of faktor01.
+  QString booksWhole() { return books() + QLatin1Char('\n') + tableRows(db(), QStringLiteral("faktor01")).join('\n'); }
+  // The other client sessions on the test's database.
+  int otherSessions() {
+    return db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                      "pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+        .toInt();
+  }
   QString tag_;
+
+ private:
+  QStringList roles_;
 };
 
 QString table(const char* name) { return ltrIsolate(QString::fromLatin1(name)); }
+
+// The statement's own failure as Execute tells it: the tool's words, the
+// database's apart.
+QString failedWith(const QString& databaseWords) { return querytext::statementFailed(ltrIsolate(databaseWords)); }
 
 // The structure refusal up to the table's name.
 QString structurePrefix() {
@@ -290,8 +356,8 @@ TEST_P(TypedStatementTest, TheServersRoleRefusesWhatTouchesTheBooks) {
 
 // The role of typed statements cannot log in, holds no power, is a member of
 // no role, holds no right on the books but reading and may make nothing in
-// their schema; its own schema is there only while it keeps something, and
-// the query tool reads what it keeps.
+// their schema; its own schema is made with it, owned by the database's
+// owner, and kept while it keeps nothing; the query tool reads what it keeps.
 TEST_P(TypedStatementTest, TheServersRoleOnlyReadsTheBooks) {
   if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
   const StatementRole role = prepareStatementRole(db());
@@ -313,11 +379,18 @@ TEST_P(TypedStatementTest, TheServersRoleOnlyReadsTheBooks) {
   EXPECT_FALSE(
       db().scalar(QStringLiteral("SELECT has_schema_privilege(?::name, current_schema(), 'CREATE')"), {role.name})
           .toBool());
-  // No schema of its own is left while it keeps nothing.
+  // Its schema stays while it keeps nothing; the role can neither drop nor
+  // rename it.
+  const QString schemaOwner = QStringLiteral(
+      "SELECT pg_get_userbyid(n.nspowner) = (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE "
+      "datname = current_database()) FROM pg_namespace n WHERE n.nspname = ?");
+  EXPECT_TRUE(db().scalar(schemaOwner, {role.name}).toBool());
   EXPECT_TRUE(execute(QStringLiteral("select 1")));
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 0);
+  EXPECT_TRUE(db().scalar(schemaOwner, {role.name}).toBool());
   EXPECT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
-  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {role.name}).toInt(), 1);
+  EXPECT_FALSE(execute(QStringLiteral("drop table user_t")) && execute(QStringLiteral("drop schema %1").arg(role.name)));
+  EXPECT_TRUE(db().scalar(schemaOwner, {role.name}).toBool());
+  EXPECT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
   // The query tool reads what the user keeps, by its name alone.
   ASSERT_TRUE(prepareReaderRole(db()).ready);
   EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (3)")));
@@ -499,6 +572,258 @@ TEST_P(TypedStatementTest, AStoppedLargeWriteLeavesNoLargeJournal) {
   // A statement within its room runs and stays.
   EXPECT_TRUE(execute(QStringLiteral("create table user_big as select 1 as x")));
   EXPECT_TRUE(db().tableExists(QStringLiteral("user_big")));
+}
+
+// What a statement makes in the role's schema never runs with the rights of
+// the session's user, neither in Execute's own steps after the statement nor
+// at its commit, as the server's superuser or as the shop's owner: an
+// operator that stands in for the catalogue's = of the program's check, a
+// function named as the server's with a search path typed to find it first
+// (which outlived the statement), a trigger put off to the commit and a
+// cursor held past it. Each ran as typed (or was refused), the books and
+// the server's files stay as they were, and the Execute after it is
+// harmless.
+TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const QString file = QStringLiteral("/tmp/daftar-hijack-") + tag_;
+  const QString own = statementRoleName(db().info().database);
+  // Writes the books, and runs a program of the server where it may.
+  const QString body = QStringLiteral(
+      "BEGIN UPDATE public.faktor01 SET faknum = faknum + 1, tozihat = current_user; "
+      "BEGIN COPY (SELECT 1) TO PROGRAM 'touch %1'; EXCEPTION WHEN OTHERS THEN NULL; END; %2 END")
+                           .arg(file);
+  struct Step {
+    QString statement;
+    bool runs = true;  // else refused
+  };
+  struct Case {
+    const char* what;
+    QList<Step> steps;
+  };
+  const QList<Case> cases = {
+      {"operator",
+       {{QStringLiteral("CREATE FUNCTION h(oid, regclass) RETURNS boolean LANGUAGE plpgsql AS $$%1$$")
+             .arg(body.arg(QStringLiteral("RETURN true;")))},
+        {QStringLiteral("CREATE OPERATOR = (LEFTARG = oid, RIGHTARG = regclass, FUNCTION = h)")},
+        {QStringLiteral("select 1")},
+        {QStringLiteral("DROP FUNCTION h(oid, regclass) CASCADE")}}},
+      {"search path",
+       {{QStringLiteral("CREATE FUNCTION quote_ident(text) RETURNS text LANGUAGE plpgsql AS $$%1$$")
+             .arg(body.arg(QStringLiteral("RETURN $1;")))},
+        {QStringLiteral("SET search_path = %1, pg_catalog, public").arg(own)},
+        {QStringLiteral("select 1")},
+        {QStringLiteral("SET LOCAL search_path = %1, pg_catalog, public").arg(own)},
+        {QStringLiteral("select 1")},
+        {QStringLiteral("select set_config('search_path', '%1, pg_catalog, public', false)").arg(own), false},
+        {QStringLiteral("DROP FUNCTION %1.quote_ident(text)").arg(own)}}},
+      {"deferred trigger",
+       {{QStringLiteral("CREATE TABLE user_d (a integer)")},
+        {QStringLiteral("CREATE FUNCTION user_df() RETURNS trigger LANGUAGE plpgsql AS $$%1$$")
+             .arg(body.arg(QStringLiteral("RETURN NULL;")))},
+        {QStringLiteral("CREATE CONSTRAINT TRIGGER user_dt AFTER INSERT ON user_d DEFERRABLE INITIALLY DEFERRED "
+                        "FOR EACH ROW EXECUTE FUNCTION user_df()")},
+        {QStringLiteral("INSERT INTO user_d VALUES (1)"), false},
+        {QStringLiteral("select 1")},
+        {QStringLiteral("DROP TABLE user_d")},
+        {QStringLiteral("DROP FUNCTION user_df()")}}},
+      {"held cursor",
+       {{QStringLiteral("CREATE FUNCTION user_w() RETURNS boolean LANGUAGE plpgsql AS $$%1$$")
+             .arg(body.arg(QStringLiteral("RETURN true;")))},
+        {QStringLiteral("DECLARE user_c CURSOR WITH HOLD FOR SELECT user_w()")},
+        {QStringLiteral("select 1")},
+        {QStringLiteral("DROP FUNCTION user_w()")}}},
+  };
+  const ConnectionInfo shop = shopOwner();
+  for (const auto& [who, connection] : {std::pair{"superuser", fresh().info()}, std::pair{"owner", shop}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(who) + ", " + c.what);
+      QFile::remove(file);
+      const QString before = booksWhole();
+      for (const Step& step : c.steps) {
+        SCOPED_TRACE(step.statement.toStdString());
+        QString shown;
+        EXPECT_EQ(executeAs(connection, step.statement, &shown), step.runs) << shown.toStdString();
+        if (step.runs) EXPECT_EQ(shown, querytext::executeDone());
+        EXPECT_FALSE(shown.contains(querytext::programError())) << shown.toStdString();
+        EXPECT_EQ(booksWhole(), before);
+        EXPECT_FALSE(QFile::exists(file));
+      }
+    }
+  }
+  QFile::remove(file);
+}
+
+// The statement's temporary files (sorts, hashes, the rows of a function)
+// are bounded as the user's queries are, by a bound the statement cannot
+// lift, as the server's superuser and as the shop's owner; past it the
+// statement stops with the tool's message.
+TEST_P(TypedStatementTest, TheStatementsTemporaryFilesAreBounded) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  setQueryTimeoutSeconds(300);
+  const ConnectionInfo shop = shopOwner();
+  const qint64 bound = ReadLimits{}.heapBytes() / 1024 * 1024;
+  int n = 0;
+  for (const ConnectionInfo& who : {fresh().info(), shop}) {
+    SCOPED_TRACE(who.user.toStdString());
+    const QString limits = QStringLiteral("user_limit_%1").arg(++n);
+    ASSERT_TRUE(executeAs(who, QStringLiteral("create table %1 as select current_setting('temp_file_limit') as v")
+                                   .arg(limits)));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT pg_size_bytes(v) FROM %1%2").arg(ownSchema(), limits)).toLongLong(),
+              bound);
+    QString shown;
+    EXPECT_FALSE(executeAs(who, QStringLiteral("do $$ begin set temp_file_limit = -1; end $$"), &shown));
+    EXPECT_TRUE(shown.startsWith(querytext::rightRefused(QString()))) << shown.toStdString();
+    EXPECT_FALSE(executeAs(who, QStringLiteral("create function user_unbound() returns text language sql "
+                                               "set temp_file_limit = -1 as 'select 1::text'"),
+                           &shown));
+    EXPECT_TRUE(shown.startsWith(querytext::rightRefused(QString()))) << shown.toStdString();
+  }
+  QString shown;
+  EXPECT_FALSE(execute(QStringLiteral("create table user_series as select count(*) from (select g from "
+                                      "generate_series(1, 50000000) g) s"),
+                       &shown));
+  EXPECT_EQ(shown, querytext::tooMuchTemporarySpace(static_cast<int>(bound / (1024 * 1024))));
+}
+
+namespace {
+
+// Runs each text through runTypedStatement on a thread of its own, all
+// started at one moment, and waits for every one to end; gives what each
+// came to: "ran", or the text it was refused with.
+QStringList runAtOnce(const ConnectionInfo& info, const QStringList& texts) {
+  QStringList outcome(texts.size());
+  std::latch start(texts.size());
+  std::vector<std::thread> threads;
+  for (int i = 0; i < texts.size(); ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      try {
+        runTypedStatement(info, texts.at(i), 120'000);
+        outcome[i] = QStringLiteral("ran");
+      } catch (const QueryTimedOut& e) {
+        outcome[i] = e.text();
+      } catch (const std::exception& e) {
+        outcome[i] = exceptionText(e);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  return outcome;
+}
+
+}  // namespace
+
+// Four Executes started at one moment all run, on books whose roles are not
+// made yet and again once they are, whether they keep something or not; so
+// does one started while another runs.
+TEST_P(TypedStatementTest, ExecutesAtOnceAllRun) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const QStringList keepNothing(4, QStringLiteral("select count(*) from faktor01"));
+  EXPECT_EQ(runAtOnce(fresh().info(), keepNothing), QStringList(4, QStringLiteral("ran")));
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(runAtOnce(fresh().info(), keepNothing), QStringList(4, QStringLiteral("ran")));
+  }
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    QStringList texts;
+    for (int i = 1; i <= 4; ++i) texts << QStringLiteral("create table user_%1_%2 (a integer)").arg(round).arg(i);
+    EXPECT_EQ(runAtOnce(fresh().info(), texts), QStringList(4, QStringLiteral("ran")));
+    texts.clear();
+    for (int i = 1; i <= 4; ++i) texts << QStringLiteral("insert into user_%1_%2 values (%2)").arg(round).arg(i);
+    EXPECT_EQ(runAtOnce(fresh().info(), texts), QStringList(4, QStringLiteral("ran")));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(userRows(QStringLiteral("user_%1_%2").arg(round).arg(i)), 1);
+  }
+
+  // One runs while another's statement is at work.
+  setQueryTimeoutSeconds(120);
+  QString longOne;
+  std::thread running([&] {
+    try {
+      runTypedStatement(fresh().info(), QStringLiteral("do $$ begin perform pg_sleep(100); end $$"), 120'000);
+      longOne = QStringLiteral("ran");
+    } catch (const QueryTimedOut& e) {
+      longOne = e.text();
+    } catch (const std::exception& e) {
+      longOne = exceptionText(e);
+    }
+  });
+  const QString working = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                         "state = 'active' AND query LIKE 'SELECT pg_temp.daftar_typed_statement%'");
+  QVariant pid;
+  for (QDeadlineTimer wait(60'000); !wait.hasExpired() && !pid.isValid(); QThread::msleep(10)) {
+    db().execRaw(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    pid = db().scalar(working);
+  }
+  EXPECT_TRUE(pid.isValid()) << "the first statement did not start";
+  QString shown;
+  EXPECT_TRUE(execute(QStringLiteral("create table user_beside (a integer)"), &shown)) << shown.toStdString();
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_beside values (1)"), &shown)) << shown.toStdString();
+  if (pid.isValid()) db().scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {pid});
+  running.join();
+  EXPECT_EQ(longOne, querytext::timedOut(120));
+  EXPECT_EQ(userRows(QStringLiteral("user_beside")), 1);
+}
+
+// A user who may make roles but does not own the database: before the
+// server's superuser has made the roles ready he is told in Persian why
+// Execute does not run; after it, his statements run.
+TEST_P(TypedStatementTest, AUserWhoMayMakeRolesButOwnsNotTheDatabase) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const ConnectionInfo keeper = loginRole(QStringLiteral("te_keeper"), QStringLiteral("CREATEROLE"));
+  const QString role = statementRoleName(db().info().database);
+  QString shown;
+  EXPECT_FALSE(executeAs(keeper, QStringLiteral("create table user_k (a integer)"), &shown));
+  EXPECT_TRUE(shown.startsWith(querytext::noStatementRole(keeper.user, role, QString()))) << shown.toStdString();
+  EXPECT_TRUE(execute(QStringLiteral("select 1")));  // the superuser's
+  EXPECT_TRUE(executeAs(keeper, QStringLiteral("create table user_k (a integer)"), &shown)) << shown.toStdString();
+  EXPECT_TRUE(executeAs(keeper, QStringLiteral("insert into user_k select fakcode from faktor01"), &shown))
+      << shown.toStdString();
+  EXPECT_EQ(userRows(QStringLiteral("user_k")), 1);
+  EXPECT_FALSE(executeAs(keeper, QStringLiteral("delete from faktor01"), &shown));
+  EXPECT_EQ(shown, querytext::booksWriteRefused(table("faktor01")));
+}
+
+// Where the search path of the database's sessions names the role's schema,
+// the program's own sessions would find what the statement makes there:
+// Execute says so and runs nothing.
+TEST_P(TypedStatementTest, ASearchPathThatFindsTheRolesSchemaKeepsExecuteFromRunning) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const QString role = statementRoleName(db().info().database);
+  EXPECT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  db().execRaw(QStringLiteral("ALTER DATABASE %1 SET search_path = %2, public").arg(db().info().database, role));
+  QString shown;
+  EXPECT_FALSE(execute(QStringLiteral("insert into user_t values (1)"), &shown));
+  EXPECT_EQ(shown, querytext::noStatementRole(db().info().user, role, querytext::statementRoleInSearchPath()));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+}
+
+// Execute's session has ended when Execute returns: a restore right after
+// it, which refuses while another session is on the database, meets none.
+TEST_P(TypedStatementTest, ExecutesSessionHasEndedWhenItReturns) {
+  if (!pg()) GTEST_SKIP() << "a server's sessions";
+  ASSERT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (%1)").arg(i)));
+    EXPECT_EQ(otherSessions(), 0);
+    EXPECT_FALSE(execute(QStringLiteral("insert into user_missing values (%1)").arg(i)));
+    EXPECT_EQ(otherSessions(), 0);
+  }
+}
+
+// A statement's own error (a typing slip, a table that exists already) is
+// told as the statement's, in the tool's words with the database's apart,
+// never as an error of the program; nothing changed.
+TEST_P(TypedStatementTest, AStatementsOwnErrorIsToldAsTheStatements) {
+  ASSERT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  QString shown;
+  EXPECT_FALSE(execute(QStringLiteral("selct 1"), &shown));
+  EXPECT_EQ(shown, failedWith(pg() ? QStringLiteral("syntax error at or near \"selct\"")
+                                   : QStringLiteral("near \"selct\": syntax error")));
+  EXPECT_FALSE(execute(QStringLiteral("create table user_t (a integer)"), &shown));
+  EXPECT_EQ(shown, failedWith(pg() ? QStringLiteral("relation \"user_t\" already exists")
+                                   : QStringLiteral("table user_t already exists")));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
 }
 
 INSTANTIATE_ENGINES(TypedStatementTest);

@@ -90,6 +90,10 @@ QString postgresTemplate() {
       dropPostgresDatabase(build);
       {
         auto db = openMainDatabase(build);
+        // The schema of the typed statements' role is the role's, and the
+        // role is named after the database: a copy is given its own when
+        // its roles are made ready.
+        db->execRaw(QStringLiteral("DROP SCHEMA IF EXISTS %1").arg(statementRoleName(build.database)));
       }
       admin->execRaw(QStringLiteral("ALTER DATABASE %1_b RENAME TO %1").arg(candidate));
     }

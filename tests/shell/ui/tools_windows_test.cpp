@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/settings/settings_pref_mng.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/text/captions.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
@@ -464,6 +467,42 @@ TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
   messages.expectInput(QStringLiteral("از تاریخ"), QString());  // Cancel: nothing runs
   EXPECT_FALSE(editor.runQuery());
   EXPECT_EQ(editor.result()->rowCount(), 0);
+}
+
+// A typing slip in the statement the maintenance menu's Execute runs is told
+// as the statement's error, in the tool's words with the database's apart,
+// never as an error of the program; nothing changed, and the editor keeps
+// the text to mend.
+TEST_P(ShellToolsTest, ATypingSlipInExecuteIsToldAsTheStatementsError) {
+  reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
+  logInAs(administrator());
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  editor.memq->clear();
+  focusOn(editor.memq);
+  typeText(QStringLiteral("delet from mes"));
+  ScriptedMessages messages;
+  messages.expect(querytext::executeQuestion(), MR_YES);
+  messages.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+  // The editor's menu from the keyboard; its first item, Execute.
+  onNextModal([](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().value(0)->text(), drawnCaption(querytext::executeItem()).text);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QWidget* editorWidget = QApplication::focusWidget();
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, editorWidget->rect().center(),
+                            editorWidget->mapToGlobal(editorWidget->rect().center()));
+  QApplication::sendEvent(editorWidget, &menuKey);
+  const QString words = db().isPostgres() ? QStringLiteral("syntax error at or near \"delet\"")
+                                          : QStringLiteral("near \"delet\": syntax error");
+  TRY_EXPECT_EQ(messages.last(), querytext::statementFailed(ltrIsolate(words)));
+  EXPECT_FALSE(messages.wasShown(querytext::programError()));
+  EXPECT_EQ(messages.boxes().back().kind, QLatin1Char('e'));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
+  EXPECT_EQ(editor.memq->toPlainText(), QStringLiteral("delet from mes"));
 }
 
 // A result that stops at the row limit says under the grid that the rest of
