@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 #include <vector>
@@ -51,13 +52,18 @@ struct RoadPlace {
 
 // Types `path` into the file dialog that opens next and presses Enter, as a
 // user does; `stayedOpen` tells whether the dialog was still there after it,
-// which Escape then closes.
+// which Escape then closes. A save dialog that took the file would ask first
+// whether to replace it (Qt's own question): it is answered No. The caller
+// drops that driver when no question came (dropPendingModalDrivers).
 void typeIntoNextFileDialog(const QString& path, bool& stayedOpen) {
   stayedOpen = false;
   onNextModal([path, &stayedOpen](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     typeText(path);
+    if (dialog->acceptMode() == QFileDialog::AcceptSave)
+      onNextModalWhen([](QWidget* question) { return qobject_cast<QMessageBox*>(question) != nullptr; },
+                      [](QWidget*) { pressKey(Qt::Key_Escape); });
     pressKey(Qt::Key_Return);
     stayedOpen = dialog->isVisible();
     // The name box's list of completions may lie over it: the first Escape
@@ -86,6 +92,7 @@ Road dialogRoad(const char* name, const char* companion, std::function<Window*(c
             bool stayed = false;
             typeIntoNextFileDialog(place.typed, stayed);
             command(*window);
+            dropPendingModalDrivers();
             return stayed;
           }};
 }
@@ -130,7 +137,7 @@ std::vector<Road> roads() {
          return stayed;
        }},
       dialogRoad<ReceiptPictureDialog>(
-          "receipt_picture", "-wal",
+          "receipt_picture", "",
           [](const RoadPlace& p) { return new ReceiptPictureDialog(p.books, ReceiptPicture{}); },
           [](ReceiptPictureDialog& d) { d.choosePicture(); }),
       dialogRoad<SmsSendWindow>(
