@@ -9,6 +9,7 @@
 
 #include "books/fiscal_year.h"
 #include "books/vat_rates.h"
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
@@ -92,9 +93,18 @@ QString readMiddleText() {
   return lines.join(QLatin1Char('\r'));
 }
 
+void writeBackgroundFile(const QString& text) {
+  QSaveFile out(dataPath(QStringLiteral("backg.sad")));
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+    throw AppError(fileErrorText(out.fileName(), out.errorString()));
+}
+
 // backg.sad: a number n rotates the pictures of the folder `backgrounds`
 // (n+1 when that picture exists, else 0, written back); any other line is a
-// picture path. No file means no background.
+// picture path. No file means no background. A picture that is one of the
+// books' files is never opened (its close would drop the connections' locks
+// at every start); it and a picture that cannot be read are removed from the
+// setting, as the message says, so the next start shows none.
 QString resolveBackground(const QString& caption) {
   QFile f(dataPath(QStringLiteral("backg.sad")));
   if (!f.exists() || !f.open(QIODevice::ReadOnly)) return QString();
@@ -108,14 +118,14 @@ QString resolveBackground(const QString& caption) {
     const QString number =
         QFileInfo::exists(dataPath(QStringLiteral("backgrounds/") + next + QStringLiteral(".jpg"))) ? next
                                                                                                   : QStringLiteral("0");
-    QSaveFile out(dataPath(QStringLiteral("backg.sad")));
-    if (!out.open(QIODevice::WriteOnly) || out.write((number + QStringLiteral("\r\n")).toUtf8()) < 0 || !out.commit())
-      throw AppError(fileErrorText(out.fileName(), out.errorString()));
+    writeBackgroundFile(number + QStringLiteral("\r\n"));
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();
-  if (!QImageReader(picture).canRead()) {
-    fail(caption, text::badBackground());
+  const QString booksFile = booksFileRefusal(picture);
+  if (!booksFile.isEmpty() || !QImageReader(picture).canRead()) {
+    writeBackgroundFile(QString());
+    fail(caption, booksFile.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + booksFile);
     return QString();
   }
   return picture;
@@ -348,7 +358,10 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   const QString logo = dataPath(QStringLiteral("logo1.bmp"));
   if (QFileInfo::exists(logo)) {
     QImage image;
-    if (image.load(logo)) {
+    const QString booksFile = booksFileRefusal(logo);
+    if (!booksFile.isEmpty()) {
+      fail(QString(), text::badLogo() + QLatin1Char('\r') + booksFile);
+    } else if (image.load(logo)) {
       s.logoBitmap = image;
       s.printLogo = true;
     } else {

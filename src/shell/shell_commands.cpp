@@ -44,6 +44,8 @@ bool contractFileChosen(const QString& stored) { return !stored.isEmpty() && sto
 
 void setContractFile(const QString& path) { IniFile::write(programIniPath(), kContractSection, kContractKey, path); }
 
+void clearContractFile() { setContractFile(kNoContract); }
+
 void setConsumerPriceShown(StartupSettings& s, bool on) {
   s.showConsumerPrice = on;
   IniFile::write(programIniPath(), QStringLiteral("other"), QStringLiteral("ConsumerPriceShow"),

@@ -29,6 +29,8 @@ QString taxPluginPath(Database& db);
 QString contractFile();
 bool contractFileChosen(const QString& stored);
 void setContractFile(const QString& path);
+// The contract as not chosen yet.
+void clearContractFile();
 
 // The consumer-price button of invoices ("نمايش دکمه در فاکتور"): the
 // setting and the program ini file's `other`/`ConsumerPriceShow` at once.

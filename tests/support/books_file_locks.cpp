@@ -22,6 +22,23 @@ constexpr off_t kSharedSize = 510;
 
 const char* const kTableVar = "DAFTAR_CHILD_TABLE";
 
+// The process holding a lock on `length` bytes of the file from `first` (0:
+// to its end) that a write lock would meet; 0 for none, -1 when the file
+// cannot be looked at.
+long lockHolderOf(const QByteArray& path, off_t first, off_t length) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  long holder = -1;
+  struct flock probe = {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = first;
+  probe.l_len = length;
+  if (::fcntl(fd, F_GETLK, &probe) == 0) holder = probe.l_type == F_UNLCK ? 0 : long(probe.l_pid);
+  ::close(fd);
+  return holder;
+}
+
 }  // namespace
 
 OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table) {
@@ -35,8 +52,10 @@ OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table
   const QString out = QString::fromUtf8(child->readAllStandardOutput());
   const QRegularExpressionMatch holder = QRegularExpression(QStringLiteral("\nholder=(-?\\d+)\n")).match(out);
   const QRegularExpressionMatch rows = QRegularExpression(QStringLiteral("\nrows=(-?\\d+)\n")).match(out);
-  EXPECT_TRUE(holder.hasMatch() && rows.hasMatch()) << out.toStdString();
+  const QRegularExpressionMatch shmHolder = QRegularExpression(QStringLiteral("\nshmholder=(-?\\d+)\n")).match(out);
+  EXPECT_TRUE(holder.hasMatch() && rows.hasMatch() && shmHolder.hasMatch()) << out.toStdString();
   if (holder.hasMatch()) saw.lockHolder = holder.captured(1).toLongLong();
+  if (shmHolder.hasMatch()) saw.shmLockHolder = shmHolder.captured(1).toLongLong();
   if (rows.hasMatch()) saw.rows = rows.captured(1).toInt();
   return saw;
 }
@@ -47,16 +66,9 @@ void otherProgramLooksReadsAndCloses() {
   ASSERT_FALSE(path.isEmpty());
   ASSERT_FALSE(table.isEmpty());
   // A process sees only the locks of the others: the test program's.
-  long holder = -1;
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  struct flock probe = {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = kSharedFirst;
-  probe.l_len = kSharedSize;
-  if (::fcntl(fd, F_GETLK, &probe) == 0) holder = probe.l_type == F_UNLCK ? 0 : long(probe.l_pid);
-  ::close(fd);
+  const long holder = lockHolderOf(path, kSharedFirst, kSharedSize);
+  // Any lock on the index: every connection holds one while it is open.
+  const long shmHolder = lockHolderOf(path + "-shm", 0, 0);
   sqlite3* books = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path.constData(), &books, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   sqlite3_busy_timeout(books, 15000);
@@ -67,6 +79,6 @@ void otherProgramLooksReadsAndCloses() {
     rows = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
   EXPECT_EQ(sqlite3_close(books), SQLITE_OK);
-  printf("\nholder=%ld\nrows=%d\n", holder, rows);
+  printf("\nholder=%ld\nshmholder=%ld\nrows=%d\n", holder, shmHolder, rows);
   fflush(stdout);
 }

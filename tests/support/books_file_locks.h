@@ -17,6 +17,10 @@ struct OtherProgramSaw {
   // The process holding the shared lock every open connection keeps on the
   // file (in WAL mode, as long as it is open); 0 when none does.
   qint64 lockHolder = -1;
+  // The process holding a lock on the WAL index (`-shm`), which every open
+  // connection keeps (SQLite's "dead man switch": a connection that finds
+  // none takes the index for stale and starts it again); 0 when none does.
+  qint64 shmLockHolder = -1;
   // The rows of `table`, read through its own connection.
   int rows = -1;
 };

@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <utility>
 
+#include "foundation/db/books_files.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
 
@@ -435,6 +436,7 @@ Database::~Database() {
   if (db_.isValid()) db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
+  if (holdsBooksFile_) releaseBooksFile(info_.path);
 }
 
 std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
@@ -463,6 +465,10 @@ std::unique_ptr<Database> Database::open(const ConnectionInfo& info) {
     d->db_.setConnectOptions(options);
   }
   d->connect();
+  if (info.engine == Engine::SQLite) {
+    holdBooksFile(info.path);
+    d->holdsBooksFile_ = true;
+  }
   return d;
 }
 

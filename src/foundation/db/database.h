@@ -242,6 +242,9 @@ class Database {
   Dialect dialect_;
   QString name_;
   QSqlDatabase db_;
+  // The SQLite file is among the books' files while the connection lives
+  // (foundation/db/books_files.h).
+  bool holdsBooksFile_ = false;
   void logStatement(const QString& sql) {
     if (log_) log_->append(sql);
   }

@@ -87,4 +87,11 @@ inline QString connectionLost() { return QStringLiteral("خطای اتصال ب�
 inline QString connectError() {
   return QStringLiteral("خطای اتصال به پایگاه داده\r\nبه صورت دستی بایستی \r\n به پایگاه داده متصل شوید\r\n");
 }
+// A path a user chose or a setting stores that is one of the books' files
+// (foundation/db/books_files.h), followed by the path; then, when the path is
+// another name of it (a link), the file it is.
+inline QString booksFileRefused() {
+  return QStringLiteral("فایل زیر از فایل های اطلاعات برنامه است و برای این کار باز نمی شود:");
+}
+inline QString sameFileAs(const QString& booksFile) { return QStringLiteral("همان فایل %1 است").arg(booksFile); }
 }  // namespace dbtext

@@ -12,11 +12,13 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTreeView>
 #include <algorithm>
 
+#include "foundation/db/books_files.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/text/bidi_text.h"
@@ -161,23 +163,63 @@ void widenColumns(QFileDialog& dialog) {
   }
 }
 
+// The extensions a name filter's patterns add ("*.xlsx" gives "xlsx"): a
+// caller that adds the chosen filter's extension to a name without one
+// writes that file.
+QStringList filterExtensions(const QString& filter) {
+  const int open = filter.lastIndexOf(QLatin1Char('('));
+  const QString patterns = open >= 0 && filter.endsWith(QLatin1Char(')')) ? filter.mid(open + 1).chopped(1) : filter;
+  QStringList extensions;
+  for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts)) {
+    if (!pattern.startsWith(QLatin1String("*."))) continue;
+    const QString extension = pattern.mid(2);
+    if (!extension.isEmpty() && !extension.contains(QLatin1Char('*')) && !extension.contains(QLatin1Char('?')))
+      extensions << extension;
+  }
+  return extensions;
+}
+
+// The refusal of a chosen file that is one of the books' files; for a save,
+// of the name with the chosen filter's extension too, which the caller may
+// write instead.
+QString booksFileChosen(const QString& path, bool save, const QString& filter) {
+  QString refusal = booksFileRefusal(path);
+  if (!save || !refusal.isEmpty()) return refusal;
+  for (const QString& extension : filterExtensions(filter)) {
+    if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) continue;
+    refusal = booksFileRefusal(path + QLatin1Char('.') + extension);
+    if (!refusal.isEmpty()) return refusal;
+  }
+  return QString();
+}
+
 // Qt's dialog takes a pattern typed into a save dialog for a name and saves
 // a file called "*.xlsx", which no list of files can be told apart from a
 // pattern afterwards; its open dialog already refuses a name it finds no file
-// of. A save refuses a wildcard, in Persian.
+// of. A save refuses a wildcard, in Persian. Neither takes one of the books'
+// files, typed or double-clicked: the dialog says so and stays open, and no
+// caller gets a path whose reading or writing would drop the connections'
+// locks (foundation/db/books_files.h).
 class ProgramFileDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
   void accept() override {
-    if (acceptMode() == AcceptSave && !selectedFiles().isEmpty()) {
+    if (!selectedFiles().isEmpty()) {
       const QFileInfo chosen(selectedFiles().first());
-      const QString name = chosen.fileName();
-      const bool wildcard = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-      // A folder so named is entered, as Qt's dialog enters any folder.
-      if (wildcard && !chosen.isDir()) {
-        warn(windowTitle(), filetext::wildcardInName());
-        return;
+      // A folder is entered, as Qt's dialog enters any folder.
+      if (!chosen.isDir()) {
+        const bool save = acceptMode() == AcceptSave;
+        const QString name = chosen.fileName();
+        if (save && (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))) {
+          warn(windowTitle(), filetext::wildcardInName());
+          return;
+        }
+        const QString refusal = booksFileChosen(chosen.filePath(), save, selectedNameFilter());
+        if (!refusal.isEmpty()) {
+          warn(windowTitle(), refusal);
+          return;
+        }
       }
     }
     QFileDialog::accept();

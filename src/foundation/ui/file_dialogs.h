@@ -14,7 +14,10 @@
 // file's kind of the MIME database, which reads a file whose name says
 // nothing (`daftar.db-wal`, `daftar.db-shm`); the dialogs here tell a kind
 // and an icon by the name alone, and are Qt's own dialog on every desktop
-// (a desktop's native dialog may read what it lists).
+// (a desktop's native dialog may read what it lists). Nor does either hand a
+// caller one of the books' files, typed or double-clicked: the dialog names
+// the file in Persian and stays open (foundation/db/books_files.h); a save
+// refuses a name to which the chosen filter's extension added is one too.
 //
 // Qt's model writes a file's size and date with the system's locale, which is
 // English and Gregorian on a machine without a Persian one: the dialogs show

@@ -26,6 +26,7 @@
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
 #include "books/vat_rates.h"
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_guard.h"
 #include "foundation/help_window.h"
@@ -178,7 +179,10 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   connect(mnuAutoShow, &QAction::toggled, this,
           [this](bool on) { guard(guardCaption(this), [on] { savePhotoAutoShowPicture(on); }); });
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::showPictureItem()), &QAction::triggered, this,
-          guarded(this, [this] { showThumbnail(readPicture(picpath)); }));
+          guarded(this, [this] {
+            refuseBooksFile(picpath);
+            showThumbnail(readPicture(picpath));
+          }));
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::picturePathItem()), &QAction::triggered, this,
           [this] { inform(QString(), ltrIsolate(picpath)); });
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::openFolderItem()), &QAction::triggered, this,

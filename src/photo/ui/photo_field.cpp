@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QSqlRecord>
 
+#include "foundation/db/books_files.h"
 #include "foundation/messages.h"
 #include "photo/photo_texts.h"
 
@@ -34,6 +35,12 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
   if (!show || storedPath.isEmpty()) return storedPath;
   if (!QFileInfo::exists(storedPath)) {
     if (!silent) showDlg(0, QString(), phototext::pictureMissing() + storedPath, MB_OK);
+    return storedPath;
+  }
+  // A stored path that is one of the books' files is never opened.
+  const QString booksFile = booksFileRefusal(storedPath);
+  if (!booksFile.isEmpty()) {
+    if (!silent) showDlg(0, QString(), booksFile, MB_OK);
     return storedPath;
   }
   QImageReader reader(storedPath);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "books/ui/column_limits.h"
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
@@ -172,6 +173,7 @@ void ReceiptPictureDialog::reloadPicture() {
     fail(windowTitle(), phototext::pictureMissing() + ltrIsolate(path_));
     return;
   }
+  refuseBooksFile(path_);
   const QImage picture = readPicture(path_);
   if (picture.isNull()) {
     fail(windowTitle(), phototext::pictureLoadError());

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "foundation/db/books_files.h"
+
 MainBackground::MainBackground(QMdiArea* area) : QObject(area), area_(area), plain_(area->background()) {
   area_->viewport()->installEventFilter(this);
 }
@@ -13,9 +15,15 @@ MainBackground::MainBackground(QMdiArea* area) : QObject(area), area_(area), pla
 void MainBackground::show(const QString& path) {
   if (path != path_ || picture_.isNull() != path.isEmpty()) {
     path_ = path;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    picture_ = path.isEmpty() ? QImage() : reader.read();
+    // The settings' load has refused a picture that is one of the books'
+    // files; none is opened here either.
+    if (path.isEmpty() || !booksFileAt(path).isEmpty()) {
+      picture_ = QImage();
+    } else {
+      QImageReader reader(path);
+      reader.setAutoTransform(true);
+      picture_ = reader.read();
+    }
   }
   paint();
 }

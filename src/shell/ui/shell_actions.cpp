@@ -8,6 +8,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "expenses/day_book_texts.h"
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -172,6 +173,14 @@ void ShellActions::openContract() {
   const QString stored = contractFile();
   if (!contractFileChosen(stored)) {
     showDlg(0, QString(), acttext::contractFirst());
+    return;
+  }
+  // A contract that is one of the books' files is no contract: the choice
+  // is cleared, to be made again.
+  const QString booksFile = booksFileRefusal(stored);
+  if (!booksFile.isEmpty()) {
+    clearContractFile();
+    showDlg(0, QString(), booksFile + QStringLiteral("\r\n") + acttext::contractFirst());
     return;
   }
   openDocument(QUrl::fromLocalFile(stored));

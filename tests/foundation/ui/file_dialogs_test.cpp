@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <functional>
@@ -21,7 +22,9 @@
 #include <ostream>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/ui/file_dialog_texts.h"
 #include "foundation/ui/file_dialogs.h"
 #include "support/books_file_locks.h"
@@ -294,6 +297,99 @@ TEST(FileDialogSave, RefusesAWildcardForAName) {
   const ScriptedMessages::ShownBox refusal{QLatin1Char('w'), QStringLiteral("ذخیره"), filetext::wildcardInName(), 10};
   EXPECT_EQ(messages.boxes(), std::vector<ScriptedMessages::ShownBox>(3, refusal));
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("*"))));
+}
+
+// The name a dialog's list shows at `name`, once listed: where to click.
+QModelIndex listedAt(QAbstractItemView& view, const QString& name) {
+  const QAbstractItemModel* model = view.model();
+  const QModelIndex root = view.rootIndex();
+  for (int r = 0; r < model->rowCount(root); ++r)
+    if (model->index(r, 0, root).data().toString() == name) return model->index(r, 0, root);
+  return QModelIndex();
+}
+
+// One of the books' files, typed or double-clicked, is no file to open or
+// save: the dialog names it in Persian and stays open, whatever name reaches
+// it (another spelling of its folder, a link to it, the name the chosen
+// filter's extension makes of what was typed); a file that is not one, or a
+// name that is not there yet, is taken.
+TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
+  QTemporaryDir dir;
+  const QString books = dir.filePath(QStringLiteral("daftar.db"));
+  std::unique_ptr<Database> db = Database::open(ConnectionInfo::sqliteFile(books));
+  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  ASSERT_TRUE(QFile::link(books, dir.filePath(QStringLiteral("picture.png"))));
+  ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("note.txt")), "note"));
+  const QString otherSpelling =
+      QStringLiteral("../") + QFileInfo(dir.path()).fileName() + QStringLiteral("/daftar.db-shm");
+  ScriptedMessages messages;
+  QStringList stillOpen;
+  const auto typed = [&](QFileDialog* dialog, const QString& name) {
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(name);
+    if (dialog->isVisible()) stillOpen << name;
+  };
+
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& name : {QStringLiteral("daftar.db"), otherSpelling, QStringLiteral("picture.png")})
+      typed(dialog, name);
+    // The list or the detail view, whichever the dialog shows.
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!list || !list->isVisible()) list = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    TRY_ASSERT_TRUE(listedAt(*list, QStringLiteral("daftar.db-wal")).isValid());
+    list->scrollTo(listedAt(*list, QStringLiteral("daftar.db-wal")));
+    // Laid out in its own time after it is listed.
+    TRY_ASSERT_TRUE(
+        list->viewport()->rect().contains(list->visualRect(listedAt(*list, QStringLiteral("daftar.db-wal")))));
+    const QPoint at = list->visualRect(listedAt(*list, QStringLiteral("daftar.db-wal"))).center();
+    // A double click: the first click chooses the file, the second opens it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (dialog->isVisible()) stillOpen << QStringLiteral("daftar.db-wal");
+    typed(dialog, QStringLiteral("note.txt"));
+  });
+  EXPECT_EQ(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), QStringLiteral("همه (*)"), dir.path()).toStdString(),
+            dir.filePath(QStringLiteral("note.txt")).toStdString());
+  EXPECT_EQ(stillOpen.join(u'|').toStdString(),
+            QStringList({QStringLiteral("daftar.db"), otherSpelling, QStringLiteral("picture.png"),
+                         QStringLiteral("daftar.db-wal")})
+                .join(u'|')
+                .toStdString());
+
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    // A caller adds the filter's extension to "daftar" and would write the books.
+    for (const QString& name : {QStringLiteral("daftar"), QStringLiteral("daftar.db-wal")}) typed(dialog, name);
+    typed(dialog, QStringLiteral("new"));
+  });
+  EXPECT_EQ(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), QStringLiteral("پایگاه (*.db)"), dir.path() + QLatin1Char('/'))
+                .toStdString(),
+            dir.filePath(QStringLiteral("new")).toStdString());
+  EXPECT_EQ(stillOpen.mid(4).join(u'|').toStdString(), "daftar|daftar.db-wal");
+
+  // Each refusal names the file as it was chosen (with the extension that
+  // would have been added) and, for another name of it, the books' file it
+  // is.
+  const QStringList refused = {books,
+                               books + QStringLiteral("-shm"),
+                               dir.filePath(QStringLiteral("picture.png")),
+                               books + QStringLiteral("-wal"),
+                               books,
+                               books + QStringLiteral("-wal")};
+  ASSERT_EQ(messages.shown().size(), refused.size()) << messages.shown().join(u'\n').toStdString();
+  for (qsizetype i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i].toStdString());
+    const QString& shown = messages.shown()[i];
+    EXPECT_TRUE(shown.startsWith(dbtext::booksFileRefused())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(ltrIsolate(refused[i]))) << shown.toStdString();
+    EXPECT_EQ(shown.contains(dbtext::sameFileAs(ltrIsolate(books))), i == 2) << shown.toStdString();
+  }
+  EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM kept")).toInt(), 0);
 }
 
 }  // namespace

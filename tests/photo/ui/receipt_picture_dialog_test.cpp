@@ -17,8 +17,10 @@
 #include <QToolButton>
 
 #include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/text/bidi_text.h"
 #include "photo/photo_texts.h"
 #include "photo/ui/receipt_picture_dialog.h"
 #include "support/scripted_messages.h"
@@ -120,6 +122,24 @@ TEST_P(ReceiptPictureDialogTest, RemovedPictureGivesAnEmptyPathAndCancelKeepsThe
   EXPECT_EQ(picture.path, QString());
   EXPECT_TRUE(picture.picture.isNull());
   EXPECT_EQ(picture.folder, QStringLiteral("/srv/a"));
+}
+
+// A receipt whose stored picture path is one of the books' files: showing it
+// again refuses it naming the file, and nothing reads it (readPicture gives
+// none).
+TEST_P(ReceiptPictureDialogTest, AStoredPictureThatIsTheBooksFileIsRefusedUnread) {
+  const QString books = pictures_.filePath(QStringLiteral("books.db"));
+  const std::unique_ptr<Database> held = Database::open(ConnectionInfo::sqliteFile(books));
+  held->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  EXPECT_TRUE(readPicture(books + QStringLiteral("-shm")).isNull());
+  ReceiptPictureDialog dialog(db(), ReceiptPicture{books, QImage(), QString()});
+  showActive(&dialog);
+  ScriptedMessages messages;
+  dialog.N1->trigger();
+  ASSERT_EQ(messages.shown().size(), 1);
+  EXPECT_TRUE(messages.last().startsWith(dbtext::booksFileRefused())) << messages.last().toStdString();
+  EXPECT_TRUE(messages.last().contains(ltrIsolate(books))) << messages.last().toStdString();
+  EXPECT_TRUE(dialog.Image1->pixmap().isNull());
 }
 
 // A picture whose path the receipt could not keep is refused; the receipt's

@@ -35,11 +35,13 @@
 #include "expenses/ui/expenses_installer.h"
 #include "fiscal/fiscal_texts.h"
 #include "fiscal/ui/fiscal_installer.h"
+#include "foundation/db/db_texts.h"
 #include "foundation/help_window.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_password.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/captions.h"
 #include "foundation/ui/filter_dialog_parts.h"
 #include "goods/goods_item.h"
@@ -58,6 +60,7 @@
 #include "shell/online_service.h"
 #include "shell/program_launch.h"
 #include "shell/shell_action_texts.h"
+#include "shell/shell_commands.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 #include "shell/ui/about_window.h"
@@ -261,6 +264,30 @@ TEST_P(ShellActionsTest, TheContractDocumentOpensOnceChosen) {
   trigger("Action5");
   trigger("Action4");
   EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(file)}));
+}
+
+// A stored contract that is one of the books' files is not handed to the
+// desktop: the message names it, and the choice is cleared to be made again.
+TEST_P(ShellActionsTest, AStoredContractThatIsTheBooksFileIsClearedNotOpened) {
+  QList<QUrl> opened;
+  overrideDocumentOpener([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  const QString books = dir.filePath(QStringLiteral("books.db"));
+  const std::unique_ptr<Database> held = Database::open(ConnectionInfo::sqliteFile(books));
+  held->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  setContractFile(books);
+  ScriptedMessages m;
+  trigger("Action4");
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(m.last().startsWith(dbtext::booksFileRefused())) << m.last().toStdString();
+  EXPECT_TRUE(m.last().contains(ltrIsolate(books))) << m.last().toStdString();
+  EXPECT_TRUE(m.last().endsWith(acttext::contractFirst())) << m.last().toStdString();
+  EXPECT_FALSE(contractFileChosen(contractFile()));
+  trigger("Action4");
+  EXPECT_EQ(m.last(), acttext::contractFirst());
+  EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_P(ShellActionsTest, ConsumerPriceSwitchIsKeptAndTheNextInvoiceFollowsIt) {

@@ -1,0 +1,81 @@
+#include "foundation/db/books_files.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <optional>
+
+#include "foundation/db/database.h"
+#include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
+
+namespace {
+
+// A file as the system knows it, whatever it is called.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// stat() opens nothing: no descriptor of the file is made, so no lock can go.
+std::optional<FileIdentity> identityOf(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+QMutex gHeldLock;
+// The absolute paths of the database files, with the number of connections
+// open on each. Each is judged as the file that is there when a path is
+// judged.
+QHash<QString, int> gHeld;
+
+const char* const kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+}  // namespace
+
+void holdBooksFile(const QString& path) {
+  const QString file = QFileInfo(path).absoluteFilePath();
+  const QMutexLocker locked(&gHeldLock);
+  ++gHeld[file];
+}
+
+void releaseBooksFile(const QString& path) {
+  const QString file = QFileInfo(path).absoluteFilePath();
+  const QMutexLocker locked(&gHeldLock);
+  const auto it = gHeld.find(file);
+  if (it != gHeld.end() && --it.value() <= 0) gHeld.erase(it);
+}
+
+QString booksFileAt(const QString& path) {
+  const std::optional<FileIdentity> chosen = identityOf(path);
+  if (!chosen) return QString();
+  const QMutexLocker locked(&gHeldLock);
+  for (auto it = gHeld.cbegin(); it != gHeld.cend(); ++it) {
+    for (const char* companion : kCompanions) {
+      const QString file = it.key() + QLatin1String(companion);
+      if (identityOf(file) == chosen) return file;
+    }
+  }
+  return QString();
+}
+
+QString booksFileRefusal(const QString& path) {
+  const QString books = booksFileAt(path);
+  if (books.isEmpty()) return QString();
+  const QString chosen = QFileInfo(path).absoluteFilePath();
+  QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
+  if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
+  return text;
+}
+
+void refuseBooksFile(const QString& path) {
+  const QString refusal = booksFileRefusal(path);
+  if (!refusal.isEmpty()) throw AppError(refusal);
+}

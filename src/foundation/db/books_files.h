@@ -1,0 +1,40 @@
+#pragma once
+// The books' files: the SQLite databases the program's own connections hold
+// open (the main database, wherever `DataBase.txt` puts it, the settings and
+// users databases, the restaurant program's when it is configured), each with
+// its "-wal", "-shm" and "-journal". Nothing in the process may open one of
+// them but those connections: SQLite's locks are POSIX locks, which belong to
+// the process, and the close of ANY descriptor of the file drops every lock
+// the process holds on it; another program's connection that closes next
+// then takes itself for the last one and deletes the WAL the program still
+// writes into, and every later save is lost when the program does not end
+// normally.
+//
+// So every path the program reads or writes from a user's choice or a stored
+// setting is judged here before anything opens it: by the file dialogs
+// (foundation/ui/file_dialogs.h), which refuse such a file and stay open,
+// and by every reader of a stored path, which refuses it (and clears a
+// setting that names one). A path is judged as the same file by device and
+// inode (`stat`, which opens nothing), never by its name: a link, another
+// spelling of the folder or another letter case is the same file. A name that
+// is not there is none of them.
+
+#include <QString>
+
+// The SQLite connection on `path` opened, and closed (Database does both).
+// Several connections may hold one file.
+void holdBooksFile(const QString& path);
+void releaseBooksFile(const QString& path);
+
+// The books' file `path` is, as the program's connection names it (its
+// database file, or that with "-wal", "-shm" or "-journal"); "" when it is
+// none of them.
+QString booksFileAt(const QString& path);
+
+// The refusal of `path`, in Persian, naming the file; "" when it is no books
+// file.
+QString booksFileRefusal(const QString& path);
+
+// For a reader of a path: raises the refusal (AppError) when `path` is one of
+// the books' files.
+void refuseBooksFile(const QString& path);
