@@ -44,6 +44,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/input_box.h"
 #include "goods/ui/price_check_window.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
@@ -75,6 +76,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
+#include "support/ui/real_dialogs.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/test_transactions.h"
 
@@ -558,6 +560,46 @@ TEST_P(ShellToolsTest, AQueryThatDoesNotRunIsToldInTheToolsWords) {
   pressKey(Qt::Key_T, Qt::ControlModifier);
   TRY_EXPECT_EQ(editor.result()->rowCount(), 1);
   EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// The access code of the maintenance menu is confirmed by the Enter that
+// ends it, typed into the real input box: the statement runs. A wrong code
+// is refused as before, and nothing runs.
+TEST_P(ShellToolsTest, TheAccessCodeIsConfirmedByEnter) {
+  logInAs(administrator());
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  editor.memq->setPlainText(QStringLiteral("create table user_t (a integer)"));
+  for (const QString& code : {QStringLiteral("1234"), QStringLiteral("3796")}) {
+    SCOPED_TRACE(code.toStdString());
+    RealDialogs dialogs;
+    QStringList seen;
+    ModalWatcher watcher([&](QWidget* dialog) {
+      if (auto* box = qobject_cast<InputBox*>(dialog)) {
+        seen << box->Lbltext->text();
+        TRY_ASSERT_EQ(QApplication::focusWidget(), box->edttext);
+        typeText(code);
+        pressKey(Qt::Key_Return);
+        TRY_EXPECT_TRUE(box->isHidden()) << "Enter did not confirm the code";
+        return;
+      }
+      seen << shownDialogText(dialog);
+      // Yes to the question with a click, Enter for the closing message.
+      if (auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("btnYes"))) QTest::mouseClick(yes, Qt::LeftButton);
+      else pressKey(Qt::Key_Return);
+    });
+    const bool right = code == QStringLiteral("3796");
+    EXPECT_EQ(editor.executeStatement(), right);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.at(1), querytext::codePrompt());
+    EXPECT_TRUE(seen.at(2).contains(right ? querytext::executeDone() : querytext::wrongCode()))
+        << seen.at(2).toStdString();
+    EXPECT_EQ(db().isPostgres() ? db().scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                                                             "table_name = 'user_t'"))
+                                          .toInt() == 1
+                                : db().tableExists(QStringLiteral("user_t")),
+              right);
+  }
 }
 
 // A result that stops at the row limit says under the grid that the rest of
