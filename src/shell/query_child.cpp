@@ -17,21 +17,70 @@
 
 namespace {
 
-// Reading tables and calling functions is all a user's query may do.
-int queryReaderAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+// What the authorizer refused first, for the failure's frame.
+struct ReadGuard {
+  ReadRefusal refusal{};
+  QByteArray what;
+  bool refused() const { return refusal != ReadRefusal{}; }
+};
+
+// SQLite's tables that record the definitions themselves.
+bool isSchemaRecord(const char* table) {
+  if (!table) return false;
+  for (const char* record : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+    if (sqlite3_stricmp(table, record) == 0) return true;
+  return false;
+}
+
+// Reading tables and calling functions is all a user's query may do; the
+// first thing refused is kept, to be named.
+int queryReaderAuthorizer(void* data, int action, const char* a1, const char*, const char*, const char*) {
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
-    default:
-      return SQLITE_DENY;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      // A table function (json_each, pragma_table_info) is made the first
+      // time a statement names it, with a write of its definition that SQLite
+      // asks for of its own and never carries out: no statement that reads
+      // writes there, and the file is open for reading only.
+      if (isSchemaRecord(a1)) return SQLITE_OK;
+      break;
+    default: break;
   }
+  auto* guard = static_cast<ReadGuard*>(data);
+  if (!guard->refused()) {
+    switch (action) {
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE:
+        guard->refusal = ReadRefusal::Write;
+        guard->what = a1;
+        break;
+      case SQLITE_PRAGMA:
+        // A query reaches a setting only through its table function.
+        guard->refusal = ReadRefusal::Setting;
+        guard->what = QByteArray("pragma_") + a1;
+        break;
+      default:
+        guard->refusal = ReadRefusal::Other;
+        guard->what = QByteArray::number(action);
+    }
+  }
+  return SQLITE_DENY;
 }
 
-// A failed step or preparation as a frame.
-void writeSqliteFailure(QueryFrameWriter& out, sqlite3* conn, int rc) {
+// A failed step or preparation as a frame: what the authorizer refused, by
+// its kind and name, else SQLite's code and words.
+void writeSqliteFailure(QueryFrameWriter& out, sqlite3* conn, int rc, const ReadGuard* guard = nullptr) {
+  if (guard && guard->refused()) {
+    out.failure(QueryFailure::Refused, int(guard->refusal), guard->what);
+    return;
+  }
   switch (rc & 0xff) {
     case SQLITE_TOOBIG: out.failure(QueryFailure::TooLarge, rc, nullptr); return;
     case SQLITE_NOMEM: out.failure(QueryFailure::OutOfMemory, rc, nullptr); return;
@@ -49,7 +98,8 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
     writeSqliteFailure(out, conn, rc);
     return 0;
   }
-  sqlite3_set_authorizer(conn, queryReaderAuthorizer, nullptr);
+  ReadGuard guard;
+  sqlite3_set_authorizer(conn, queryReaderAuthorizer, &guard);
   // A value the result could not show is refused when it would be made.
   sqlite3_limit(conn, SQLITE_LIMIT_LENGTH, limits.valueBytes());
 
@@ -57,7 +107,7 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
   const char* tail = nullptr;
   if (const int rc = sqlite3_prepare_v2(conn, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
       rc != SQLITE_OK) {
-    writeSqliteFailure(out, conn, rc);
+    writeSqliteFailure(out, conn, rc, &guard);
     return 0;
   }
   struct Finalize {
@@ -102,7 +152,7 @@ int runQueryOn(sqlite3* conn, const QByteArray& text, const ReadLimits& limits, 
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
-      writeSqliteFailure(out, conn, rc);
+      writeSqliteFailure(out, conn, rc, &guard);
       return 0;
     }
     // The row's size as the limits count it, and its frame's length.

@@ -28,7 +28,8 @@
 //            double, for Text and Blob a QByteArray (a Blob of no bytes null)
 //   End      nothing: the statement has no more rows
 //   Failure  a QueryFailure (quint8), SQLite's code (qint32) and message
-//            (QByteArray, UTF-8)
+//            (QByteArray, UTF-8); for Refused the code is a ReadRefusal and
+//            the message names what was refused
 // A reader that ran out of memory outside SQLite ends with
 // kQueryReaderOutOfMemory. Its sorts and temporary tables are in memory
 // (temp_store), so they too are held within its limit rather than written to
@@ -60,10 +61,20 @@ enum class QueryFailure : quint8 {
   AnotherStatement = 6,  // something other than blanks and comments follows the statement
   NoColumns = 7,  // the statement gives no rows
   BadRequest = 8,  // the request could not be read, or the limit not set
+  // The authorizer refused it: for a query the code is a ReadRefusal, for a
+  // typed statement a StatementRefusal; the message is what it refused.
+  Refused = 9,
   // A typed statement's alone:
-  Refused = 9,  // the guard refused it: the code is a StatementRefusal, the message what it refused
   Busy = 10,  // another connection held the file
   DiskFull = 11,  // the file would have grown past the statement's room, or the disk is full
+};
+
+// What the reader's authorizer refused of a query, as the Refused failure's
+// code: a query may read tables and call functions, nothing more.
+enum class ReadRefusal : quint8 {
+  Write = 1,  // a write of a table (its name)
+  Setting = 2,  // a setting (PRAGMA), read through its table function (the setting's name)
+  Other = 3,  // anything else (SQLite's number of the action)
 };
 
 // The limits of a result: rows and the size of their cells' data.

@@ -82,7 +82,8 @@ void QueryReaderProcess::throwEnded(const QString& memoryText) {
 }
 
 DbError QueryReaderProcess::readerFault() {
-  return DbError(QStringLiteral("the query reader sent what it may not"), DbError::Kind::Other);
+  return DbError(querytext::readerAnsweredWrongly(ltrIsolate(QString::fromLatin1(kQueryReaderProgram))),
+                 DbError::Kind::Other);
 }
 
 bool QueryReaderProcess::await(qint64 bytes) {

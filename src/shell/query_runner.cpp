@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -22,6 +24,7 @@
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
 #include "shell/query_connection.h"
+#include "shell/query_failures.h"
 #include "shell/query_reader_process.h"
 #include "shell/query_texts.h"
 
@@ -167,22 +170,39 @@ StatementShape checkStatement(const QString& sql) {
 
 // ---------------------------------------------------------------- SQLite
 
+// What the reader's authorizer refused, as the tool tells it.
+QString readRefusalText(ReadRefusal kind, const QByteArray& what) {
+  const QString name = ltrIsolate(QString::fromUtf8(what));
+  switch (kind) {
+    case ReadRefusal::Write: return querytext::readWriteRefused(name);
+    case ReadRefusal::Setting: return querytext::readSettingRefused(name);
+    default: return querytext::readOtherRefused(name);
+  }
+}
+
 // A failure the reader reported, as the tool's message or the database's
-// text.
+// words.
 [[noreturn]] void throwReaderFailure(QueryFailure kind, int code, const QByteArray& message, const QString& sql,
                                      const ReadLimits& limits) {
-  QString text = QString::fromUtf8(message);
+  const QString text = QString::fromUtf8(message);
+  const QString reader = ltrIsolate(QString::fromLatin1(kQueryReaderProgram));
   switch (kind) {
     case QueryFailure::TooLarge: throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
     case QueryFailure::OutOfMemory: throw AppError(querytext::tooMuchMemory(megabytesOf(limits.heapBytes())));
     case QueryFailure::AnotherStatement: throw AppError(querytext::oneStatementOnly());
     case QueryFailure::NoColumns: throw AppError(querytext::readOnly());
-    case QueryFailure::NoStatement: throw DbError(querytext::oneStatementOnly(), DbError::Kind::Other, sql);
-    case QueryFailure::CannotOpen: throw DbError(text, DbError::Kind::Connection);
+    case QueryFailure::NoStatement: throw AppError(querytext::readOnly());
+    case QueryFailure::CannotOpen: throw AppError(querytext::fileNotOpened(ltrIsolate(text)));
+    case QueryFailure::Refused: throw QueryRefused(readRefusalText(ReadRefusal(code), message), DbError::Kind::Other, sql);
     case QueryFailure::Database:
-      if ((code & 0xff) == SQLITE_AUTH) text = querytext::readOnly() + QLatin1Char('\r') + text;
-      throw DbError(text, (code & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Other, sql);
-    default: throw DbError(QStringLiteral("the query reader refused its request"), DbError::Kind::Other, sql);
+      switch (code & 0xff) {
+        // Refused, the authorizer naming nothing.
+        case SQLITE_AUTH: throw QueryRefused(querytext::readRefused(ltrIsolate(text)), DbError::Kind::Other, sql);
+        // Another computer held the file past the reader's wait.
+        case SQLITE_BUSY: throw DbError(text, DbError::Kind::Busy, sql);
+        default: throw QueryFailed(text, DbError::Kind::Other, sql);
+      }
+    default: throw AppError(querytext::readerRefusedRequest(reader));
   }
 }
 
@@ -303,18 +323,42 @@ QVariant pgValue(const PGresult* r, int row, int col) {
   }
 }
 
-// A statement the server refused: the tool's message first where it refused
-// a write or a right the reader does not have.
-DbError pgError(const PGresult* r, PGconn* conn, const QString& sql) {
-  QString text = queryconn::pgErrorText(r, conn);
-  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+// A statement of the query the server refused or failed, as the tool tells
+// it: a write or a right the reader does not hold refused, naming the table
+// or function where the server does; a lock it would have waited for; else
+// the query's own failure with the server's words. (A failure with no
+// result is the connection's.)
+std::exception_ptr pgFailure(const PGresult* r, PGconn* conn, const QString& sql) {
+  const QString text = queryconn::pgErrorText(r, conn);
+  if (!r) return std::make_exception_ptr(DbError(text, DbError::Kind::Connection, sql));
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+  const QString message = primary ? QString::fromUtf8(primary) : text;
+  auto refused = [&](const QString& told) {
+    return std::make_exception_ptr(QueryRefused(told, DbError::Kind::Other, sql));
+  };
   // 25006: a write in a read-only transaction; 42501: a right not granted;
   // 55P03: a lock it would have waited for.
-  if (state && (qstrcmp(state, "25006") == 0 || qstrcmp(state, "42501") == 0))
-    text = querytext::readOnly() + QLatin1Char('\r') + text;
-  else if (state && qstrcmp(state, "55P03") == 0)
-    text = querytext::noLockWait() + QLatin1Char('\r') + text;
-  return DbError(text, DbError::Kind::Other, sql);
+  if (state && qstrcmp(state, "42501") == 0) {
+    static const QRegularExpression object(
+        QStringLiteral("^permission denied for (table|view|relation|sequence|materialized view|foreign table|schema|"
+                       "function|procedure|large object) \"?([^\"]+)\"?$"));
+    const QRegularExpressionMatch m = object.match(message);
+    if (m.hasMatch()) {
+      const QString name = ltrIsolate(m.captured(2));
+      if (m.captured(1) == QLatin1String("function") || m.captured(1) == QLatin1String("procedure"))
+        return refused(querytext::readFunctionRefused(name));
+      return refused(querytext::readObjectRefused(name));
+    }
+    return refused(querytext::readRefused(ltrIsolate(message)));
+  }
+  if (state && qstrcmp(state, "25006") == 0) return refused(querytext::readRefused(ltrIsolate(message)));
+  if (state && qstrcmp(state, "55P03") == 0) return refused(querytext::noLockWait() + QLatin1Char('\r') + ltrIsolate(message));
+  return std::make_exception_ptr(QueryFailed(message, DbError::Kind::Other, sql));
+}
+
+[[noreturn]] void throwPgFailure(const PGresult* r, PGconn* conn, const QString& sql) {
+  std::rethrow_exception(pgFailure(r, conn, sql));
 }
 
 bool isCancelled(const PGresult* r) {
@@ -442,7 +486,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
                                 "OPERATOR(pg_catalog.||) pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
                                 "WHERE nspname OPERATOR(pg_catalog.=) $1::pg_catalog.name",
                                 1, nullptr, values, nullptr, nullptr, 0)};
-    if (PQresultStatus(found.r) != PGRES_TUPLES_OK) throw pgError(found.r, conn, sql);
+    if (PQresultStatus(found.r) != PGRES_TUPLES_OK)
+      throw DbError(queryconn::pgErrorText(found.r, conn), DbError::Kind::Other);
     if (PQntuples(found.r) == 1)
       path = (QStringLiteral("SET LOCAL search_path = ") + QString::fromUtf8(PQgetvalue(found.r, 0, 0))).toUtf8();
   }
@@ -458,11 +503,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
     PgResult prepared{PQprepare(conn, "", text.constData(), 0, nullptr)};
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
       if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
-      throw pgError(prepared.r, conn, sql);
+      throwPgFailure(prepared.r, conn, sql);
     }
   }
   PgResult described{PQdescribePrepared(conn, "")};
-  if (PQresultStatus(described.r) != PGRES_COMMAND_OK) throw pgError(described.r, conn, sql);
+  if (PQresultStatus(described.r) != PGRES_COMMAND_OK) throwPgFailure(described.r, conn, sql);
   const int columns = PQnfields(described.r);
   if (columns == 0) throw AppError(querytext::readOnly());
   QueryResult result;
@@ -472,18 +517,25 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
     PgResult prepared{PQprepare(conn, "", checked.constData(), 0, nullptr)};
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
       if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
-      throw pgError(prepared.r, conn, sql);
+      // The statement prepared alone but may not stand inside the size check
+      // (0A000, not supported there): a WITH that writes, which the server
+      // takes only at the top of a statement. More than reading.
+      const char* state = PQresultErrorField(prepared.r, PG_DIAG_SQLSTATE);
+      const char* primary = PQresultErrorField(prepared.r, PG_DIAG_MESSAGE_PRIMARY);
+      if (state && qstrcmp(state, "0A000") == 0 && primary)
+        throw QueryRefused(querytext::readRefused(ltrIsolate(QString::fromUtf8(primary))), DbError::Kind::Other, sql);
+      throwPgFailure(prepared.r, conn, sql);
     }
   }
 
   // Row by row, so that no more than the limits is ever held.
-  if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throw pgError(nullptr, conn, sql);
+  if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throwPgFailure(nullptr, conn, sql);
   PQsetSingleRowMode(conn);
   bool stopped = false;
   bool timedOut = false;
   bool tooLarge = false;
   bool temporarySpaceFull = false;
-  std::optional<DbError> failed;
+  std::exception_ptr failed;
   for (;;) {
     awaitPgResult(conn, whileWaiting);
     PGresult* r = PQgetResult(conn);
@@ -512,13 +564,13 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
       else if (isTemporarySpaceFull(r))
         temporarySpaceFull = true;
       else
-        failed = pgError(r, conn, sql);
+        failed = pgFailure(r, conn, sql);
     }
   }
   if (timedOut) throw QueryTimedOut(secondsOf(timeoutMs));
   if (tooLarge) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
   if (temporarySpaceFull) throw AppError(querytext::tooMuchTemporarySpace(megabytesOf(limits.heapBytes())));
-  if (failed) throw *failed;
+  if (failed) std::rethrow_exception(failed);
   return result;
 }
 

@@ -63,16 +63,19 @@ class QueryTimedOut : public std::runtime_error {
 // Runs `sql` and gives its columns and at most `maxRows` rows holding at
 // most `maxBytes` of cell data (the default limits when not positive); a row
 // that would take the data past `maxBytes` is not read, nor any after it.
-// Raises AppError with the tool's message when it
-// holds more than one statement, when it is not a statement that reads rows,
-// when the server's reader role cannot be had, when a value or a row alone is
-// larger than `maxBytes`, when it needs more memory than its budget on SQLite
-// or more temporary files than that on a server, and when the SQLite reader
-// cannot be started or ends before the query; DbError with the database's
-// text when it fails or tries to change anything; QueryTimedOut after
-// `timeoutMs`. While it waits for SQLite's reader it calls `whileWaiting`
-// (when given) every few hundredths of a second, for the caller's windows to
-// paint.
+// Raises AppError with the tool's message when it holds more than one
+// statement, when it is not a statement that reads rows, when the server's
+// reader role cannot be had, when a value or a row alone is larger than
+// `maxBytes`, when it needs more memory than its budget on SQLite or more
+// temporary files than that on a server, and when the SQLite reader cannot
+// be started, cannot open the file or ends before the query; QueryRefused
+// (shell/query_failures.h) with the tool's message when the database refuses
+// it or it would wait for a lock; QueryFailed with the database's words when
+// the query itself fails; DbError when a step of the program's own fails
+// (of kind Busy when another computer held the file past the wait);
+// QueryTimedOut after `timeoutMs`. While it waits for SQLite's reader it
+// calls `whileWaiting` (when given) every few hundredths of a second, for
+// the caller's windows to paint.
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
                              int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit,
                              const std::function<void()>& whileWaiting = {});

@@ -34,6 +34,48 @@ inline QString notNumber() { return QStringLiteral("عدد وارد شده صح�
 
 // Running.
 inline QString readOnly() { return QStringLiteral("برنامه های جدید فقط می توانند اطلاعات را بخوانند"); }
+// A query the reader refused for doing more than reading: what it would
+// have done, named (a left-to-right isolate) where the database tells it.
+inline QString readWriteRefused(const QString& table) {
+  return readOnly() + QStringLiteral("؛ این برنامه اطلاعات جدول «%1» را تغییر می داد و اجرا نشد.").arg(table);
+}
+inline QString readSettingRefused(const QString& setting) {
+  return readOnly() + QStringLiteral("؛ تنظیم «%1» از اینجا خوانده نمی شود و برنامه اجرا نشد.").arg(setting);
+}
+inline QString readFunctionRefused(const QString& function) {
+  return readOnly() + QStringLiteral("؛ تابع «%1» از اینجا اجرا نمی شود و برنامه اجرا نشد.").arg(function);
+}
+inline QString readObjectRefused(const QString& object) {
+  return readOnly() + QStringLiteral("؛ «%1» از اینجا خوانده نمی شود و برنامه اجرا نشد.").arg(object);
+}
+inline QString readOtherRefused(const QString& what) {
+  return readOnly() + QStringLiteral("؛ این برنامه کاری جز خواندن انجام می داد (%1) و اجرا نشد.").arg(what);
+}
+// Refused where the database names nothing: its words follow on the next
+// line, a left-to-right isolate.
+inline QString readRefused(const QString& databaseWords) {
+  return readOnly() +
+         QStringLiteral("؛ این برنامه کاری جز خواندن انجام می داد و اجرا نشد. پیام پایگاه اطلاعات:\r%1").arg(databaseWords);
+}
+// The query itself failed (a typing slip, a table or column that is not
+// there): the database's own words follow, a left-to-right isolate.
+inline QString queryFailed(const QString& databaseWords) {
+  return QStringLiteral("برنامه نوشته شده اجرا نشد. پیام پایگاه اطلاعات:\r%1").arg(databaseWords);
+}
+// The SQLite file did not open for the query: the database's words follow,
+// a left-to-right isolate.
+inline QString fileNotOpened(const QString& databaseWords) {
+  return QStringLiteral("فایل اطلاعات برای اجرای برنامه باز نشد. پیام پایگاه اطلاعات:\r%1").arg(databaseWords);
+}
+// The reader (`program`, an isolate) answered what it may not, or refused
+// the program's request: a fault of the two programs, not of the query.
+inline QString readerAnsweredWrongly(const QString& program) {
+  return QStringLiteral("اجرای برنامه نیمه تمام ماند: برنامه خواننده اطلاعات (%1) پاسخی نادرست فرستاد").arg(program);
+}
+inline QString readerRefusedRequest(const QString& program) {
+  return QStringLiteral("اجرای برنامه نیمه تمام ماند: برنامه خواننده اطلاعات (%1) درخواست برنامه را نپذیرفت")
+      .arg(program);
+}
 // A query on a server that met a lock: it does not wait for it.
 inline QString noLockWait() {
   return QStringLiteral("اطلاعات مورد نظر در حال حاضر در دست کاربر دیگری است؛ کمی بعد دوباره اجرا کنید");

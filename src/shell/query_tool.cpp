@@ -23,6 +23,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "shell/query_execute.h"
+#include "shell/query_failures.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 
@@ -233,6 +234,27 @@ QList<SavedQueryItem> savedQueryMenu() {
   return items;
 }
 
+// ---------------------------------------------------------------- a query that did not run
+
+void tellQueryFailure(const QString& caption, const std::exception& error) {
+  if (const auto* failed = dynamic_cast<const QueryFailed*>(&error)) {
+    fail(caption, querytext::queryFailed(ltrIsolate(failed->text())));
+  } else if (const auto* refused = dynamic_cast<const QueryRefused*>(&error)) {
+    fail(caption, refused->text());
+  } else if (const auto* timedOut = dynamic_cast<const QueryTimedOut*>(&error)) {
+    fail(caption, timedOut->text());
+  } else if (const auto* told = dynamic_cast<const AppError*>(&error)) {
+    // The tool's own message: a bound met, a statement that does not read,
+    // a reader that could not run it.
+    fail(caption, told->text());
+  } else if (isCancelledForOthers(error)) {
+    fail(caption, dbtext::tryAgain());
+  } else {
+    fail(caption, querytext::programError());
+    showDlg(0, caption, userErrorText(error));
+  }
+}
+
 // ---------------------------------------------------------------- settings
 
 namespace {
@@ -297,6 +319,9 @@ bool maintenanceAllowed(const QString& question, const QString& prompt, const QS
   r.caption = caption;
   r.prompt = prompt;
   r.format = spasswprdtext;
+  // The code is one short word: Enter confirms it, as the box's quick
+  // entries are confirmed.
+  r.quickMode = true;
   const QString typed = inputBox(r);
   if (typed.isEmpty()) return false;
   if (!checkMaintenanceCode(typed)) {

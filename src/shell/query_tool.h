@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -73,6 +74,17 @@ struct SavedQueryItem {
 // is not a blank or "-" and, for a Latin character, not marked in an earlier
 // item; an "&" of the text itself stays a character.
 QList<SavedQueryItem> savedQueryMenu();
+
+// ---- a query that did not run
+
+// Tells under `caption` why a query did not run (an error of
+// runReadOnlyQuery, shell/query_runner.h), always in the tool's Persian
+// words: its own failure (a typing slip, a table or column that is not
+// there) as the query's, the database's words apart; a refusal, a bound
+// met, the time past and the tool's other messages as they are; a file or
+// a server another computer held, try again; only a fault of the program's
+// own as an error of the program, with its text in a second dialog.
+void tellQueryFailure(const QString& caption, const std::exception& error);
 
 // ---- settings of the tool (the program's ini file, section QueryTool)
 

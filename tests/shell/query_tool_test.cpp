@@ -24,6 +24,7 @@
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
 #include "shell/query_execute.h"
+#include "shell/query_failures.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
@@ -600,6 +601,59 @@ TEST_P(QueryRunnerTest, TheReadersValuesAreSQLitesOwn) {
   const QueryResult longer = run(QStringLiteral("select '%1' as w").arg(word));
   ASSERT_EQ(longer.rows.size(), 1);
   EXPECT_EQ(longer.rows.at(0).at(0).toString(), word);
+}
+
+// A read the reader refuses is refused with the tool's words, naming what
+// it refused where the database tells it, the database's words otherwise
+// apart; a query's own slip is its failure, with the database's words; a
+// table function reads (SQLite makes it at its first use, and may).
+TEST_P(QueryRunnerTest, ARefusalNamesWhatWasRefusedAndASlipIsTheQuerysOwn) {
+  struct Case {
+    QString sql;
+    QString refused;  // the tool's words; empty for the query's own failure
+    QString words;  // the database's, of a failure
+  };
+  QList<Case> cases;
+  if (db().isPostgres())
+    cases = {
+        {QStringLiteral("with d as (delete from mes returning 1) select count(*) from d"),
+         querytext::readRefused(
+             ltrIsolate(QStringLiteral("WITH clause containing a data-modifying statement must be at the top level")))},
+        {QStringLiteral("select message from mes for update"),
+         querytext::readRefused(ltrIsolate(QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")))},
+        {QStringLiteral("select pg_read_file('/etc/passwd')"),
+         querytext::readFunctionRefused(ltrIsolate(QStringLiteral("pg_read_file")))},
+        {QStringLiteral("select count(*) from pg_authid"),
+         querytext::readObjectRefused(ltrIsolate(QStringLiteral("pg_authid")))},
+        {QStringLiteral("select VATPercent from mes"), QString(), QStringLiteral("column \"vatpercent\" does not exist")},
+    };
+  else
+    cases = {
+        {QStringLiteral("select name from pragma_table_info('mes')"),
+         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_table_info")))},
+        {QStringLiteral("select * from mes where key > (select count(*) from pragma_index_list('mes'))"),
+         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_index_list")))},
+        {QStringLiteral("select VATPercent from mes"), QString(), QStringLiteral("no such column: VATPercent")},
+    };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    try {
+      run(c.sql);
+      ADD_FAILURE() << "ran";
+    } catch (const QueryRefused& e) {
+      EXPECT_EQ(e.text(), c.refused);
+    } catch (const QueryFailed& e) {
+      EXPECT_TRUE(c.refused.isEmpty()) << e.text().toStdString();
+      EXPECT_EQ(e.text(), c.words);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << exceptionText(e).toStdString();
+    }
+  }
+  const QueryResult values =
+      run(db().isPostgres() ? QStringLiteral("select value from json_array_elements('[1, 2]')")
+                            : QStringLiteral("select value from json_each('[1, 2]')"));
+  EXPECT_EQ(values.rows.size(), 2);
+  EXPECT_EQ(notes(), 2);
 }
 
 INSTANTIATE_ENGINES(QueryRunnerTest);

@@ -230,14 +230,9 @@ bool QueryWindow::runQuery() {
   try {
     r = runReadOnlyQuery(db_.info(), *sql, seconds * 1000, queryRowLimit(), queryByteLimit(),
                          [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-  } catch (const QueryTimedOut& e) {
-    if (!alive) return false;
-    fail(windowTitle(), e.text());
-    return false;
   } catch (const std::exception& e) {
     if (!alive) return false;
-    fail(windowTitle(), querytext::programError());
-    showDlg(0, windowTitle(), userErrorText(e));
+    tellQueryFailure(windowTitle(), e);
     return false;
   }
   if (!alive) return false;  // closed by the window system meanwhile

@@ -44,6 +44,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/input_box.h"
 #include "goods/ui/price_check_window.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
@@ -75,6 +76,7 @@
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/modal_watcher.h"
+#include "support/ui/real_dialogs.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/test_transactions.h"
 
@@ -461,7 +463,8 @@ TEST_P(ShellToolsTest, AWritingQueryChangesNothingAndShowsItsError) {
   editor.memq->setPlainText(QStringLiteral("count(*) from mes; delete from mes"));
   ScriptedMessages messages;
   EXPECT_FALSE(editor.runQuery());
-  EXPECT_TRUE(messages.wasShown(querytext::programError()));
+  // The tool's own message, alone: no error of the program.
+  EXPECT_EQ(messages.shown(), QStringList{querytext::oneStatementOnly()});
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
   editor.memq->setPlainText(QStringLiteral("count(*) As n from mes where tarikh >= 'sgettarikh(از تاریخ)'"));
   messages.expectInput(QStringLiteral("از تاریخ"), QString());  // Cancel: nothing runs
@@ -503,6 +506,100 @@ TEST_P(ShellToolsTest, ATypingSlipInExecuteIsToldAsTheStatementsError) {
   EXPECT_EQ(messages.boxes().back().kind, QLatin1Char('e'));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
   EXPECT_EQ(editor.memq->toPlainText(), QStringLiteral("delet from mes"));
+}
+
+// A query that does not run is told in the tool's Persian words, never as an
+// error of the program: its own slip (a column or table that is not there, a
+// typing slip) as the query's, the database's words apart as a left-to-right
+// isolate; a read the reader refuses as refused, naming what it refused.
+// Typed into the editor and run with Ctrl+T, as the user does.
+TEST_P(ShellToolsTest, AQueryThatDoesNotRunIsToldInTheToolsWords) {
+  reminders::add(db(), QStringLiteral("1403/01/01"), QStringLiteral("10:00"), QStringLiteral("a"));
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  const bool pg = db().isPostgres();
+  auto failed = [](const char* words) { return querytext::queryFailed(ltrIsolate(QString::fromUtf8(words))); };
+  auto isolated = [](const char* name) { return ltrIsolate(QString::fromUtf8(name)); };
+  struct Case {
+    QString query;
+    QString shown;
+  };
+  QList<Case> cases = {
+      {QStringLiteral("VATPercent from mes"),
+       pg ? failed("column \"vatpercent\" does not exist") : failed("no such column: VATPercent")},
+      {QStringLiteral("count(*) from nowhere"),
+       pg ? failed("relation \"nowhere\" does not exist") : failed("no such table: nowhere")},
+      {QStringLiteral("count(* from mes"),
+       pg ? failed("syntax error at or near \"from\"") : failed("near \"from\": syntax error")},
+  };
+  if (pg)
+    cases << Case{QStringLiteral("pg_read_file('/etc/passwd')"),
+                  querytext::readFunctionRefused(isolated("pg_read_file"))}
+          << Case{QStringLiteral("count(*) from pg_authid"), querytext::readObjectRefused(isolated("pg_authid"))};
+  else
+    cases << Case{QStringLiteral("name from pragma_table_info('mes')"),
+                  querytext::readSettingRefused(isolated("pragma_table_info"))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query.toStdString());
+    editor.memq->clear();
+    focusOn(editor.memq);
+    typeText(c.query);
+    ScriptedMessages messages;
+    pressKey(Qt::Key_T, Qt::ControlModifier);
+    TRY_EXPECT_EQ(messages.shown(), QStringList{c.shown});
+    ASSERT_FALSE(messages.boxes().empty());
+    EXPECT_EQ(messages.boxes().back().kind, QLatin1Char('e'));
+    EXPECT_EQ(editor.result()->rowCount(), 0);
+    EXPECT_EQ(editor.memq->toPlainText(), c.query);
+  }
+  // The query mended runs.
+  editor.memq->clear();
+  focusOn(editor.memq);
+  typeText(QStringLiteral("message from mes"));
+  ScriptedMessages messages;
+  pressKey(Qt::Key_T, Qt::ControlModifier);
+  TRY_EXPECT_EQ(editor.result()->rowCount(), 1);
+  EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// The access code of the maintenance menu is confirmed by the Enter that
+// ends it, typed into the real input box: the statement runs. A wrong code
+// is refused as before, and nothing runs.
+TEST_P(ShellToolsTest, TheAccessCodeIsConfirmedByEnter) {
+  logInAs(administrator());
+  QueryWindow editor(db(), false);
+  showActive(&editor);
+  editor.memq->setPlainText(QStringLiteral("create table user_t (a integer)"));
+  for (const QString& code : {QStringLiteral("1234"), QStringLiteral("3796")}) {
+    SCOPED_TRACE(code.toStdString());
+    RealDialogs dialogs;
+    QStringList seen;
+    ModalWatcher watcher([&](QWidget* dialog) {
+      if (auto* box = qobject_cast<InputBox*>(dialog)) {
+        seen << box->Lbltext->text();
+        TRY_ASSERT_EQ(QApplication::focusWidget(), box->edttext);
+        typeText(code);
+        pressKey(Qt::Key_Return);
+        TRY_EXPECT_TRUE(box->isHidden()) << "Enter did not confirm the code";
+        return;
+      }
+      seen << shownDialogText(dialog);
+      // Yes to the question with a click, Enter for the closing message.
+      if (auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("btnYes"))) QTest::mouseClick(yes, Qt::LeftButton);
+      else pressKey(Qt::Key_Return);
+    });
+    const bool right = code == QStringLiteral("3796");
+    EXPECT_EQ(editor.executeStatement(), right);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.at(1), querytext::codePrompt());
+    EXPECT_TRUE(seen.at(2).contains(right ? querytext::executeDone() : querytext::wrongCode()))
+        << seen.at(2).toStdString();
+    EXPECT_EQ(db().isPostgres() ? db().scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                                                             "table_name = 'user_t'"))
+                                          .toInt() == 1
+                                : db().tableExists(QStringLiteral("user_t")),
+              right);
+  }
 }
 
 // A result that stops at the row limit says under the grid that the rest of
