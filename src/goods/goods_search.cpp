@@ -1,6 +1,7 @@
 #include "goods/goods_search.h"
 
 #include <QColor>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -24,16 +25,27 @@ GoodsSearchSet& GoodsSearchSet::shared() {
 
 void GoodsSearchSet::open(Database& db) {
   db_ = &db;
+  connection_ = db.connectionName();
   load();
 }
 
+bool GoodsSearchSet::isOpen() const { return db_ && QSqlDatabase::contains(connection_); }
+
+bool GoodsSearchSet::isOpenOn(const Database& db) const {
+  return isOpen() && connection_ == db.connectionName();
+}
+
 void GoodsSearchSet::reopen() {
-  if (db_) load();
+  if (isOpen())
+    load();
+  else if (db_)
+    close();
 }
 
 void GoodsSearchSet::close() {
   beginResetModel();
   db_ = nullptr;
+  connection_.clear();
   rows_.clear();
   folded_.clear();
   visible_.clear();

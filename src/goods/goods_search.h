@@ -38,9 +38,13 @@ class GoodsSearchSet : public QAbstractTableModel {
 
   // Reads every row; the search text is kept and applied again.
   void open(Database& db);
-  bool isOpen() const { return db_ != nullptr; }
-  Database* database() const { return db_; }
-  // Reads the rows again from the database it was opened on; nothing when closed.
+  // Opened, on a connection that still stands: a database closed since is
+  // no longer read (another opened later may stand at its address).
+  bool isOpen() const;
+  // Open on `db` itself, told by its connection's name, never by its address.
+  bool isOpenOn(const Database& db) const;
+  // Reads the rows again from the database it was opened on; closes the set
+  // when that database is gone; nothing when closed.
   void reopen();
   void close();
 
@@ -75,6 +79,7 @@ class GoodsSearchSet : public QAbstractTableModel {
   void applySort();
 
   Database* db_ = nullptr;
+  QString connection_;  // the connection's name of db_
   std::vector<ArticleRow> rows_;
   std::vector<Folded> folded_;
   std::vector<size_t> visible_;

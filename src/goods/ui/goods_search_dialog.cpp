@@ -34,7 +34,7 @@ const QString kGridName = QStringLiteral("frmsearchKala_grid");
 
 GoodsSearchDialog& GoodsSearchDialog::shared(Database& db) {
   GoodsSearchDialog*& p = sharedPicker();
-  if (p && &p->db_ != &db) {
+  if (p && p->connection_ != db.connectionName()) {
     delete p;
     p = nullptr;
   }
@@ -43,7 +43,7 @@ GoodsSearchDialog& GoodsSearchDialog::shared(Database& db) {
 }
 
 GoodsSearchDialog::GoodsSearchDialog(Database& db, QWidget* parent)
-    : QDialog(parent), db_(db), set_(GoodsSearchSet::shared()) {
+    : QDialog(parent), db_(db), connection_(db.connectionName()), set_(GoodsSearchSet::shared()) {
   setObjectName(QStringLiteral("frmSearchKala"));
   setWindowTitle(gtext::pickerCaption());
   setLayoutDirection(Qt::RightToLeft);
@@ -124,7 +124,7 @@ GoodsSearchDialog::~GoodsSearchDialog() {
 }
 
 void GoodsSearchDialog::setSearch(const QString& text) {
-  if (!set_.isOpen() || set_.database() != &db_) {
+  if (!set_.isOpenOn(db_)) {
     try {
       set_.open(db_);
     } catch (const DbError& e) {
@@ -183,7 +183,7 @@ int GoodsSearchDialog::exec() {
 
 void GoodsSearchDialog::showEvent(QShowEvent* event) {
   forceNew = false;
-  if (!set_.isOpen() || set_.database() != &db_) setSearch(edtSearch->text());
+  if (!set_.isOpenOn(db_)) setSearch(edtSearch->text());
   QDialog::showEvent(event);
   edtSearch->setFocus();
   edtSearch->deselect();

@@ -56,5 +56,8 @@ class GoodsSearchDialog : public QDialog {
   void moveRow(int delta);
   void selectAt(int row);
   Database& db_;
+  // The connection's name of db_: the shared picker belongs to that database
+  // alone (another opened after it may stand at its address).
+  QString connection_;
   GoodsSearchSet& set_;
 };

@@ -478,6 +478,29 @@ TEST_P(GoodsWindowsTest, SearchPickerNarrowsAndOffersToCreate) {
   EXPECT_FALSE(picker.currentRow().has_value());  // the caller creates "nothing like it"
 }
 
+// The shared picker and its rows belong to the connection they were read on:
+// a connection opened after that one closed, even at the same address (the
+// allocator hands the freed memory out again), reads the goods anew, and a
+// change announced meanwhile reads nothing of the closed one.
+TEST_P(GoodsWindowsTest, TheSharedPickerReadsANewConnectionsGoodsAnew) {
+  addGoods("red pen", "0", 1, 1);
+  std::unique_ptr<Database> first = openAnother();
+  GoodsSearchDialog::shared(*first).setSearch("pen");
+  ASSERT_EQ(GoodsSearchSet::shared().visibleCount(), 1);
+  addGoods("blue pen", "0", 1, 1);
+  first.reset();
+  GoodsSearchSet::shared().reopen();  // as a change announced after the close
+  EXPECT_FALSE(GoodsSearchSet::shared().isOpen());
+  std::unique_ptr<Database> second = openAnother();
+  GoodsSearchDialog& picker = GoodsSearchDialog::shared(*second);
+  picker.setSearch("pen");
+  EXPECT_EQ(GoodsSearchSet::shared().visibleCount(), 2);
+  picker.setSearch("blue");
+  ASSERT_TRUE(picker.currentRow().has_value());
+  EXPECT_EQ(picker.currentRow()->kala, "blue pen");
+  delete &picker;  // the picker of a connection that goes with the test
+}
+
 // A print setting of no copies asks the number at every print of the list;
 // a set number prints that many without a question.
 TEST(GoodsPrintTest, NoSetCopiesAskTheNumberAtEveryPrint) {
