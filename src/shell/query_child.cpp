@@ -256,16 +256,8 @@ int serveQueryRequest(int in, int out) {
   const QByteArray text = sql.toUtf8();
   sql.clear();
 
-  sqlite3* conn = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
-  struct Close {
-    sqlite3*& c;
-    ~Close() { sqlite3_close(c); }
-  } close{conn};
-  if (rc != SQLITE_OK) {
-    frames.failure(QueryFailure::CannotOpen, rc, conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc));
-    return 0;
-  }
-  sqlite3_busy_timeout(conn, 5000);
-  return runQueryOn(conn, text, limits, frames);
+  const ReaderConnection file(path, SQLITE_OPEN_READONLY, frames);
+  if (!file.opened) return 0;
+  sqlite3_busy_timeout(file.conn, 5000);
+  return runQueryOn(file.conn, text, limits, frames);
 }

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "foundation/db/database.h"
@@ -54,6 +56,25 @@ inline QString pgErrorText(const PGresult* r, PGconn* conn) {
   QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
   if (text.isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
   return text;
+}
+
+// The object a server's refusal of a right (SQLSTATE 42501) names, read
+// from its primary message: "permission denied for <kind> <name>", or "must
+// be owner of <kind> <name>" where the statement would have changed it.
+struct DeniedObject {
+  bool ownerOnly = false;
+  QString kind;
+  QString name;
+  bool isFunction() const { return kind == QLatin1String("function") || kind == QLatin1String("procedure"); }
+};
+
+inline std::optional<DeniedObject> deniedObject(const QString& message) {
+  static const QRegularExpression object(
+      QStringLiteral("^(permission denied for|must be owner of) (table|view|relation|sequence|materialized view|"
+                     "foreign table|schema|function|procedure|large object) \"?([^\"]+)\"?$"));
+  const QRegularExpressionMatch m = object.match(message);
+  if (!m.hasMatch()) return std::nullopt;
+  return DeniedObject{m.captured(1) == QLatin1String("must be owner of"), m.captured(2), m.captured(3)};
 }
 
 // Rolls back the connection's transaction when it goes, unless `done`: what

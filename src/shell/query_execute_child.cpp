@@ -480,18 +480,9 @@ int serveTypedStatement(QDataStream& request, QueryFrameWriter& out) {
   const QByteArray text = sql.toUtf8();
   sql.clear();
 
-  sqlite3* conn = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
-  struct Close {
-    sqlite3*& c;
-    // A transaction left open is rolled back as the connection closes.
-    ~Close() { sqlite3_close_v2(c); }
-  } close{conn};
-  if (rc != SQLITE_OK) {
-    out.failure(QueryFailure::CannotOpen, rc, conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc));
-    return 0;
-  }
-  TypedStatementRun run(conn, out);
+  const ReaderConnection file(path, SQLITE_OPEN_READWRITE, out);
+  if (!file.opened) return 0;
+  TypedStatementRun run(file.conn, out);
   for (const QString& name : std::as_const(books)) run.guard.books << name.toLower();
   try {
     run.run(text, limits, timeoutMs);

@@ -2,7 +2,6 @@
 #include <libpq-fe.h>
 
 #include <QHash>
-#include <QRegularExpression>
 #include <memory>
 
 #include "books/reader_role.h"
@@ -72,19 +71,11 @@ QString scalarText(PGconn* conn, const QString& sql, const QStringList& values =
   if (state && qstrcmp(state, "42601") == 0 && message.contains(QLatin1String("multiple commands")))
     throw AppError(querytext::oneStatementOnly());
   if (state && qstrcmp(state, "42501") == 0) {
-    static const QRegularExpression object(
-        QStringLiteral("^(permission denied for|must be owner of) (table|view|relation|sequence|materialized view|"
-                       "function|procedure) \"?([^\" ]+)\"?$"));
-    const QRegularExpressionMatch m = object.match(message);
-    if (m.hasMatch()) {
-      const QString kind = m.captured(2);
-      const QString name = m.captured(3);
-      if (kind == QLatin1String("function") || kind == QLatin1String("procedure"))
-        throw StatementRefused(querytext::functionRefused(ltrIsolate(name)));
-      if (declaredBooksNames().contains(name.toLower()) || findTable(name))
-        throw StatementRefused(m.captured(1) == QLatin1String("must be owner of")
-                                   ? querytext::booksStructureRefused(booksName(name))
-                                   : querytext::booksWriteRefused(booksName(name)));
+    if (const auto denied = queryconn::deniedObject(message)) {
+      if (denied->isFunction()) throw StatementRefused(querytext::functionRefused(ltrIsolate(denied->name)));
+      if (declaredBooksNames().contains(denied->name.toLower()) || findTable(denied->name))
+        throw StatementRefused(denied->ownerOnly ? querytext::booksStructureRefused(booksName(denied->name))
+                                                 : querytext::booksWriteRefused(booksName(denied->name)));
     }
     throw StatementRefused(querytext::rightRefused(ltrIsolate(message)));
   }

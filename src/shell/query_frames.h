@@ -4,9 +4,12 @@
 // for the administrator's typed statement (shell/query_execute_child.h).
 // Built into the reader and into the shell's logic; Qt Core alone.
 
+#include <sqlite3.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <cerrno>
 #include <unistd.h>
 
@@ -89,4 +92,20 @@ class QueryFrameWriter {
   int fd_;
   QBuffer buffer_;
   QDataStream stream_;
+};
+
+// The reader's connection to the books' file, opened with `flags` and closed
+// when it goes: a transaction left open is rolled back as it closes. A file
+// that does not open is told in a frame, and `opened` is false.
+struct ReaderConnection {
+  sqlite3* conn = nullptr;
+  bool opened = false;
+  ReaderConnection(const QString& path, int flags, QueryFrameWriter& frames) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, flags, nullptr);
+    opened = rc == SQLITE_OK;
+    if (!opened) frames.failure(QueryFailure::CannotOpen, rc, conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc));
+  }
+  ReaderConnection(const ReaderConnection&) = delete;
+  ReaderConnection& operator=(const ReaderConnection&) = delete;
+  ~ReaderConnection() { sqlite3_close_v2(conn); }
 };

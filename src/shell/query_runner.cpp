@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -340,15 +339,9 @@ std::exception_ptr pgFailure(const PGresult* r, PGconn* conn, const QString& sql
   // 25006: a write in a read-only transaction; 42501: a right not granted;
   // 55P03: a lock it would have waited for.
   if (state && qstrcmp(state, "42501") == 0) {
-    static const QRegularExpression object(
-        QStringLiteral("^permission denied for (table|view|relation|sequence|materialized view|foreign table|schema|"
-                       "function|procedure|large object) \"?([^\"]+)\"?$"));
-    const QRegularExpressionMatch m = object.match(message);
-    if (m.hasMatch()) {
-      const QString name = ltrIsolate(m.captured(2));
-      if (m.captured(1) == QLatin1String("function") || m.captured(1) == QLatin1String("procedure"))
-        return refused(querytext::readFunctionRefused(name));
-      return refused(querytext::readObjectRefused(name));
+    if (const auto denied = queryconn::deniedObject(message)) {
+      const QString name = ltrIsolate(denied->name);
+      return refused(denied->isFunction() ? querytext::readFunctionRefused(name) : querytext::readObjectRefused(name));
     }
     return refused(querytext::readRefused(ltrIsolate(message)));
   }
