@@ -28,22 +28,14 @@
 #include "fiscal/books_round_trip.h"
 #include "fiscal/container_format.h"
 #include "fiscal/database_backup.h"
+#include "fiscal/saved_documents.h"
 #include "foundation/text/bidi_text.h"
-#include "invoicing/invoice_save.h"
-#include "invoicing/save_fixture.h"
-#include "invoicing/settlement.h"
-#include "photo/personnel_receipt_save.h"
-#include "photo/photo_defaults.h"
-#include "photo/photo_texts.h"
-#include "photo/service_receipt_save.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
 
 // A namespace of its own: the folder's tests are compiled together.
 namespace counter_rows_restore {
-
-const QString kProject = QStringLiteral("برج");
 
 // How the books go to a file and come back.
 enum class Road { WholeFile, Container };
@@ -136,94 +128,17 @@ const QList<RemovedCounter>& removedCounters() {
   return cases;
 }
 
-class CounterRowsRestoreTest : public SavedBooksTest {
+class CounterRowsRestoreTest : public SavedDocumentsTest {
  protected:
   void SetUp() override {
-    SavedBooksTest::SetUp();
-    ensurePhotoStudioDefaults(db());
-    tea_ = ratioArticle(QStringLiteral("چای"), QStringLiteral("خوراکی"), 1, 1'000'000, 100);
-    print_ = ratioArticle(QStringLiteral("چاپ عکس"), words::goodsServices(), 1, 0, 100);
-    project_ = db().insertReturningKey(planted,
-                                       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
-                                                      "VALUES ('A1', ?, ?, '', 5)"),
-                                       {kProject, kBoundsDay}, QStringLiteral("ProID"));
+    SavedDocumentsTest::SetUp();
     // The books' documents, each numbered by its counter.
     EXPECT_EQ(failedSaves(QStringLiteral("آغاز"), 3), QStringList());
   }
 
-  // A cash sale of tea, numbered by its counter; its number.
-  std::optional<qint64> sale() {
-    InvoiceToSave invoice;
-    invoice.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
-                                    {save::row(db(), tea_, 1, 1500)});
-    invoice.request.date = kBoundsDay;
-    Settlement cash(SettlementDirection::Received);
-    cash.setAmountLine(QLatin1Char('n'), QString::number(invoice.request.total, 'f', 0));
-    const auto saved = saveInvoice(ctx(), invoice, cash, QStringLiteral("فروش"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  // A receipt with its header as the receipt windows fill it, the number the
-  // window showed left as it is, paid in cash.
-  PhotoReceiptToSave receipt(qint64 code, double price) {
-    PhotoReceiptToSave r;
-    PhotoReceiptHeader& h = r.receipt.header;
-    h.fnum = r.shownNumber = QStringLiteral("shown");
-    h.tarikhv = kBoundsDay;
-    h.shakhs = QStringLiteral("مشتری");
-    h.khf = photowords::photoSale();
-    h.tarikht = QStringLiteral("____/__/__");
-    h.tanjam = kBoundsDay;
-    h.saatt = h.sanjam = QStringLiteral("  :  ");
-    PhotoReceiptLine l;
-    l.kalaid = code;
-    l.kala = db().scalar(QStringLiteral("SELECT kala FROM anbar WHERE cod = ?"), {code}).toString();
-    l.gooroh = db().scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {code}).toString();
-    l.tedad = 2;
-    l.vahed = QStringLiteral("عدد");
-    l.joz = 1;
-    l.ghymat = price;
-    l.bw = QStringLiteral("مات");
-    l.andazeh = QStringLiteral("3*4");
-    r.receipt.lines << l;
-    h.ghymatkol = h.naghd = r.receipt.linesTotal();
-    r.priceRule = StockPriceRule::NoChange;
-    return r;
-  }
-
-  std::optional<QString> serviceReceipt() {
-    const auto saved = saveServiceReceipt(ctx(), receipt(print_, 5'000), QStringLiteral("قبض"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  std::optional<QString> personnelReceipt() {
-    const auto saved = savePersonnelReceipt(ctx(), receipt(kPersonnelServiceCode, 4'000), QStringLiteral("قبض پرسنلي"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  // A land deal paid in cash, numbered as the project hub offers it; its
-  // number.
-  std::optional<qint64> landDeal() {
-    LandDeal d;
-    d.pid = project_;
-    d.kind = words::invoicePurchase();
-    d.faknum = nextDocNumber(db(), DocCounter::Land).toLongLong();
-    d.esmcode = QStringLiteral("فروشنده");
-    d.tarikh = kBoundsDay;
-    d.price = 1'000;
-    d.vahed = QStringLiteral("متر");
-    d.sizew = 1;
-    DealPayment cash;
-    cash.naghd = 1'000;
-    ScriptedMessages m;
-    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
-    const DealSaveResult saved = settleLandDeal(ctx(), LandDealSave{d, cash, kProject, false}, QStringLiteral("زمین"));
-    if (saved.outcome != DealSaveOutcome::Saved) return std::nullopt;
-    return d.faknum;
-  }
+  // The receipts keep the number the window showed, so their counters number
+  // them; here a word stands for it, and no counter is read before the save.
+  QString shownNumber(const QString&) override { return QStringLiteral("shown"); }
 
   // A project expense paid in cash (its key an expense's), numbered as the
   // hub offers it; its number.
@@ -274,20 +189,11 @@ class CounterRowsRestoreTest : public SavedBooksTest {
     return failed;
   }
 
-  // The books written to a file by `road`; the file's path.
+  // The books written to a file by `road`, whatever the writing shows set
+  // aside; the file's path.
   QString writeBackup(Road road, const QString& name) {
     ScriptedMessages m;
-    const QString dir = fresh().dir();
-    if (road == Road::WholeFile) {
-      const auto backup = makeDatabaseBackup(db());
-      const QString path = QDir(dir).filePath(name + backup->extension());
-      backup->saveTo(path);
-      return path;
-    }
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".smz"));
-    saveContainer(db(), path, containerHeader(kBoundsDay + QStringLiteral("-09:00:00"), sessiontext::administrator()),
-                  ContainerLevel::Fastest);
-    return path;
+    return road == Road::WholeFile ? writeWholeFile(name) : writeContainer(name);
   }
 
   // The file restored through the program's own routines; what the user was
@@ -323,9 +229,6 @@ class CounterRowsRestoreTest : public SavedBooksTest {
     }
   }
 
-  qint64 tea_ = 0;
-  qint64 print_ = 0;
-  qint64 project_ = 0;
 };
 
 TEST_P(CounterRowsRestoreTest, EachRemovedCounterIsMadePastTheFilesNumbersWhenTheWholeFileIsRestored) {

@@ -20,11 +20,9 @@
 #include "books/keys.h"
 #include "books/main_database.h"
 #include "books/stored_words.h"
-#include "construction/deal_settlement.h"
-#include "construction/doc_numbers.h"
-#include "fiscal/books_round_trip.h"
 #include "fiscal/container_format.h"
 #include "fiscal/database_backup.h"
+#include "fiscal/saved_documents.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "invoicing/invoice_kind.h"
@@ -33,9 +31,6 @@
 #include "invoicing/save_fixture.h"
 #include "invoicing/settlement.h"
 #include "invoicing/stored_invoice.h"
-#include "photo/personnel_receipt_save.h"
-#include "photo/photo_defaults.h"
-#include "photo/photo_texts.h"
 #include "photo/receipt_counters.h"
 #include "photo/service_receipt_save.h"
 #include "support/scripted_messages.h"
@@ -44,8 +39,6 @@
 
 // A namespace of its own: the folder's tests are compiled together.
 namespace typed_numbers_restore {
-
-const QString kProject = QStringLiteral("برج");
 
 // The widths of the boxes: the invoice's and the construction document's
 // number 15 digits, the receipt's 30 characters.
@@ -60,121 +53,20 @@ const QString kHighestDeal = QStringLiteral("2147483646");
 // start after they lost their counter rows.
 enum class Road { WholeFile, Container, Start };
 
-class TypedNumbersRestoreTest : public SavedBooksTest {
+class TypedNumbersRestoreTest : public SavedDocumentsTest {
  protected:
-  void SetUp() override {
-    SavedBooksTest::SetUp();
-    ensurePhotoStudioDefaults(db());
-    tea_ = ratioArticle(QStringLiteral("چای"), QStringLiteral("خوراکی"), 1, 1'000'000, 100);
-    print_ = ratioArticle(QStringLiteral("چاپ عکس"), words::goodsServices(), 1, 0, 100);
-    project_ = db().insertReturningKey(planted,
-                                       QStringLiteral("INSERT INTO uprj (PrMo, Pname, tarikh, tozihat, vaheds) "
-                                                      "VALUES ('A1', ?, ?, '', 5)"),
-                                       {kProject, kBoundsDay}, QStringLiteral("ProID"));
-  }
-
-  // A cash sale of tea: numbered by its counter, or with the number typed
-  // in its box (the box's "change" ticked); its number, none when refused.
-  std::optional<qint64> sale(const QString& typed = QString()) {
-    InvoiceToSave invoice;
-    invoice.request = save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"),
-                                    {save::row(db(), tea_, 1, 1500)});
-    invoice.request.date = kBoundsDay;
-    if (!typed.isEmpty()) {
-      invoice.request.number = typed;
-      invoice.request.manualNumber = true;
-    }
-    Settlement cash(SettlementDirection::Received);
-    cash.setAmountLine(QLatin1Char('n'), QString::number(invoice.request.total, 'f', 0));
-    const auto saved = saveInvoice(ctx(), invoice, cash, QStringLiteral("فروش"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  // A receipt paid in cash, its number edit holding `typed` over the number
-  // the window showed (the counter's own when `typed` is empty).
-  PhotoReceiptToSave receipt(qint64 code, double price, const QString& counter, const QString& typed) {
-    PhotoReceiptToSave r;
-    PhotoReceiptHeader& h = r.receipt.header;
-    r.shownNumber = ReceiptCounters(db()).showNextNum(counter);
-    h.fnum = typed.isEmpty() ? r.shownNumber : typed;
-    h.tarikhv = kBoundsDay;
-    h.shakhs = QStringLiteral("مشتری");
-    h.khf = photowords::photoSale();
-    h.tarikht = QStringLiteral("____/__/__");
-    h.tanjam = kBoundsDay;
-    h.saatt = h.sanjam = QStringLiteral("  :  ");
-    PhotoReceiptLine l;
-    l.kalaid = code;
-    l.kala = db().scalar(QStringLiteral("SELECT kala FROM anbar WHERE cod = ?"), {code}).toString();
-    l.gooroh = db().scalar(QStringLiteral("SELECT gooroh FROM anbar WHERE cod = ?"), {code}).toString();
-    l.tedad = 2;
-    l.vahed = QStringLiteral("عدد");
-    l.joz = 1;
-    l.ghymat = price;
-    l.bw = QStringLiteral("مات");
-    l.andazeh = QStringLiteral("3*4");
-    r.receipt.lines << l;
-    h.ghymatkol = h.naghd = r.receipt.linesTotal();
-    r.priceRule = StockPriceRule::NoChange;
-    return r;
-  }
-
-  std::optional<QString> serviceReceipt(const QString& typed = QString()) {
-    const auto saved = saveServiceReceipt(ctx(), receipt(print_, 5'000, ReceiptCounters::serviceCounter(), typed),
-                                          QStringLiteral("قبض"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  std::optional<QString> personnelReceipt(const QString& typed = QString()) {
-    const auto saved =
-        savePersonnelReceipt(ctx(), receipt(kPersonnelServiceCode, 4'000, ReceiptCounters::personnelCounter(), typed),
-                             QStringLiteral("قبض پرسنلي"));
-    if (!saved) return std::nullopt;
-    return saved->number;
-  }
-
-  // A land deal paid in cash, numbered as the project hub offers it or with
-  // the number typed in its box; its number, none when refused.
-  std::optional<qint64> landDeal(const QString& typed = QString()) {
-    LandDeal d;
-    d.pid = project_;
-    d.kind = words::invoicePurchase();
-    d.faknum = (typed.isEmpty() ? nextDocNumber(db(), DocCounter::Land) : typed).toLongLong();
-    d.esmcode = QStringLiteral("فروشنده");
-    d.tarikh = kBoundsDay;
-    d.price = 1'000;
-    d.vahed = QStringLiteral("متر");
-    d.sizew = 1;
-    DealPayment cash;
-    cash.naghd = 1'000;
-    ScriptedMessages m;
-    m.expect(QStringLiteral("آیا نسبت به ثبت نهایی"), MR_YES);
-    const DealSaveResult saved = settleLandDeal(ctx(), LandDealSave{d, cash, kProject, false}, QStringLiteral("زمین"));
-    lastShown_ = m.shown();
-    if (saved.outcome != DealSaveOutcome::Saved) return std::nullopt;
-    return d.faknum;
-  }
-
   // The books through `road`; what the user was shown.
   QStringList bringBack(Road road, const QString& name) {
     ScriptedMessages m;
-    const QString dir = fresh().dir();
     switch (road) {
       case Road::WholeFile: {
-        const auto backup = makeDatabaseBackup(db());
-        const QString path = QDir(dir).filePath(name + backup->extension());
-        backup->saveTo(path);
+        const QString path = writeWholeFile(name);
         makeDatabaseBackup(db())->loadFrom(path);
         break;
       }
       case Road::Container: {
-        const QString path = QDir(dir).filePath(name + QStringLiteral(".smz"));
-        saveContainer(db(), path,
-                      containerHeader(kBoundsDay + QStringLiteral("-09:00:00"), sessiontext::administrator()),
-                      ContainerLevel::Fastest);
-        runContainerRestore(db(), path, QDir(dir).filePath(name + QStringLiteral("-safety.smz")));
+        const QString path = writeContainer(name);
+        runContainerRestore(db(), path, QDir(fresh().dir()).filePath(name + QStringLiteral("-safety.smz")));
         break;
       }
       case Road::Start: {
@@ -241,10 +133,6 @@ class TypedNumbersRestoreTest : public SavedBooksTest {
     EXPECT_EQ(landDeal(QStringLiteral("50")), 50) << lastShown_.join(QLatin1Char('|')).toStdString();
   }
 
-  qint64 tea_ = 0;
-  qint64 print_ = 0;
-  qint64 project_ = 0;
-  QStringList lastShown_;
 };
 
 // A typed number at its box's width, refused at the box (the invoice's) or
@@ -343,7 +231,7 @@ TEST_P(TypedNumbersRestoreTest, ANumberTypedOverAStoredDocumentsIsHeldToTheSameR
 
   const auto service = serviceReceipt();
   ASSERT_TRUE(service.has_value());
-  PhotoReceiptToSave change = receipt(print_, 5'000, ReceiptCounters::serviceCounter(), kReceiptBoxFull);
+  PhotoReceiptToSave change = receipt(print_, 5'000, shownNumber(ReceiptCounters::serviceCounter()), kReceiptBoxFull);
   change.changeOf = db().scalar(QStringLiteral("SELECT max(FID) FROM AFish")).toLongLong();
   const QStringList beforeReceipt = rows();
   m.clear();

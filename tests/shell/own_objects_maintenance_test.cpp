@@ -184,6 +184,40 @@ class OwnObjectsMaintenanceTest : public TypedStatementFixture {
     m.expectInput(querytext::codePromptShort(), QStringLiteral("3796"));
     return dropVatColumns(db(), querytext::caption());
   }
+
+  // The drop of the VAT columns stopped by objects of the user's: it drops
+  // none, leaves the books as they were and says no "done"; what it told, in
+  // Persian under its lead.
+  QString refusedVatDrop() {
+    const QMap<QString, QStringList> before = books();
+    QString told;
+    {
+      ScriptedMessages m;
+      EXPECT_EQ(runVatDrop(m), 0);
+      told = m.last();
+      EXPECT_TRUE(told.startsWith(owntext::vatDropLead())) << told.toStdString();
+      EXPECT_FALSE(holdsEnglish(told)) << told.toStdString();
+      EXPECT_FALSE(m.wasShown(querytext::dropDone()));
+    }
+    EXPECT_EQ(vatColumnsLeft(), 8);
+    EXPECT_EQ(books(), before);
+    return told;
+  }
+
+  // The drop of the VAT columns once nothing of the user's stops it: all
+  // eight go, "done" is said, and his own objects stay as they were, which
+  // it gives.
+  QStringList vatDropKeepingOwnObjects() {
+    const QStringList own = ownObjects();
+    {
+      ScriptedMessages m;
+      EXPECT_EQ(runVatDrop(m), 8);
+      EXPECT_EQ(m.last(), querytext::dropDone());
+    }
+    EXPECT_EQ(vatColumnsLeft(), 0);
+    EXPECT_EQ(ownObjects(), own);
+    return own;
+  }
 };
 
 // The conversion beside the user's own objects converts the program's own
@@ -247,31 +281,14 @@ TEST_P(OwnObjectsMaintenanceTest, SqliteVatDropNamesTheUsersViewsAndTriggersInIt
   if (pg()) GTEST_SKIP() << "a server keeps no view whose table is gone; see the next test";
   makeOwnObjectsThroughExecute();
   plantDanglingView();
-  const QMap<QString, QStringList> before = books();
-  {
-    ScriptedMessages m;
-    EXPECT_EQ(runVatDrop(m), 0);
-    const QString told = m.last();
-    EXPECT_TRUE(told.startsWith(owntext::vatDropLead())) << told.toStdString();
-    EXPECT_TRUE(told.contains(owntext::object(owntext::view(), ltrIsolate("own_dangling")))) << told.toStdString();
-    EXPECT_TRUE(told.contains(owntext::object(owntext::trigger(), ltrIsolate("own_reads")))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("own_writes"))) << told.toStdString();
-    EXPECT_FALSE(holdsEnglish(told)) << told.toStdString();
-    EXPECT_FALSE(m.wasShown(querytext::dropDone()));
-  }
-  EXPECT_EQ(vatColumnsLeft(), 8);
-  EXPECT_EQ(books(), before);
+  const QString told = refusedVatDrop();
+  EXPECT_TRUE(told.contains(owntext::object(owntext::view(), ltrIsolate("own_dangling")))) << told.toStdString();
+  EXPECT_TRUE(told.contains(owntext::object(owntext::trigger(), ltrIsolate("own_reads")))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("own_writes"))) << told.toStdString();
 
   execute(QStringLiteral("drop view own_dangling"));
   execute(QStringLiteral("drop trigger own_reads"));
-  const QStringList own = ownObjects();
-  {
-    ScriptedMessages m;
-    EXPECT_EQ(runVatDrop(m), 8);
-    EXPECT_EQ(m.last(), querytext::dropDone());
-  }
-  EXPECT_EQ(vatColumnsLeft(), 0);
-  EXPECT_EQ(ownObjects(), own);
+  const QStringList own = vatDropKeepingOwnObjects();
   EXPECT_EQ(recordedSchemaVersion(db()), kLayoutWithoutVatColumns);
   const SchemaUpgradeResult back = upgradeSchema(db());
   ASSERT_TRUE(back.ok) << back.error.toStdString();
@@ -290,32 +307,15 @@ TEST_P(OwnObjectsMaintenanceTest, ServerVatDropNamesWhatDependsOnTheColumns) {
   makeOwnObjectsAsTheOwner();
   db().execRaw(planted, QStringLiteral("CREATE VIEW old_vat AS SELECT kala, VATPercent FROM anbar"));
   db().execRaw(planted, QStringLiteral("CREATE INDEX old_vat_value ON faktorl (VATVal)"));
-  const QMap<QString, QStringList> before = books();
-  {
-    ScriptedMessages m;
-    EXPECT_EQ(runVatDrop(m), 0);
-    const QString told = m.last();
-    EXPECT_TRUE(told.startsWith(owntext::vatDropLead())) << told.toStdString();
-    EXPECT_TRUE(told.contains(owntext::object(owntext::view(), ltrIsolate("old_vat")))) << told.toStdString();
-    EXPECT_TRUE(told.contains(owntext::onTable(owntext::object(owntext::index(), ltrIsolate("old_vat_value")),
-                                               ltrIsolate("faktorl"))))
-        << told.toStdString();
-    EXPECT_FALSE(holdsEnglish(told)) << told.toStdString();
-    EXPECT_FALSE(m.wasShown(querytext::dropDone()));
-  }
-  EXPECT_EQ(vatColumnsLeft(), 8);
-  EXPECT_EQ(books(), before);
+  const QString told = refusedVatDrop();
+  EXPECT_TRUE(told.contains(owntext::object(owntext::view(), ltrIsolate("old_vat")))) << told.toStdString();
+  EXPECT_TRUE(told.contains(owntext::onTable(owntext::object(owntext::index(), ltrIsolate("old_vat_value")),
+                                             ltrIsolate("faktorl"))))
+      << told.toStdString();
 
   db().execRaw(planted, QStringLiteral("DROP VIEW old_vat"));
   db().execRaw(planted, QStringLiteral("DROP INDEX old_vat_value"));
-  const QStringList own = ownObjects();
-  {
-    ScriptedMessages m;
-    EXPECT_EQ(runVatDrop(m), 8);
-    EXPECT_EQ(m.last(), querytext::dropDone());
-  }
-  EXPECT_EQ(vatColumnsLeft(), 0);
-  EXPECT_EQ(ownObjects(), own);
+  vatDropKeepingOwnObjects();
 }
 
 // The structure update of an older layout beside the user's own objects.

@@ -68,6 +68,15 @@ void whenModal(std::function<void(T*)> act) {
 
 using ChequeWindowsTest = BankingWindowTest<ChequeTest>;
 
+// The sort button of the register's open tab, found by its caption; none
+// when the tab has none.
+QPushButton* sortButton(ChequeRegisterWindow* r) {
+  QPushButton* sort = nullptr;
+  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
+    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
+  return sort;
+}
+
 TEST_P(ChequeWindowsTest, EachActionOpensTheRegisterOnItsTab) {
   const qint64 received = postCheque(false, 100);
   const qint64 paid = postCheque(true, 200);
@@ -362,9 +371,7 @@ TEST_P(ChequeWindowsTest, TheFilterRefusesToRunWithoutAStatus) {
     f->chksave->setChecked(true);
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
-  QPushButton* sort = nullptr;
-  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
-    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
+  QPushButton* sort = sortButton(r);
   ASSERT_NE(sort, nullptr);
   sort->click();
   EXPECT_EQ(listed(r), QList<qint64>{deposited});
@@ -400,9 +407,7 @@ TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
     f->btnok->setFocus();
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
-  QPushButton* sort = nullptr;
-  for (QPushButton* b : r->pages->currentWidget()->findChildren<QPushButton*>())
-    if (b->text() == drawnCaption(chqtext::sortButton()).text) sort = b;
+  QPushButton* sort = sortButton(r);
   ASSERT_NE(sort, nullptr);
   sort->click();
   EXPECT_EQ(listed(r), QList<qint64>{alis});

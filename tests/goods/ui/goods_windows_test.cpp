@@ -71,6 +71,23 @@ class GoodsWindowsTest : public GoodsTest {
     main.reset();
     GoodsTest::TearDown();
   }
+
+  // The import dialog run on the workbook at `path` with the name column
+  // chosen, and refused: nothing written, and the dialog takes input again.
+  // What it showed.
+  QStringList refusedImport(const QString& path) {
+    GoodsImportDialog dialog(ctx());
+    dialog.setFileChooser([&] { return path; });
+    dialog.show();
+    dialog.cmbArticleName->setCurrentIndex(1);
+    ScriptedMessages m;
+    pressButton(dialog.btnOK);
+    EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
+    EXPECT_TRUE(dialog.btnOK->isEnabled());
+    EXPECT_FALSE(dialog.imported());
+    return m.shown();
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<Database> main;
   std::unique_ptr<Database> prefs;
@@ -542,18 +559,10 @@ TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
                   "rice</t></is></c></row></sheetData></worksheet>"}}}}));
   for (const QString& path : {wide, shared, blanks}) {
     SCOPED_TRACE(path.toStdString());
-    GoodsImportDialog dialog(ctx());
-    dialog.setFileChooser([&] { return path; });
-    dialog.show();
-    dialog.cmbArticleName->setCurrentIndex(1);
-    ScriptedMessages m;
-    pressButton(dialog.btnOK);
-    ASSERT_EQ(m.shown().size(), 1);
-    EXPECT_TRUE(m.last().startsWith(importtext::importWorkbookUnreadable())) << m.last().toStdString();
-    EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
-    EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
-    EXPECT_TRUE(dialog.btnOK->isEnabled());
-    EXPECT_FALSE(dialog.imported());
+    const QStringList shown = refusedImport(path);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.last().startsWith(importtext::importWorkbookUnreadable())) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(sheetTooLarge())) << shown.last().toStdString();
   }
 }
 
@@ -562,18 +571,10 @@ TEST_P(GoodsWindowsTest, AWorkbookTooLargeIsRefusedAndNothingWritten) {
 TEST_P(GoodsWindowsTest, AFileThatIsNoWorkbookIsRefusedInPersian) {
   const QString path = dir.filePath("goods.xlsx");
   ASSERT_TRUE(writeTestFile(path, "name,price\nrice,5\n"));
-  GoodsImportDialog dialog(ctx());
-  dialog.setFileChooser([&] { return path; });
-  dialog.show();
-  dialog.cmbArticleName->setCurrentIndex(1);
-  ScriptedMessages m;
-  pressButton(dialog.btnOK);
-  ASSERT_EQ(m.shown().size(), 1);
-  EXPECT_TRUE(m.last().startsWith(importtext::importWorkbookUnreadable())) << m.last().toStdString();
-  EXPECT_EQ(nonPersianLines(m.last()), QStringList()) << m.last().toStdString();
-  EXPECT_EQ(count("SELECT count(*) FROM anbar"), 0);
-  EXPECT_TRUE(dialog.btnOK->isEnabled());
-  EXPECT_FALSE(dialog.imported());
+  const QStringList shown = refusedImport(path);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().startsWith(importtext::importWorkbookUnreadable())) << shown.last().toStdString();
+  EXPECT_EQ(nonPersianLines(shown.last()), QStringList()) << shown.last().toStdString();
 }
 
 // The list's Excel menu opens the import; without a name column no file is

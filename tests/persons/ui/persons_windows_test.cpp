@@ -88,6 +88,21 @@ class PersonsWindowsTest : public PersonsTest {
     for (const PersonListRow& r : list->model()->rows()) n << r.esm;
     return n;
   }
+  // The import dialog run on the workbook at `path` with the name column
+  // chosen, and refused: nobody written, and the dialog takes input again.
+  // What it showed.
+  QStringList refusedImport(const QString& path) {
+    const int before = db().scalar("SELECT count(*) FROM mashkhas").toInt();
+    ScriptedMessages m;
+    PersonImportDialog dialog(ctx());
+    dialog.setFileChooser([path] { return path; });
+    dialog.cmbPersonName->setCurrentIndex(1);
+    dialog.btnOKClick();
+    EXPECT_FALSE(dialog.imported());
+    EXPECT_TRUE(dialog.btnOK->isEnabled());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
+    return m.shown();
+  }
   QTemporaryDir dir;
   std::unique_ptr<Database> prefs;
   std::unique_ptr<TestHost> form;
@@ -689,17 +704,9 @@ TEST_P(PersonsWindowsTest, ImportDialogRefusesAWorkbookTooLarge) {
       path, {{"xl/sharedStrings.xml", {{"<sst><si><t>"}, {"x", 1'000'000}, {"</t></si></sst>"}}},
              {"xl/worksheets/sheet1.xml", {{"<worksheet><sheetData>"}, {"<row><c t=\"s\"><v>0</v></c></row>", 40},
                                            {"</sheetData></worksheet>"}}}}));
-  const int before = db().scalar("SELECT count(*) FROM mashkhas").toInt();
-  ScriptedMessages m;
-  PersonImportDialog dialog(ctx());
-  dialog.setFileChooser([path] { return path; });
-  dialog.cmbPersonName->setCurrentIndex(1);
-  dialog.btnOKClick();
-  ASSERT_EQ(m.shown().size(), 1);
-  EXPECT_TRUE(m.last().contains(sheetTooLarge())) << m.last().toStdString();
-  EXPECT_FALSE(dialog.imported());
-  EXPECT_TRUE(dialog.btnOK->isEnabled());
-  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
+  const QStringList shown = refusedImport(path);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contains(sheetTooLarge())) << shown.last().toStdString();
 }
 
 // A file that is no workbook is refused in Persian, every line of the
@@ -707,17 +714,10 @@ TEST_P(PersonsWindowsTest, ImportDialogRefusesAWorkbookTooLarge) {
 TEST_P(PersonsWindowsTest, ImportDialogRefusesAFileThatIsNoWorkbookInPersian) {
   const QString path = dir.filePath("persons.xlsx");
   ASSERT_TRUE(writeTestFile(path, "name,balance\nhamid,5\n"));
-  const int before = db().scalar("SELECT count(*) FROM mashkhas").toInt();
-  ScriptedMessages m;
-  PersonImportDialog dialog(ctx());
-  dialog.setFileChooser([path] { return path; });
-  dialog.cmbPersonName->setCurrentIndex(1);
-  dialog.btnOKClick();
-  ASSERT_EQ(m.shown().size(), 1);
-  EXPECT_TRUE(m.last().startsWith(persontext::workbookUnreadable())) << m.last().toStdString();
-  EXPECT_EQ(nonPersianLines(m.last()), QStringList()) << m.last().toStdString();
-  EXPECT_FALSE(dialog.imported());
-  EXPECT_EQ(db().scalar("SELECT count(*) FROM mashkhas").toInt(), before);
+  const QStringList shown = refusedImport(path);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().startsWith(persontext::workbookUnreadable())) << shown.last().toStdString();
+  EXPECT_EQ(nonPersianLines(shown.last()), QStringList()) << shown.last().toStdString();
 }
 
 }  // namespace

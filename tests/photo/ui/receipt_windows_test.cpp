@@ -129,6 +129,22 @@ class PhotoReceiptWindowTest : public EngineTest {
     return w;
   }
 
+  // From the type box, where the focus stands, one line typed into the
+  // personnel receipt (one glossy 4*6 print at 12,345), and the receipt
+  // saved without its print: the one receipt of the books.
+  void enterGlossyPrintAndSave(PersonnelReceiptWindow* w) {
+    typeAndEnter(QStringLiteral("براق"));
+    typeAndEnter(QStringLiteral("4*6"));
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
+    typeAndEnter(QStringLiteral("1"));
+    w->edtghymat->clear();
+    focusOn(w->edtghymat);
+    typeText(QStringLiteral("12345"));
+    w->chkprn->setChecked(false);
+    pressKey(Qt::Key_F12);
+    TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  }
+
   // Picks the print service in the service window's article edit.
   void pickService(ServiceReceiptWindow* w) { pickArticle(w, QStringLiteral("چاپ آتلیه")); }
 
@@ -374,16 +390,7 @@ TEST_P(PhotoReceiptWindowTest, AReceiptNumberPastTheLimitIsRefusedAsItsEditIsLef
   msgs.clear();
   focusOn(w->cmbtype);
   EXPECT_EQ(msgs.shown(), QStringList());
-  typeAndEnter(QStringLiteral("براق"));
-  typeAndEnter(QStringLiteral("4*6"));
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
-  typeAndEnter(QStringLiteral("1"));
-  w->edtghymat->clear();
-  focusOn(w->edtghymat);
-  typeText(QStringLiteral("12345"));
-  w->chkprn->setChecked(false);
-  pressKey(Qt::Key_F12);
-  TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  ASSERT_NO_FATAL_FAILURE(enterGlossyPrintAndSave(w));
   EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QString(29, QLatin1Char('9')) + QLatin1Char('8'));
   w->close();
 }
@@ -402,16 +409,7 @@ TEST_P(PhotoReceiptWindowTest, AReceiptNumberClickedIsReplacedByTheNumberTyped) 
   typeText(QApplication::focusWidget(), QStringLiteral("77"));
   EXPECT_EQ(w->edtnum->text(), QStringLiteral("77"));
   focusOn(w->cmbtype);
-  typeAndEnter(QStringLiteral("براق"));
-  typeAndEnter(QStringLiteral("4*6"));
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edttedad);
-  typeAndEnter(QStringLiteral("1"));
-  w->edtghymat->clear();
-  focusOn(w->edtghymat);
-  typeText(QStringLiteral("12345"));
-  w->chkprn->setChecked(false);
-  pressKey(Qt::Key_F12);
-  TRY_ASSERT_EQ(db().scalar("SELECT count(*) FROM AFish").toInt(), 1);
+  ASSERT_NO_FATAL_FAILURE(enterGlossyPrintAndSave(w));
   EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QStringLiteral("77"));
   w->close();
 }

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "books/owner_info.h"
 #include "books/session.h"
@@ -85,6 +86,37 @@ using namespace shelltext;
 namespace {
 
 class ShellToolsTest : public MainWindowFixture {};
+
+// The program's answers while a query or statement of the query window runs:
+// a timer that every tenth of a second reads the reminders through the
+// program's own connection, where one reminder stands.
+struct AnswersWhileRunning {
+  explicit AnswersWhileRunning(Database& db) {
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, [this, &db] {
+      if (!running) return;
+      EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
+      ++answered;
+    });
+    tick.start();
+  }
+
+  // Runs `work`, counting the answers meanwhile and timing it; what it gave.
+  bool during(const std::function<bool()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    running = true;
+    const bool result = work();
+    running = false;
+    took = clock.elapsed();
+    return result;
+  }
+
+  QTimer tick;
+  bool running = false;
+  int answered = 0;
+  qint64 took = 0;
+};
 
 }  // namespace
 
@@ -633,25 +665,12 @@ TEST_P(ShellToolsTest, ALongQueryStopsAtTheTimeLimitWhileTheProgramAnswers) {
   editor.memq->setPlainText(db().isPostgres()
                                 ? QStringLiteral("pg_sleep(60)::text")
                                 : QStringLiteral("instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"));
-  bool running = false;
-  int answered = 0;
-  QTimer tick;
-  tick.setInterval(100);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (!running) return;
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
-    ++answered;
-  });
-  tick.start();
+  AnswersWhileRunning answers(db());
   ScriptedMessages messages;
-  QElapsedTimer clock;
-  clock.start();
-  running = true;
-  EXPECT_FALSE(editor.runQuery());
-  running = false;
-  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_FALSE(answers.during([&] { return editor.runQuery(); }));
+  EXPECT_LT(answers.took, 10000);
   EXPECT_EQ(messages.shown(), QStringList{querytext::timedOut(1)});
-  EXPECT_GE(answered, 3);
+  EXPECT_GE(answers.answered, 3);
   EXPECT_EQ(editor.result()->rowCount(), 0);
   EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   // The next query runs into the grid.
@@ -674,27 +693,14 @@ TEST_P(ShellToolsTest, ALongStatementStopsAtTheTimeLimitWhileTheProgramAnswers) 
   QueryWindow editor(db(), false);
   showActive(&editor);
   editor.memq->setPlainText(QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"));
-  bool running = false;
-  int answered = 0;
-  QTimer tick;
-  tick.setInterval(100);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (!running) return;
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM mes")).toInt(), 1);
-    ++answered;
-  });
-  tick.start();
+  AnswersWhileRunning answers(db());
   ScriptedMessages messages;
   messages.expect(querytext::executeQuestion(), MR_YES);
   messages.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
-  QElapsedTimer clock;
-  clock.start();
-  running = true;
-  EXPECT_FALSE(editor.executeStatement());
-  running = false;
-  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_FALSE(answers.during([&] { return editor.executeStatement(); }));
+  EXPECT_LT(answers.took, 10000);
   EXPECT_EQ(messages.last(), querytext::timedOut(1));
-  EXPECT_GE(answered, 3);
+  EXPECT_GE(answers.answered, 3);
   EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   // The next statement runs.
   editor.memq->setPlainText(QStringLiteral("create table user_t (a integer)"));
