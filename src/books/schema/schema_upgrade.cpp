@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <utility>
 
 #include "books/schema/own_objects.h"
 #include "books/schema/own_objects_texts.h"
@@ -382,10 +383,9 @@ class Upgrader {
     for (const TableDef& t : schemaTables())
       for (const QString& c : floatsStoredAsDecimals(db_, t)) changed.append({t.name, c});
     refuseOwnDependents(ownDependents(db_, changed));
-    for (const TableDef& t : schemaTables())
-      for (const QString& c : floatsStoredAsDecimals(db_, t))
-        exec(QStringLiteral("%1.%2 as a floating-point number").arg(t.name, c),
-             QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(t.name, c, d_.columnType(ColType::Float)));
+    for (const auto& [table, column] : std::as_const(changed))
+      exec(QStringLiteral("%1.%2 as a floating-point number").arg(table, column),
+           QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, d_.columnType(ColType::Float)));
   }
 
   // A date of the old two-digit-year length gets "13" in front; an empty
@@ -541,20 +541,25 @@ class Upgrader {
   }
 
   void rebuildRowKeys() {
+    // The tables whose row key is not the declared one, with the key's
+    // columns as they are.
+    QList<std::pair<const TableDef*, QStringList>> remake;
+    for (const TableDef& t : schemaTables()) {
+      if (t.primaryKeyName.isEmpty()) continue;
+      QStringList have = keyColumns(db_, t);
+      if (have != lower(t.primaryKey)) remake.append({&t, std::move(have)});
+    }
     if (db_.isPostgres()) {
       // A reference of another's to a key the server must make again.
       QList<QPair<QString, QString>> remade;
-      for (const TableDef& t : schemaTables()) {
-        if (t.primaryKeyName.isEmpty() || keyColumns(db_, t) == lower(t.primaryKey)) continue;
-        const QString old = pgKeyConstraint(db_, t.name);
+      for (const auto& [t, have] : std::as_const(remake)) {
+        const QString old = pgKeyConstraint(db_, t->name);
         if (!old.isEmpty()) remade.append({old, QString()});
       }
       refuseOwnDependents(ownDependents(db_, remade));
     }
-    for (const TableDef& t : schemaTables()) {
-      if (t.primaryKeyName.isEmpty()) continue;
-      const QStringList have = keyColumns(db_, t);
-      if (have == lower(t.primaryKey)) continue;
+    for (const auto& [table, have] : std::as_const(remake)) {
+      const TableDef& t = *table;
       const QString what = QStringLiteral("row key of ") + t.name;
       const QString cols = t.primaryKey.join(QLatin1Char(','));
       if (db_.isSQLite()) {
