@@ -8,6 +8,7 @@
 #include "books/key_counters.h"
 #include "books/schema/schema.h"
 #include "books/stored_words.h"
+#include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/digits.h"
 #include "foundation/text/values.h"
@@ -204,6 +205,17 @@ void requireDocumentNumber(const DocumentCounter& counter, const QString& stored
         keytext::typedNumberLeavesNoRoom(counter.kindName, numberAsShown(counter, number), counter.width));
   throw DocumentNumberRefusal(keytext::typedNumberPastLimit(counter.kindName, numberAsShown(counter, number),
                                                             numberAsShown(counter, highest)));
+}
+
+bool documentNumberTaken(const QString& caption, const std::function<void()>& check) {
+  try {
+    check();
+  } catch (const DocumentNumberRefusal& e) {
+    warn(caption, e.text());
+    return false;
+  } catch (const std::exception&) {
+  }
+  return true;
 }
 
 QString storedCounterText(Database& db, const DocumentCounter& counter) {

@@ -17,6 +17,7 @@
 //   the kind can take.
 
 #include <QString>
+#include <functional>
 
 #include "foundation/db/database.h"
 
@@ -75,6 +76,12 @@ QString nextCounterNumber(const DocumentCounter& counter, const QString& stored)
 // (else the counter has reached its end), any other number when it and the
 // number after it fit.
 void requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number);
+
+// Whether `check` takes a document's number, for a window or a check before
+// a save: a DocumentNumberRefusal it raises is shown under `caption` and
+// gives false; any other failure (a counter that cannot be read) is left to
+// the save to tell, and gives true.
+bool documentNumberTaken(const QString& caption, const std::function<void()>& check);
 
 // The counter as its row holds it, as text (a whole number without a point;
 // empty when it is empty). Raises DbError when the row is missing.

@@ -5,7 +5,6 @@
 #include "books/books_writer.h"
 #include "books/document_numbers.h"
 #include "foundation/db/database.h"
-#include "foundation/messages.h"
 #include "foundation/text/values.h"
 
 QString docCounterColumn(DocCounter counter) {
@@ -61,12 +60,5 @@ void saveDocNumber(Database& db, DocCounter counter, const QString& number) {
 }
 
 bool docNumberAccepted(Database& db, DocCounter counter, const QString& number, const QString& caption) {
-  try {
-    requireDocNumber(db, counter, number);
-  } catch (const DocumentNumberRefusal& e) {
-    warn(caption, e.text());
-    return false;
-  } catch (const std::exception&) {
-  }
-  return true;
+  return documentNumberTaken(caption, [&] { requireDocNumber(db, counter, number); });
 }

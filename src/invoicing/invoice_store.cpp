@@ -103,28 +103,14 @@ void requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& ty
 }
 
 bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed) {
-  try {
-    requireTypedInvoiceNumber(db, kind, typed);
-  } catch (const DocumentNumberRefusal& e) {
-    warn(kindInfo(kind).word, e.text());
-    return false;
-  } catch (const std::exception&) {
-    // A counter that cannot be read is the save's to tell.
-  }
-  return true;
+  return documentNumberTaken(kindInfo(kind).word, [&] { requireTypedInvoiceNumber(db, kind, typed); });
 }
 
 bool invoiceCounterGoesOn(Database& db, InvoiceKind kind) {
-  try {
+  return documentNumberTaken(kindInfo(kind).word, [&] {
     const DocumentCounter& numbers = invoiceNumbersOf(kind);
     nextCounterNumber(numbers, storedCounterText(db, numbers));
-  } catch (const DocumentNumberRefusal& e) {
-    warn(kindInfo(kind).word, e.text());
-    return false;
-  } catch (const std::exception&) {
-    // A counter that cannot be read is the save's to tell.
-  }
-  return true;
+  });
 }
 
 bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed) {

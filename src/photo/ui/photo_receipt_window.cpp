@@ -239,16 +239,11 @@ bool PhotoReceiptWindow::numberAccepted(bool typedOnly) {
   const bool typed = !number.isEmpty() && number != shownNumber_.trimmed();
   // A change keeps its own number: only one typed over it is judged.
   if ((typedOnly || newchgrec == -2) && !typed) return true;
-  try {
-    ReceiptCounters(db_).requireReceiptNumber(numberCounter_, number, shownNumber_);
-  } catch (const DocumentNumberRefusal& e) {
-    warn(windowTitle(), e.text());
-    edtnum->setFocus();
-    return false;
-  } catch (const std::exception&) {
-    // A counter that cannot be read is the save's to tell.
-  }
-  return true;
+  if (documentNumberTaken(windowTitle(),
+                          [&] { ReceiptCounters(db_).requireReceiptNumber(numberCounter_, number, shownNumber_); }))
+    return true;
+  edtnum->setFocus();
+  return false;
 }
 
 bool PhotoReceiptWindow::takeDateKey(QObject* watched, QKeyEvent* key) {
