@@ -24,14 +24,6 @@ struct ReadGuard {
   bool refused() const { return refusal != ReadRefusal{}; }
 };
 
-// SQLite's tables that record the definitions themselves.
-bool isSchemaRecord(const char* table) {
-  if (!table) return false;
-  for (const char* record : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
-    if (sqlite3_stricmp(table, record) == 0) return true;
-  return false;
-}
-
 // Reading tables and calling functions is all a user's query may do; the
 // first thing refused is kept, to be named.
 int queryReaderAuthorizer(void* data, int action, const char* a1, const char*, const char*, const char*) {

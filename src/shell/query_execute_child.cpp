@@ -43,15 +43,6 @@ struct TypedStatementGuard {
   }
 };
 
-// SQLite's tables that record the definitions themselves: SQLite writes them
-// for a CREATE or DROP it authorizes separately, and refuses any other write
-// of them while the schema is not writable (which no setting here makes it).
-bool isSchemaRecord(const QString& table) {
-  static const QSet<QString> records = {QStringLiteral("sqlite_master"), QStringLiteral("sqlite_schema"),
-                                        QStringLiteral("sqlite_temp_master"), QStringLiteral("sqlite_temp_schema")};
-  return records.contains(table.toLower());
-}
-
 // The settings (PRAGMA) a typed statement may use: those that read a table's
 // layout or check the file, and those of its own connection alone; and any
 // setting read without a value, except those whose reading does work on the
@@ -101,7 +92,7 @@ int typedStatementAuthorizer(void* data, int action, const char* a1, const char*
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
       if (g->isBooks(n1)) return g->refuse(R::BooksWrite, n1);
-      if (isSchemaRecord(n1)) return SQLITE_OK;
+      if (isSchemaRecord(a1)) return SQLITE_OK;
       // The key counters (the books' too) and the statistics the program's
       // statements are planned by: only as SQLite keeps them for a table of
       // the user's own that the statement makes, changes or drops.

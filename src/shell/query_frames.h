@@ -94,6 +94,17 @@ class QueryFrameWriter {
   QDataStream stream_;
 };
 
+// SQLite's tables that record the definitions themselves: SQLite writes them
+// for a CREATE or DROP it authorizes apart, and refuses any other write of
+// them while the schema is not writable (which no setting of the reader
+// makes it).
+inline bool isSchemaRecord(const char* table) {
+  if (!table) return false;
+  for (const char* record : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+    if (sqlite3_stricmp(table, record) == 0) return true;
+  return false;
+}
+
 // The reader's connection to the books' file, opened with `flags` and closed
 // when it goes: a transaction left open is rolled back as it closes. A file
 // that does not open is told in a frame, and `opened` is false.
