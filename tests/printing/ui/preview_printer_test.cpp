@@ -9,6 +9,7 @@
 // by the next connection.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractPrintDialog>
@@ -22,13 +23,18 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include "foundation/db/database.h"
+#include "foundation/db/books_files.h"
 #include "printing/print_settings.h"
+#include "printing/print_texts.h"
 #include "printing/report_model.h"
 #include "printing/ui/report_print.h"
 #include "support/books_file_locks.h"
+#include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/ui/private_printer.h"
@@ -59,7 +65,10 @@ QAction* previewPrintButton(QWidget* preview) {
   return nullptr;
 }
 
-class PreviewPrinter : public DataFolderFixture {};
+class PreviewPrinter : public DataFolderFixture {
+ protected:
+  void TearDown() override { overridePrinterInstalled(std::nullopt); }
+};
 
 TEST_F(PreviewPrinter, PrintButtonOffersPrintersOnlyAndLeavesTheBooksFilesAlone) {
   PrivatePrinter printer;
@@ -143,6 +152,47 @@ TEST_F(PreviewPrinter, PrintButtonOffersPrintersOnlyAndLeavesTheBooksFilesAlone)
   books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
   EXPECT_EQ(otherProgramOnTheBooks(path, QStringLiteral("kept")).rows, 2)
       << "the save went into a WAL no other connection reads";
+}
+
+// A printer given a file to print into, whoever gave it (nothing in the
+// program does), has the file judged before the pages are painted: the books'
+// file, or a link onto it, is refused in Persian and left as it was.
+TEST_F(PreviewPrinter, APrinterGivenTheBooksAsItsFileIsRefused) {
+  overridePrinterInstalled(true);
+  FreshDatabase fresh(Engine::SQLite);
+  Database& books = fresh.db();
+  books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  const QString path = fresh.info().path;
+  QTemporaryDir elsewhere;
+  const QString link = elsewhere.filePath(QStringLiteral("printed.pdf"));
+  ASSERT_TRUE(QFile::link(path, link));
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+  ReportSpec spec;
+  spec.columns = {{QStringLiteral("اسم کالا"), 200}};
+  spec.rows << QStringList{QStringLiteral("ماست")};
+  for (const QString& file : {path, link}) {
+    SCOPED_TRACE(file.toStdString());
+    ScriptedMessages messages;
+    onNextModal([&](QWidget* w) {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+      ASSERT_NE(preview, nullptr);
+      preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+      preview->printer()->setOutputFileName(file);
+      preview->findChild<QPrintPreviewWidget*>()->print();
+      preview->reject();
+    });
+    runReport(spec, PrintSettings{}, 1);
+    EXPECT_TRUE(messages.wasShown(booksFileWriteRefusal(file))) << messages.shown().join(u'\n').toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size) << "the books' file was written into";
+    const OtherProgramSaw saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
+    EXPECT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock was dropped";
+    EXPECT_EQ(saw.rows, 1);
+  }
 }
 
 }  // namespace
