@@ -174,7 +174,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   const QString path = connectionFilePath(dataFolder);
   QString text;
   if (QFile::exists(path)) {
-    QFile f(path);
+    JudgedFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
       fail(programCaption(), connectError() + QLatin1Char('\r') + fileErrorText(path, f.errorString()));
       return QString();
@@ -299,7 +299,7 @@ bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, boo
   }
   try {
     for (const QString& group : groups) {
-      QFile f(legacyFile(folder, group));
+      JudgedFile f(legacyFile(folder, group));
       if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(f.fileName(), f.errorString()));
       const QByteArray data = f.readAll();
       constexpr int kRecord = 27;
