@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-noto-core fonts-farsiweb
   poppler-utils xlsx2csv sqlite3 python3-xlwt
   xvfb xauth
+  cups-daemon cups-client libcups2-dev
 )
 
 missing=()

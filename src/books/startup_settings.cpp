@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -11,6 +10,7 @@
 #include "books/vat_rates.h"
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -84,7 +84,7 @@ FontSetting readFont(const IniFile& ini, const QString& section, const QString& 
 
 // midtxt.txt: its lines joined by carriage returns; unreadable gives empty.
 QString readMiddleText() {
-  QFile f(dataPath(QStringLiteral("midtxt.txt")));
+  JudgedFile f(dataPath(QStringLiteral("midtxt.txt")));
   if (!f.open(QIODevice::ReadOnly)) return QString();
   QString t = QString::fromUtf8(f.readAll());
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -94,7 +94,7 @@ QString readMiddleText() {
 }
 
 void writeBackgroundFile(const QString& text) {
-  QSaveFile out(dataPath(QStringLiteral("backg.sad")));
+  JudgedSaveFile out(dataPath(QStringLiteral("backg.sad")));
   if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
     throw AppError(fileErrorText(out.fileName(), out.errorString()));
 }
@@ -106,7 +106,7 @@ void writeBackgroundFile(const QString& text) {
 // at every start); it and a picture that cannot be read are removed from the
 // setting, as the message says, so the next start shows none.
 QString resolveBackground(const QString& caption) {
-  QFile f(dataPath(QStringLiteral("backg.sad")));
+  JudgedFile f(dataPath(QStringLiteral("backg.sad")));
   if (!f.exists() || !f.open(QIODevice::ReadOnly)) return QString();
   const QString line = QString::fromUtf8(f.readLine()).trimmed();
   f.close();

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "foundation/db/judged_files.h"
 #include "foundation/settings/data_folder.h"
 
 QString unitListFile() { return QStringLiteral("BU/ZaminV.itm"); }
@@ -13,7 +13,7 @@ QString sectionListFile() { return QStringLiteral("BU/Bakhsh.itm"); }
 QString expenseNameListFile() { return QStringLiteral("BU/Khadamat.itm"); }
 
 QStringList readItemList(const QString& file) {
-  QFile f(dataPath(file));
+  JudgedFile f(dataPath(file));
   if (!f.open(QIODevice::ReadOnly)) return {};
   QStringList items;
   for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
@@ -27,7 +27,7 @@ QStringList readItemList(const QString& file) {
 bool writeItemList(const QString& file, const QStringList& items) {
   const QString path = dataPath(file);
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write((items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   return f.commit();

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -25,6 +24,7 @@
 #include "fiscal/sqlite_restore_texts.h"
 #include "foundation/change_notifier.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
@@ -539,7 +539,7 @@ QByteArray containerBytes(const ExclusiveAccess& alone, const QString& header, C
 // The file holds every table, the users' password hashes included: readable
 // by the user alone, from before it takes the place of an earlier file.
 void writeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
       f.write(bytes) != bytes.size() || !f.commit())
     throw AppError(copyFailed(QStringLiteral("EC005")) + QStringLiteral("\r\n") + fileErrorText(path, f.errorString()));

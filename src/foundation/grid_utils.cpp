@@ -4,9 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardItemModel>
 
+#include "foundation/db/judged_files.h"
 #include "foundation/text/values.h"
 
 double cellAmount(const QVariant& value) {
@@ -53,7 +53,7 @@ SplitSums sumGridRowsSplit(const QAbstractItemModel& model, int column, int keyC
 }
 
 QList<GridColumn> loadGridColumns(const QString& path) {
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
   QList<GridColumn> columns;
@@ -72,7 +72,7 @@ bool saveGridColumns(const QString& path, const QList<GridColumn>& columns) {
                              {QStringLiteral("title"), c.title},
                              {QStringLiteral("width"), c.width},
                              {QStringLiteral("visible"), c.visible}});
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(QJsonDocument(array).toJson());
   return f.commit();

@@ -1,5 +1,6 @@
 #include "foundation/list_routines.h"
 
+#include "foundation/db/judged_files.h"
 #include "foundation/text/bidi_text.h"
 
 #include <QAbstractItemModel>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -115,7 +115,7 @@ int clampListIndex(int index, int count) {
 }
 
 bool readWidthFile(const QString& path, int start, int count, QList<int>* widths, QString* error) {
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     if (error) *error = fileErrorText(path, f.errorString());
     return false;
@@ -135,7 +135,7 @@ bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bo
   if (truncate) {
     // A whole file is written beside and put in place at once: a failed write
     // leaves the old widths.
-    QSaveFile f(path);
+    JudgedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
       if (error) *error = fileErrorText(path, f.errorString());
       return false;
@@ -148,7 +148,7 @@ bool writeWidthFile(const QString& path, int start, const QList<int>& widths, bo
     }
     return true;
   }
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::ReadWrite)) {
     if (error) *error = fileErrorText(path, f.errorString());
     return false;

@@ -9,6 +9,7 @@
 
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/messages.h"
 #include "foundation/text/amount_words.h"
 #include "foundation/text/bidi_text.h"
@@ -32,7 +33,7 @@ QString findNoCase(const QString& folder, const QString& name) {
 QString readLinesWithCR(const QString& folder, const QString& name) {
   const QString path = findNoCase(folder, name);
   if (path.isEmpty()) return QString();
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
   QString text = QString::fromUtf8(f.readAll());
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);

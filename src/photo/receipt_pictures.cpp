@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include "books/books_writer.h"
 #include "books/schema/schema.h"
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
@@ -82,7 +82,7 @@ QString bitmapFileName(const QString& chosen) {
 }
 
 void saveBitmap(const QImage& picture, const QString& path) {
-  QSaveFile file(path);
+  JudgedSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw AppError(fileErrorText(path, file.errorString()));
   if (!picture.save(&file, "BMP")) {
     file.cancelWriting();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/db/books_files.h"
 #include "foundation/text/input_clean.h"
 
 namespace {
@@ -79,6 +80,11 @@ QString excelFileName(const QString& chosen) {
 }
 
 bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* error) {
+  // The workbook is renamed over `path` at the end: never over the books.
+  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
+    if (error) *error = refusal;
+    return false;
+  }
   const QString partPath = path + QLatin1String(".part");
   QFile::remove(partPath);
   const QByteArray partName = QFile::encodeName(partPath);

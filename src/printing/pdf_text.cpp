@@ -9,7 +9,6 @@
 #include <QMutex>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <exception>
@@ -22,6 +21,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "foundation/db/books_files.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/text/bidi_text.h"
 
 namespace {
@@ -378,6 +379,12 @@ bool makePdfTextSearchable(const QString& path, QString* error) {
   // kept, under a lock in case two threads write files.
   static QMutex lock;
   QMutexLocker locked(&lock);
+  // The file is read and then replaced by a rename: neither may reach one of
+  // the books' files.
+  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
+    if (error) *error = refusal;
+    return false;
+  }
   try {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
@@ -398,7 +405,7 @@ bool makePdfTextSearchable(const QString& path, QString* error) {
     writer.setOutputMemory();
     writer.write();
     const QByteArray bytes = bytesOf(writer.getBufferSharedPointer());
-    QSaveFile out(path);
+    JudgedSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
       if (error) *error = fileErrorText(path, out.errorString());
       return false;

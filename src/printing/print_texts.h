@@ -20,6 +20,10 @@ inline QString kOverwriteQuestion() { return QStringLiteral("فایلی با ا�
 inline QString kPrintCaption() { return QStringLiteral("چاپ"); }
 inline QString kCopiesPrompt() { return QStringLiteral("تعداد دفعات چاپ را وارد كنید"); }
 inline QString kNoPrinter() { return QStringLiteral("هیچ چاپگری نصب نشده"); }
+inline QString kPrinterChoiceCaption() { return QStringLiteral("انتخاب چاپگر"); }
+inline QString kPrinterLabel() { return QStringLiteral("چاپگر:"); }
+inline QString kCopiesLabel() { return QStringLiteral("تعداد نسخه ها:"); }
+inline QString kPrintButton() { return QStringLiteral("چ&اپ"); }
 inline QString kPdfCaption() { return QStringLiteral("خروجي PDF"); }
 inline QString kPdfFilesWord() { return QStringLiteral("فايل هاي PDF"); }
 inline QString kPrinterNotStarted() { return QStringLiteral("چاپگر آماده چاپ نشد"); }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
@@ -623,16 +624,29 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
   return result;
 }
 
+namespace {
+
+// Whether a PDF may be written at `path`: never over one of the books' files
+// (refused in Persian before anything opens it), and only where the folder
+// takes the file (else said in the system's words).
+bool pdfTargetTakesFile(const QString& path, QString* error) {
+  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
+    if (error) *error = refusal;
+    return false;
+  }
+  QFile probe(path);
+  if (!probe.open(QIODevice::WriteOnly)) {
+    if (error) *error = fileErrorText(path, probe.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error,
                     ReportPaintResult* result) {
-  {
-    // A folder that cannot take the file says so in the system's words.
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-      if (error) *error = fileErrorText(path, probe.errorString());
-      return false;
-    }
-  }
+  if (!pdfTargetTakesFile(path, error)) return false;
   try {
     ReportPaintResult r;
     {
@@ -665,14 +679,7 @@ ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName) {
 }
 
 bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* error) {
-  {
-    // A folder that cannot take the file says so in the system's words.
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-      if (error) *error = fileErrorText(path, probe.errorString());
-      return false;
-    }
-  }
+  if (!pdfTargetTakesFile(path, error)) return false;
   try {
     {
       QPdfWriter writer(path);

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/settings/data_folder.h"
 
 QString dataFileNoCase(const QString& name) {
@@ -16,7 +16,7 @@ QString dataFileNoCase(const QString& name) {
 }
 
 QString readDataTextFile(const QString& name) {
-  QFile f(dataFileNoCase(name));
+  JudgedFile f(dataFileNoCase(name));
   if (!f.exists()) return QString();
   if (!f.open(QIODevice::ReadOnly)) throw AppError(f.errorString() + QStringLiteral(": ") + f.fileName());
   QString text = QString::fromUtf8(f.readAll());
@@ -25,7 +25,7 @@ QString readDataTextFile(const QString& name) {
 }
 
 void writeDataTextFile(const QString& name, const QString& text) {
-  QSaveFile f(dataFileNoCase(name));
+  JudgedSaveFile f(dataFileNoCase(name));
   if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
     throw AppError(f.errorString() + QStringLiteral(": ") + f.fileName());
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -177,7 +177,7 @@ void writeSavedQuery(const QString& path, const SavedQuery& query) {
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines{query.description};
   lines += body.split(QLatin1Char('\n'));
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
       !f.commit())
     throw AppError(f.errorString());

@@ -7,6 +7,7 @@
 #include "foundation/db/connection_failure.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
@@ -19,7 +20,7 @@ SharedData* g_instance = nullptr;
 // The restaurant program's database: its connection string is the first line
 // of DataBase2.txt. An SQLite file must exist already: opening never makes one.
 std::unique_ptr<Database> openRestaurant(const QString& folder) {
-  QFile f(QDir(folder).filePath(QStringLiteral("DataBase2.txt")));
+  JudgedFile f(QDir(folder).filePath(QStringLiteral("DataBase2.txt")));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw AppError(fileErrorText(f.fileName(), f.errorString()));
   const QString line = QString::fromUtf8(f.readLine()).trimmed();
   QString error;

@@ -9,7 +9,6 @@
 #include <QFontInfo>
 #include <QProcess>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "books/fiscal_year.h"
 #include "books/schema/schema_upgrade.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
@@ -174,7 +174,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   const QString path = connectionFilePath(dataFolder);
   QString text;
   if (QFile::exists(path)) {
-    QFile f(path);
+    JudgedFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
       fail(programCaption(), connectError() + QLatin1Char('\r') + fileErrorText(path, f.errorString()));
       return QString();
@@ -203,7 +203,7 @@ QString readConnectionString(const QString& dataFolder, bool isClient) {
   r.maxDigits = 255;
   const QString typed = inputBox(r).trimmed();
   if (typed.isEmpty()) return QString();
-  QSaveFile out(path);
+  JudgedSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(typed.toUtf8() + '\n') < 0 || !out.commit()) {
     fail(programCaption(), connectError() + QLatin1Char('\r') + fileErrorText(path, out.errorString()));
     return QString();
@@ -299,7 +299,7 @@ bool copyOldSettings(Database& prefDb, const QString& folder, bool announce, boo
   }
   try {
     for (const QString& group : groups) {
-      QFile f(legacyFile(folder, group));
+      JudgedFile f(legacyFile(folder, group));
       if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(f.fileName(), f.errorString()));
       const QByteArray data = f.readAll();
       constexpr int kRecord = 27;

@@ -4,13 +4,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/http_client.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -81,7 +81,7 @@ QString lastDownloadedVersion() {
 
 UpdateOffer parseUpdateDetails(const QString& detailsText, const QString& versionText) {
   const QString path = dataPath(QStringLiteral("tmp_auto_up.txt"));
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(detailsText.toUtf8()) < 0 || !f.commit())
     throw AppError(fileErrorText(path, f.errorString()));
   const IniFile ini(path);
@@ -140,7 +140,7 @@ QString unpackFolderFor(const QString& archiveName) {
 
 namespace {
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile f(path);
+  JudgedSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
     throw AppError(fileErrorText(path, f.errorString()));
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include "books/books_writer.h"
@@ -12,6 +11,7 @@
 #include "books/schema/own_objects.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/settings_pref_mng.h"
@@ -43,24 +43,24 @@ const QString& plainName(const QString& name) {
 void logEntry(const QString& folder, const QString& text) {
   const QString path = QDir(folder).filePath(QStringLiteral("_logK.txt"));
   QByteArray content;
-  QFile old(path);
+  JudgedFile old(path);
   if (old.exists()) {
     if (old.open(QIODevice::ReadOnly)) content = old.readAll();
   }
   content += (text + QStringLiteral("\r\n---------\r\n")).toUtf8();
-  QSaveFile out(path);
+  JudgedSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
     showDlg(0, QString(), mtext::yehLogError() + QLatin1Char('\r') + fileErrorText(path, out.errorString()));
 }
 
 // Rewrites one file with both letters converted, through a temporary file.
 void convertFile(const QString& path) {
-  QFile in(path);
+  JudgedFile in(path);
   if (!in.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, in.errorString()));
   const QString text = QString::fromUtf8(in.readAll());
   in.close();
   const QByteArray converted = persianYehKaf(text).toUtf8();
-  QSaveFile out(path);
+  JudgedSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(converted) != converted.size() || !out.commit())
     throw AppError(fileErrorText(path, out.errorString()));
 }

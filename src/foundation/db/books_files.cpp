@@ -79,3 +79,43 @@ void refuseBooksFile(const QString& path) {
   const QString refusal = booksFileRefusal(path);
   if (!refusal.isEmpty()) throw AppError(refusal);
 }
+
+namespace {
+
+// Where a write through `path` lands: the last target of its links, as
+// QSaveFile resolves them (a loop of links is written as the name itself).
+QString lastLinkTarget(const QString& path) {
+  QFileInfo target(path);
+  int depth = 128;
+  while (--depth > 0 && target.isSymLink()) target.setFile(target.symLinkTarget());
+  return depth > 0 ? target.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
+}
+
+}  // namespace
+
+QString booksFileWrittenAt(const QString& path) {
+  if (path.isEmpty()) return QString();
+  const QString target = lastLinkTarget(path);
+  if (const QString books = booksFileAt(target); !books.isEmpty()) return books;
+  const QFileInfo written(target);
+  if (written.exists()) return QString();
+  const std::optional<FileIdentity> folder = identityOf(written.absolutePath());
+  if (!folder) return QString();
+  const QMutexLocker locked(&gHeldLock);
+  for (auto it = gHeld.cbegin(); it != gHeld.cend(); ++it) {
+    const QFileInfo held(it.key());
+    if (identityOf(held.absolutePath()) != folder) continue;
+    for (const char* companion : kCompanions)
+      if (written.fileName() == held.fileName() + QLatin1String(companion)) return it.key() + QLatin1String(companion);
+  }
+  return QString();
+}
+
+QString booksFileWriteRefusal(const QString& path) {
+  const QString books = booksFileWrittenAt(path);
+  if (books.isEmpty()) return QString();
+  const QString chosen = QFileInfo(path).absoluteFilePath();
+  QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
+  if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
+  return text;
+}

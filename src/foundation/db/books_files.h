@@ -38,3 +38,15 @@ QString booksFileRefusal(const QString& path);
 // For a reader of a path: raises the refusal (AppError) when `path` is one of
 // the books' files.
 void refuseBooksFile(const QString& path);
+
+// For a writer of `path`: the books' file a write there would open, replace
+// or make, "" when none. A write follows links as QFile and QSaveFile do (a
+// rename puts the new file in place of the link's last target), so the last
+// target is judged; a name that is not there yet is judged by its folder, as
+// the same file, and its name (a "-journal" written beside the books would be
+// played back into them at the next open).
+QString booksFileWrittenAt(const QString& path);
+
+// The refusal of writing `path`, in Persian, naming the file as
+// booksFileRefusal does; "" when the write would reach no books file.
+QString booksFileWriteRefusal(const QString& path);

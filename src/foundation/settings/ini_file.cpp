@@ -3,14 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <limits>
 
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/text/bidi_text.h"
 
 IniFile::IniFile(const QString& path) : path_(path) {
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.exists()) return;
   if (!f.open(QIODevice::ReadOnly)) return;  // unreadable reads as empty, as a missing file
   existed_ = true;
@@ -189,7 +189,7 @@ void IniFile::save() {
     }
     for (const Line& l : s.lines) text += (l.isEntry ? l.key + QLatin1Char('=') + l.value : l.raw) + QLatin1Char('\n');
   }
-  QSaveFile f(path_);
+  JudgedSaveFile f(path_);
   if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
     throw AppError(fileErrorText(path_, f.errorString()));
   existed_ = true;

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/messages.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_new_pref.h"
@@ -208,7 +208,7 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
   edtbarcode->setVisible(s.useBarcode);
 
   // The warehouse names of this computer.
-  QFile file(warehouseListPath());
+  JudgedFile file(warehouseListPath());
   if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
@@ -495,7 +495,7 @@ void GoodsItemDialog::removeWarehouse() {
 }
 
 void GoodsItemDialog::saveWarehouseList() {
-  QSaveFile file(warehouseListPath());
+  JudgedSaveFile file(warehouseListPath());
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
   QTextStream out(&file);
   out.setEncoding(QStringConverter::Utf8);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/text/dates.h"
@@ -26,6 +28,7 @@
 #include "printing/pdf_text.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"
+#include "printing/ui/printer_choice_dialog.h"
 
 namespace {
 
@@ -43,11 +46,12 @@ void saveExcel(const ReportSpec& spec, QWidget* parent) {
     fail(ptext::kExcelCaption(), error);
 }
 
-// The preview's own print button, found by its caption in Qt's words.
+// The preview's own print button, found by its caption in Qt's words
+// (translated, or Qt's own where no translation is loaded).
 QAction* previewPrintAction(QPrintPreviewDialog& preview) {
   const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
   for (QAction* a : preview.findChildren<QAction*>())
-    if (a->text() == print) return a;
+    if (a->text() == print || a->text() == QLatin1String("Print")) return a;
   return nullptr;
 }
 
@@ -136,10 +140,27 @@ bool previewPages(const std::function<void(QPrinter*)>& paint, const std::functi
   preview.setObjectName(QStringLiteral("reportPreview"));
   preview.setLayoutDirection(Qt::RightToLeft);
   preview.setWindowState(Qt::WindowMaximized);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) { paint(p); });
-  if (!printer) {
-    if (QAction* print = previewPrintAction(preview)) {
-      QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+    // A printer that writes a file writes none of the books' files: the
+    // file is judged before the painter opens it.
+    if (const QString refusal = booksFileWriteRefusal(p->outputFileName()); !refusal.isEmpty()) {
+      fail(ptext::kPrintCaption(), refusal);
+      return;
+    }
+    paint(p);
+  });
+  // The print button never shows Qt's print dialog (printer_choice_dialog.h
+  // tells why): the program's own asks for the printer, and the pages print
+  // on it.
+  if (QAction* print = previewPrintAction(preview)) {
+    QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+    if (printer) {
+      QObject::connect(print, &QAction::triggered, &preview, [&] {
+        if (!choosePrinter(device, &preview)) return;
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) pages->print();
+        preview.accept();
+      });
+    } else {
       QObject::connect(print, &QAction::triggered, &preview, [] { fail(ptext::kPrintCaption(), ptext::kNoPrinter()); });
       print->setToolTip(ptext::kNoPrinter());
     }
@@ -164,8 +185,8 @@ bool previewPages(const std::function<void(QPrinter*)>& paint, const std::functi
     }
   }
   const bool printed = preview.exec() == QDialog::Accepted && printer;
-  // The printer's dialog may print to a file: its text is made searchable as
-  // that of the program's own PDFs.
+  // A printer given a PDF file (none the program's own dialog sets) has its
+  // text made searchable as that of the program's own PDFs.
   if (printed && device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty())
     makePdfTextSearchable(device.outputFileName());
   if (excelRequest) excel();

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "books/ui/column_limits.h"
 #include "fiscal/ui/new_year_hint_window.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/settings/data_folder.h"
@@ -754,7 +754,7 @@ void PreferencesWindow::chooseLogo() {
   const QString file = chooseOpenFile(this, preftext::chooseLogoButton(), preftext::logoFilter());
   if (file.isEmpty()) return;
   QFile in(file);
-  QSaveFile out(logoPath());
+  JudgedSaveFile out(logoPath());
   if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
     fail(windowTitle(), preftext::logoCopyFailed());
     return;

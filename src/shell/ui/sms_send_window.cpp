@@ -23,6 +23,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/messages.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -325,7 +326,7 @@ void SmsSendWindow::saveText() {
   QString path = chooseSaveFile(this, saveTextButton(), QStringLiteral("*.txt"), textFolder_ + QLatin1Char('/'));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".txt");
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Memo1->toPlainText().toUtf8()) < 0) {
     fail(QString(), errorPrefix() + fileErrorText(path, f.errorString()));
     return;
@@ -337,7 +338,7 @@ void SmsSendWindow::saveText() {
 void SmsSendWindow::loadText() {
   const QString path = chooseOpenFile(this, loadTextButton(), QStringLiteral("*.txt"), textFolder_);
   if (path.isEmpty()) return;
-  QFile f(path);
+  JudgedFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     fail(QString(), errorPrefix() + fileErrorText(path, f.errorString()));
     return;
