@@ -126,18 +126,18 @@ void readSharedFacts(Database& db, const QString& name, const QString& wideQuery
     while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
   }
   {
-    QSqlQuery settings = db.query(QStringLiteral("SELECT coalesce(quote_ident(d.datname), '') FROM pg_db_role_setting s "
-                                                 "JOIN pg_roles r ON r.oid = s.setrole LEFT JOIN pg_database d ON "
-                                                 "d.oid = s.setdatabase WHERE r.rolname = ? AND (s.setdatabase = 0 OR "
-                                                 "d.oid IS NOT NULL)"),
-                                  {name});
+    QSqlQuery settings =
+        db.query(QStringLiteral("SELECT coalesce(quote_ident(d.datname), '') FROM pg_db_role_setting s JOIN pg_roles r "
+                                "ON r.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase "
+                                "WHERE r.rolname = ? AND (s.setdatabase = 0 OR d.oid IS NOT NULL)"),
+                 {name});
     while (settings.next()) s.settingsIn << settings.value(0).toString();
   }
   // Only a superuser may read the roles' passwords.
   if (s.sessionSuper)
-    s.password = db.scalar(QStringLiteral("SELECT count(*) FROM pg_authid WHERE rolname = ? AND rolpassword IS NOT NULL"),
-                           {name})
-                     .toInt() > 0;
+    s.password =
+        db.scalar(QStringLiteral("SELECT count(*) FROM pg_authid WHERE rolname = ? AND rolpassword IS NOT NULL"), {name})
+            .toInt() > 0;
   {
     QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER'), "
                                               "o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, "
@@ -593,15 +593,16 @@ bool statementSchemaInSearchPath(Database& db) {
   const QString reader = readerRoleName(db.info().database);
   // Every name of the catalogue's in full: the session's own search path may
   // be the one in question.
-  return db.scalar(QStringLiteral(
-                       "SELECT pg_catalog.strpos(pg_catalog.current_setting('search_path'), ?) OPERATOR(pg_catalog.>) 0 "
-                       "OR EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting d, pg_catalog.unnest(d.setconfig) c "
-                       "WHERE d.setdatabase OPERATOR(pg_catalog.=) ANY (ARRAY[0::pg_catalog.oid, (SELECT oid FROM pg_catalog.pg_database "
-                       "WHERE datname OPERATOR(pg_catalog.=) pg_catalog.current_database())]::pg_catalog.oid[]) AND "
-                       "d.setrole OPERATOR(pg_catalog.<>) ALL (ARRAY(SELECT oid FROM pg_catalog.pg_roles WHERE rolname "
-                       "OPERATOR(pg_catalog.=) ANY (ARRAY[?, ?]::pg_catalog.name[]))) AND "
-                       "c OPERATOR(pg_catalog.~~) 'search\\_path=%' AND pg_catalog.strpos(c, ?) OPERATOR(pg_catalog.>) 0)"),
-                   {name, name, reader, name})
+  return db.scalar(
+               QStringLiteral(
+                   "SELECT pg_catalog.strpos(pg_catalog.current_setting('search_path'), ?) OPERATOR(pg_catalog.>) 0 "
+                   "OR EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting d, pg_catalog.unnest(d.setconfig) c "
+                   "WHERE d.setdatabase OPERATOR(pg_catalog.=) ANY (ARRAY[0::pg_catalog.oid, (SELECT oid FROM "
+                   "pg_catalog.pg_database WHERE datname OPERATOR(pg_catalog.=) pg_catalog.current_database())]) "
+                   "AND d.setrole OPERATOR(pg_catalog.<>) ALL (ARRAY(SELECT oid FROM pg_catalog.pg_roles WHERE "
+                   "rolname OPERATOR(pg_catalog.=) ANY (ARRAY[?, ?]::pg_catalog.name[]))) AND c "
+                   "OPERATOR(pg_catalog.~~) 'search\\_path=%' AND pg_catalog.strpos(c, ?) OPERATOR(pg_catalog.>) 0)"),
+               {name, name, reader, name})
       .toBool();
 }
 

@@ -132,9 +132,9 @@ QString ownRoleState(PGconn* conn, const QString& role, bool superuser) {
   return scalarText(
       conn,
       QStringLiteral("SELECT pg_catalog.concat_ws(' ', (SELECT pg_catalog.string_agg(s.setdatabase::pg_catalog.text "
-                     "OPERATOR(pg_catalog.||) ':' OPERATOR(pg_catalog.||) pg_catalog.array_to_string(s.setconfig, ','), "
-                     "';' ORDER BY s.setdatabase) FROM pg_catalog.pg_db_role_setting s WHERE s.setrole "
-                     "OPERATOR(pg_catalog.=) r.oid), r.rolvaliduntil, r.rolconnlimit, "
+                     "OPERATOR(pg_catalog.||) ':' OPERATOR(pg_catalog.||) "
+                     "pg_catalog.array_to_string(s.setconfig, ','), ';' ORDER BY s.setdatabase) FROM "
+                     "pg_catalog.pg_db_role_setting s WHERE s.setrole OPERATOR(pg_catalog.=) r.oid), r.rolvaliduntil, r.rolconnlimit, "
                      "pg_catalog.pg_stat_get_xact_tuples_updated('pg_catalog.pg_authid'::pg_catalog.regclass), %1) "
                      "FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) $1::pg_catalog.name")
           .arg(superuser ? QStringLiteral("(SELECT pg_catalog.md5(a.rolpassword) FROM pg_catalog.pg_authid a WHERE "
