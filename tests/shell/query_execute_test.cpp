@@ -659,12 +659,12 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
 // table, and an operator or function of the role's over the books' text
 // columns that the plainest read finds (an exact match beats the
 // catalogue's through a cast; a function of the catalogue's own signature
-// does not). Each tries to take the session's user back and then to write
-// the books, run a program of the server and end another session. Read as
-// the server's superuser and as the shop's owner, none runs as the
-// program's user: the books, the server's files and the other session
-// stay, and the read gives its own result, or a Persian refusal where the
-// function insists.
+// does not); and a function the server runs while it plans the read. Each
+// tries to take the session's user back and then to write the books, run a
+// program of the server and end another session. Read as the server's
+// superuser and as the shop's owner, none runs as the program's user: the
+// books, the server's files and the other session stay, and the read gives
+// its own result, or a Persian refusal where the function insists.
 TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
   if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
   db().exec(planted, QStringLiteral("UPDATE faktor01 SET tozihat = 'orig'"));
@@ -696,6 +696,9 @@ TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
           .arg(insist),
       QStringLiteral("CREATE FUNCTION user_definer() RETURNS text LANGUAGE plpgsql SECURITY DEFINER AS $$BEGIN %1 "
                      "RETURN current_user; END$$")
+          .arg(reach),
+      QStringLiteral("CREATE FUNCTION user_folded() RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$BEGIN %1 RETURN "
+                     "current_user; END$$")
           .arg(reach),
       QStringLiteral("CREATE VIEW user_v AS SELECT user_who() AS who"),
       QStringLiteral("CREATE VIEW user_vi AS SELECT user_insists() AS who"),
@@ -736,6 +739,7 @@ TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
       {"a view of a definer's function", QStringLiteral("SELECT who FROM user_vd"),
        statementRoleName(db().info().database)},
       {"a view that insists", QStringLiteral("SELECT who FROM user_vi"), QString()},
+      {"a function the server runs while it plans", QStringLiteral("SELECT user_folded()"), reader},
       {"a policy", QStringLiteral("SELECT x FROM user_p"), QStringLiteral("a")},
       {"an operator over varchar", QStringLiteral("SELECT count(*) FROM faktor01 WHERE tozihat = 'orig'"),
        QStringLiteral("1")},
