@@ -97,6 +97,12 @@ struct RoleFacts {
   QString owner;  // the database's owner, quoted
   bool ownerSuper = false;  // the database's owner is a superuser
   bool ownerMember = true;  // or the owner is a superuser
+  // The databases it keeps settings of its own for (ALTER ROLE ... SET),
+  // quoted; an empty name for every database.
+  QStringList settingsIn;
+  bool password = false;  // it has a password (seen by a superuser's session)
+  // No setting or password of its own is left.
+  bool bare() const { return settingsIn.isEmpty() && !password; }
 };
 
 // The roles `name` is a member of, whether it reads every table and view of
@@ -119,6 +125,19 @@ void readSharedFacts(Database& db, const QString& name, const QString& wideQuery
     QSqlQuery wide = db.query(wideQuery, {name});
     while (wide.next()) s.wide.append({wide.value(0).toString(), wide.value(1).toBool()});
   }
+  {
+    QSqlQuery settings =
+        db.query(QStringLiteral("SELECT coalesce(quote_ident(d.datname), '') FROM pg_db_role_setting s JOIN pg_roles r "
+                                "ON r.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase "
+                                "WHERE r.rolname = ? AND (s.setdatabase = 0 OR d.oid IS NOT NULL)"),
+                 {name});
+    while (settings.next()) s.settingsIn << settings.value(0).toString();
+  }
+  // Only a superuser may read the roles' passwords.
+  if (s.sessionSuper)
+    s.password =
+        db.scalar(QStringLiteral("SELECT count(*) FROM pg_authid WHERE rolname = ? AND rolpassword IS NOT NULL"), {name})
+            .toInt() > 0;
   {
     QSqlQuery owner = db.query(QStringLiteral("SELECT quote_ident(o.rolname), pg_has_role(o.oid, r.oid, 'MEMBER'), "
                                               "o.rolsuper FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba, "
@@ -153,20 +172,21 @@ void takeWideFunctions(Database& db, const RoleFacts& s, const QString& name) {
 
 struct ReaderState : RoleFacts {
   bool schemaUsage = false;
+  bool temporary = false;  // it may make the session's temporary objects
   bool parameterRights = false;  // the server has rights on settings (version 15 and later)
   bool setsTempFileLimit = false;  // it may set the limit of its own temporary files
 
   // Safe to run a query under, by the connected user: the limit of its
   // temporary files can be set, by it or by the session's superuser.
   bool ready() const {
-    return exists && !powers && groups.isEmpty() && sessionMember && wide.isEmpty() &&
+    return exists && !powers && groups.isEmpty() && sessionMember && wide.isEmpty() && temporary &&
            (setsTempFileLimit || sessionSuper);
   }
   // Nothing left to do: it also reads every table and view, the owner of the
   // database may take it on too, and sets its limit where it can have that
   // right.
   bool complete() const {
-    return ready() && schemaUsage && !unreadable && ownerMember && (setsTempFileLimit || !parameterRights);
+    return ready() && schemaUsage && !unreadable && ownerMember && (setsTempFileLimit || !parameterRights) && bare();
   }
 };
 
@@ -179,13 +199,16 @@ ReaderState readState(Database& db, const QString& name) {
     QSqlQuery role = db.query(
         QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolcanlogin OR r.rolreplication OR "
                        "r.rolbypassrls, pg_has_role(session_user, r.oid, 'MEMBER'), "
-                       "has_schema_privilege(r.oid, current_schema(), 'USAGE') FROM pg_roles r WHERE r.rolname = ?"),
+                       "has_schema_privilege(r.oid, current_schema(), 'USAGE'), "
+                       "has_database_privilege(r.oid, current_database(), 'TEMPORARY') FROM pg_roles r "
+                       "WHERE r.rolname = ?"),
         {name});
     if (!role.next()) return s;
     s.exists = true;
     s.powers = role.value(0).toBool();
     s.sessionMember = role.value(1).toBool();
     s.schemaUsage = role.value(2).toBool();
+    s.temporary = role.value(3).toBool();
   }
   if (s.parameterRights) {
     const QString right = QStringLiteral("SELECT has_parameter_privilege(?::name, ?, 'SET')");
@@ -269,6 +292,22 @@ void letUsersTakeOn(Database& db, const RoleFacts& s, const QString& name) {
     tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT %1 TO %2").arg(name, s.owner)); });
 }
 
+// Clears the settings and the password the role `name` keeps of its own
+// (`s`): a superuser's session for the role, else the role itself, which may
+// clear its own (the connected user may take it on by now).
+void clearOwnSettings(Database& db, const RoleFacts& s, const QString& name) {
+  if (s.bare()) return;
+  tryChange(db, [&] {
+    if (!s.sessionSuper) db.execRaw(QStringLiteral("SET LOCAL ROLE %1").arg(name));
+    const QString role = s.sessionSuper ? name : QStringLiteral("CURRENT_USER");
+    for (const QString& database : s.settingsIn)
+      db.execRaw(database.isEmpty() ? QStringLiteral("ALTER ROLE %1 RESET ALL").arg(role)
+                                    : QStringLiteral("ALTER ROLE %1 IN DATABASE %2 RESET ALL").arg(role, database));
+    if (s.password) db.execRaw(QStringLiteral("ALTER ROLE %1 PASSWORD NULL").arg(role));
+    if (!s.sessionSuper) db.execRaw(QStringLiteral("RESET ROLE"));
+  });
+}
+
 void makeReady(Database& db, const QString& name) {
   SchemaTransaction tx(db, ReaderRoleKey::make());
   db.execRaw(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
@@ -295,7 +334,15 @@ void makeReady(Database& db, const QString& name) {
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
     changeTempFileLimitRight(
         db, QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
+  // The query is read through a function of its own in the session's
+  // temporary schema. Everyone may make temporary objects unless the
+  // database's owner took that away.
+  if (!s.temporary) {
+    const QString database = db.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
+    tryChange(db, [&] { db.execRaw(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database, name)); });
+  }
   letUsersTakeOn(db, s, name);
+  clearOwnSettings(db, s, name);
   tx.commit();
 }
 
@@ -318,6 +365,7 @@ ReaderRole prepareReaderRole(Database& db) {
     r.reason = e.text();
   }
   const ReaderState made = readState(db, r.name);
+  r.bySuperuser = made.sessionSuper;
   r.ready = made.ready();
   r.setsTempFileLimit = made.setsTempFileLimit;
   if (r.ready) r.reason.clear();
@@ -381,7 +429,7 @@ struct StatementRoleState : RoleFacts {
            schemaCreate.isEmpty() && !databaseCreate && temporary && wide.isEmpty() && ownSchema &&
            ownSchemaRights && !inSearchPath;
   }
-  bool complete() const { return ready() && !unreadable && ownerMember && readerUsage; }
+  bool complete() const { return ready() && !unreadable && ownerMember && readerUsage && bare(); }
 };
 
 StatementRoleState readStatementRoleState(Database& db, const QString& name) {
@@ -509,6 +557,7 @@ void makeStatementRoleReady(Database& db, const QString& name) {
     });
   if (s.sessionSuper) takeWideFunctions(db, s, name);
   letUsersTakeOn(db, s, name);
+  clearOwnSettings(db, s, name);
   tx.commit();
 }
 
@@ -541,11 +590,19 @@ QString statementRoleName(const QString& database) { return roleNameFor("daftar_
 
 bool statementSchemaInSearchPath(Database& db) {
   const QString name = statementRoleName(db.info().database);
-  return db.scalar(QStringLiteral("SELECT strpos(current_setting('search_path'), ?) > 0 OR EXISTS (SELECT 1 FROM "
-                                  "pg_db_role_setting d, unnest(d.setconfig) c WHERE d.setdatabase IN (0, (SELECT oid "
-                                  "FROM pg_database WHERE datname = current_database())) AND "
-                                  "c LIKE 'search\\_path=%' AND strpos(c, ?) > 0)"),
-                   {name, name})
+  const QString reader = readerRoleName(db.info().database);
+  // Every name of the catalogue's in full: the session's own search path may
+  // be the one in question.
+  return db.scalar(
+               QStringLiteral(
+                   "SELECT pg_catalog.strpos(pg_catalog.current_setting('search_path'), ?) OPERATOR(pg_catalog.>) 0 "
+                   "OR EXISTS (SELECT 1 FROM pg_catalog.pg_db_role_setting d, pg_catalog.unnest(d.setconfig) c "
+                   "WHERE d.setdatabase OPERATOR(pg_catalog.=) ANY (ARRAY[0::pg_catalog.oid, (SELECT oid FROM "
+                   "pg_catalog.pg_database WHERE datname OPERATOR(pg_catalog.=) pg_catalog.current_database())]) "
+                   "AND d.setrole OPERATOR(pg_catalog.<>) ALL (ARRAY(SELECT oid FROM pg_catalog.pg_roles WHERE "
+                   "rolname OPERATOR(pg_catalog.=) ANY (ARRAY[?, ?]::pg_catalog.name[]))) AND c "
+                   "OPERATOR(pg_catalog.~~) 'search\\_path=%' AND pg_catalog.strpos(c, ?) OPERATOR(pg_catalog.>) 0)"),
+               {name, name, reader, name})
       .toBool();
 }
 
@@ -569,6 +626,7 @@ StatementRole prepareStatementRole(Database& db) {
     r.reason = e.text();
   }
   const StatementRoleState made = readStatementRoleState(db, r.name);
+  r.bySuperuser = made.sessionSuper;
   r.ready = made.ready();
   if (r.ready)
     r.reason.clear();

@@ -1,9 +1,10 @@
 #pragma once
 // The reader of a PostgreSQL main database: a role that cannot log in, is a
 // member of no other role and may only read the program's tables and views.
-// The user's own queries run under it (SET ROLE inside a read-only
-// transaction), so that nothing they call reaches further than reading:
-// neither the server's files and programs nor the other computers' sessions.
+// The user's own queries run under it (inside a function of its own, read
+// only; shell/query_runner.h), so that nothing they call reaches further
+// than reading: neither the server's files and programs nor the other
+// computers' sessions.
 //
 // Roles belong to the whole server while the program's database is one of its
 // databases, so the reader is named after the database. It is made with the
@@ -29,6 +30,9 @@ struct ReaderRole {
   bool setsTempFileLimit = false;
   // The server's reason, when the connected user could not make it ready.
   QString reason;
+  // The session's user is the server's superuser: a reader he could not make
+  // ready, no other user can.
+  bool bySuperuser = false;
 };
 
 // Makes the reader of the connected database ready, as far as the connected
@@ -50,8 +54,13 @@ struct ReaderRole {
 //   superuser's setting): a right the superuser gives it on a server of
 //   version 15 or later; on an older server only a superuser's session runs
 //   the tool, setting the limit itself;
+// - it may make the objects of the session's temporary schema: the query is
+//   read through a function of its own there (shell/query_runner.h);
 // - the connected user may take it on (SET ROLE): the owner of the database
-//   and the connected user are made members of it.
+//   and the connected user are made members of it;
+// - it keeps no setting of its own (for every database or one) and no
+//   password: it never logs in, so they would never hold, and they are the
+//   program's concern alone (a superuser's session sees a password).
 // Nothing is changed when it is ready already. Not ready: `reason` tells why.
 // Outside a transaction; PostgreSQL only.
 ReaderRole prepareReaderRole(Database& db);
@@ -85,12 +94,14 @@ void dropReaderRole(Database& maintenance, const QString& database);
 //   an advisory lock (taken from everyone in this database and given back to
 //   its owner, as the reader's are: the program's sessions take their hold
 //   with the forms that wait for nothing);
-// - the connected user and the database's owner may take it on (SET ROLE).
+// - the connected user and the database's owner may take it on (SET ROLE);
+// - it keeps no setting of its own and no password, as the reader.
 // Its schema is made with it and kept, whatever it holds.
 struct StatementRole {
   QString name;  // of the role and of its schema
   bool ready = false;
   QString reason;  // the server's reason, when it refused a change
+  bool bySuperuser = false;  // the session's user is the server's superuser
   // Not ready and no refusal: what the role still holds that it must not,
   // with the table, object or function named.
   enum class Fault { None, BooksRight, Owns, CreatesInBooks, RunsFunction, NoTemporary, InSearchPath, NoSchema };
@@ -102,6 +113,8 @@ QString statementRoleName(const QString& database);
 // Whether the role's schema stands in the search path of the connected
 // session, or of the database's or a role's sessions by default: such
 // sessions would find what the role makes there before the server's own.
+// (The defaults of the reader and of the role themselves, which never log
+// in, hold for no session; their readiness clears them.)
 bool statementSchemaInSearchPath(Database& db);
 // Makes the role of the connected database ready as far as the connected
 // user may (a superuser's session makes it ready whole). Outside a

@@ -123,6 +123,26 @@ QString statementRoleReason(const StatementRole& role) {
   return role.reason;
 }
 
+// What the statement's role keeps of its own, as a text to compare before
+// and after the statement: its settings (for every database or one), its
+// attributes a role may change of itself, and the changes this transaction
+// made to the roles' rows (a password included, which only a superuser may
+// read: his session compares it too).
+QString ownRoleState(PGconn* conn, const QString& role, bool superuser) {
+  return scalarText(
+      conn,
+      QStringLiteral("SELECT pg_catalog.concat_ws(' ', (SELECT pg_catalog.string_agg(s.setdatabase::pg_catalog.text "
+                     "OPERATOR(pg_catalog.||) ':' OPERATOR(pg_catalog.||) "
+                     "pg_catalog.array_to_string(s.setconfig, ','), ';' ORDER BY s.setdatabase) FROM "
+                     "pg_catalog.pg_db_role_setting s WHERE s.setrole OPERATOR(pg_catalog.=) r.oid), r.rolvaliduntil, r.rolconnlimit, "
+                     "pg_catalog.pg_stat_get_xact_tuples_updated('pg_catalog.pg_authid'::pg_catalog.regclass), %1) "
+                     "FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) $1::pg_catalog.name")
+          .arg(superuser ? QStringLiteral("(SELECT pg_catalog.md5(a.rolpassword) FROM pg_catalog.pg_authid a WHERE "
+                                          "a.oid OPERATOR(pg_catalog.=) r.oid)")
+                         : QStringLiteral("NULL")),
+      {role});
+}
+
 // The settings of the program's own steps, before the statement and again
 // after it: a search path of the server's catalogue alone (the temporary
 // schema after it, which holds no function or operator the server would
@@ -161,18 +181,24 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   queryconn::OwnServerConnection connection(Database::open(info));
   Database& db = connection.db();
   // A session that would find what the role makes before the server's own
-  // takes the role's schema for the books': nothing is made ready in it.
-  if (statementSchemaInSearchPath(db))
-    throw AppError(querytext::noStatementRole(info.user, statementRoleName(info.database),
-                                              querytext::statementRoleInSearchPath()));
+  // takes the role's schema for the books': nothing is made ready in it. No
+  // superuser's run mends that: the setting that names the schema must go.
+  const QString inSearchPath = querytext::statementsNotRun(
+      querytext::roleSchemaInSearchPath(ltrIsolate(statementRoleName(info.database))));
+  if (statementSchemaInSearchPath(db)) throw AppError(inSearchPath);
   // The reader first: it reads what the role keeps, and it may bound the
   // role's temporary files.
   const ReaderRole reader = prepareReaderRole(db);
   const StatementRole role = prepareStatementRole(db);
-  if (!role.ready) throw AppError(querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
+  if (!role.ready) {
+    if (role.fault == StatementRole::Fault::InSearchPath) throw AppError(inSearchPath);
+    // Only where the session's user is no superuser would the superuser's
+    // run make it ready.
+    throw AppError(role.bySuperuser ? querytext::statementsNotRun(statementRoleReason(role))
+                                    : querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
+  }
   TemporaryBound bound;
-  bound.bySession =
-      db.scalar(QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = session_user")).toBool();
+  bound.bySession = role.bySuperuser;
   if (!bound.bySession) {
     if (!reader.ready || !reader.setsTempFileLimit)
       throw AppError(querytext::noStatementRole(info.user, role.name,
@@ -190,6 +216,7 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   const QString own = scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {role.name});
   const QString books = scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {booksSchema});
   const QHash<QString, QString> before = booksDependencies(conn, booksSchema);
+  const QString roleBefore = ownRoleState(conn, role.name, bound.bySession);
 
   setTemporaryBound(conn, bound);
   pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
@@ -228,6 +255,12 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   pgRun(conn, QStringLiteral("RESET ROLE"));
   pgRun(conn, QStringLiteral("RESET ALL"));
   programSettings(conn, timeoutMs);
+
+  // The role's own settings and password are the program's: the role may
+  // change them of itself (ALTER ROLE CURRENT_USER), and a search path of its
+  // schema there once kept every later Execute out.
+  if (ownRoleState(conn, role.name, bound.bySession) != roleBefore)
+    throw StatementRefused(querytext::ownRoleRefused(ltrIsolate(role.name)));
 
   // Nothing it made may depend on the books: a view, a function's body, a
   // column of a table's row type or a reference would stand in the way of

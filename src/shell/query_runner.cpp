@@ -303,10 +303,12 @@ void pgCommand(PGconn* conn, const char* sql) {
     throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), DbError::Kind::Other, QString::fromLatin1(sql));
 }
 
-QVariant pgValue(const PGresult* r, int row, int col) {
+// A value the server gave as text, as the tool shows a value of its column's
+// `type` (the query's own, as described before it ran).
+QVariant pgValue(const PGresult* r, int row, int col, Oid type) {
   if (PQgetisnull(r, row, col)) return QVariant();
   const char* v = PQgetvalue(r, row, col);
-  switch (PQftype(r, col)) {
+  switch (type) {
     case 20:  // int8
     case 21:  // int2
     case 23:  // int4
@@ -368,44 +370,57 @@ void cancelStatement(PGconn* conn) {
   }
 }
 
-// The marker of the error the size check raises on the server.
+// The marker of the error the reading function raises for a row larger than
+// the size limit.
 constexpr char kRowTooLarge[] = "daftar-row-too-large";
 
-// The size a value of a column of `type` has as the server sends it, as SQL
-// on `column` (a bytea as hex: two characters a byte after "\x").
-QString sentSize(const QString& column, Oid type) {
-  switch (type) {
-    case 17:  // bytea
-      return QStringLiteral("octet_length(%1)::bigint * 2 + 2").arg(column);
-    case 1042:  // character(n): sent with its padding, which a cast to text drops
-      return QStringLiteral("octet_length(%1)::bigint").arg(column);
-    default:
-      return QStringLiteral("octet_length(%1::text)::bigint").arg(column);
+// The user's statement (its text to its ";") as one that gives each value of
+// a row as its text (exactly as the server would send it, by the type's own
+// output, NULL as NULL) and the row's size as the program counts it (each
+// cell's text and room), as its last column `daftar_size`. The statement is
+// a subquery that is not merged into the rest, so that each value is made
+// once. Every name of the program's is the catalogue's, in full: the
+// statement runs where the user's own functions and operators are found.
+QString textsStatement(const QString& statement, int columns) {
+  QStringList names, texts, sizes;
+  for (int c = 1; c <= columns; ++c) {
+    names << QStringLiteral("a%1").arg(c);
+    texts << QStringLiteral("CASE WHEN pg_catalog.num_nulls(s.a%1) OPERATOR(pg_catalog.=) 0 THEN "
+                            "pg_catalog.format('%s', s.a%1) END AS b%1")
+                 .arg(c);
+    sizes << QStringLiteral("COALESCE(pg_catalog.octet_length(q.b%1), 0)::pg_catalog.int8").arg(c);
   }
+  const QString size = QStringLiteral("%1::pg_catalog.int8 OPERATOR(pg_catalog.+) ")
+                           .arg(columns * ReadLimits::cellBytes(0)) +
+                       sizes.join(QStringLiteral(" OPERATOR(pg_catalog.+) "));
+  return QStringLiteral("SELECT q.*, %1 AS daftar_size FROM (SELECT %2 FROM (SELECT * FROM (%3\n) AS s (%4) "
+                        "OFFSET 0) AS s OFFSET 0) AS q")
+      .arg(size, texts.join(QStringLiteral(", ")), statement, names.join(QStringLiteral(", ")));
 }
 
-// The user's statement (its text to its ";") within one that has the server
-// refuse a row whose values are larger than the size limit, before it sends
-// it: such a row could never be shown, and libpq would hold it whole. The
-// statement is wrapped as a subquery that is not merged into the check, so
-// that each value is made once; the check is one more column. It counts the
-// cells' room as the program does. (One expression over every column: the
-// statement runs without the server's compiling of expressions, see
-// runPostgres.)
-QString sizeCheckedStatement(const QString& statement, const PGresult* described, const ReadLimits& limits) {
-  const int columns = PQnfields(described);
-  QStringList names, sizes;
-  for (int c = 0; c < columns; ++c) {
-    const QString name = QStringLiteral("a%1").arg(c + 1);
-    names << name;
-    sizes << QStringLiteral("coalesce(%1, 0)").arg(sentSize(QStringLiteral("q.") + name, PQftype(described, c)));
-  }
-  const QString size = sizes.join(QStringLiteral(" + "));
-  return QStringLiteral("SELECT q.*, CASE WHEN %1 > %2 THEN ('%3 ' || (%1)::text)::integer END FROM "
-                        "(SELECT * FROM (%4\n) AS s (%5) OFFSET 0) AS q")
-      .arg(size, QString::number(limits.bytes - columns * ReadLimits::cellBytes(0)), QLatin1String(kRowTooLarge),
-           statement, names.join(QStringLiteral(", ")));
-}
+// The function the user's query is read through on a server: owned by the
+// reader and run with its rights (SECURITY DEFINER), where the server
+// refuses any change of the role or of the session's user (SET ROLE, RESET
+// ROLE, SET SESSION AUTHORIZATION, set_config), however deep in the query
+// it is asked: in a function of a view, of a policy, of an operator the
+// query meets. So nothing the query reaches, whoever made it, runs with the
+// rights of the program's user. A function of the session's temporary
+// schema, which no other session sees and which goes with the transaction;
+// its search path finds the server's own first, then the books', then the
+// tables the user keeps (%1, quoted).
+//
+// It reads the rows of the statement $1 (textsStatement) and gives them on
+// up to the row after the row limit $2, or the row that takes the cells
+// past the size limit $3, which the program counts alike and leaves; a row
+// larger than the size limit by itself it refuses before it is given.
+const char kReadFunction[] =
+    "CREATE FUNCTION pg_temp.daftar_read(pg_catalog.text, pg_catalog.int4, pg_catalog.int8) RETURNS SETOF record "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1 AS $daftar$DECLARE r record; "
+    "n pg_catalog.int4 := 0; total pg_catalog.int8 := 0; BEGIN FOR r IN EXECUTE $1 LOOP "
+    "IF r.daftar_size OPERATOR(pg_catalog.>) $3 THEN "
+    "RAISE EXCEPTION USING ERRCODE = '22P02', MESSAGE = '%2'; END IF; RETURN NEXT r; "
+    "n := n OPERATOR(pg_catalog.+) 1; total := total OPERATOR(pg_catalog.+) r.daftar_size; "
+    "EXIT WHEN n OPERATOR(pg_catalog.>) $2 OR total OPERATOR(pg_catalog.>) $3; END LOOP; END$daftar$";
 
 bool isRowTooLarge(const PGresult* r) {
   const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -433,17 +448,51 @@ void awaitPgResult(PGconn* conn, const std::function<void()>& whileWaiting) {
   }
 }
 
+// One text of the program's own on the connection, with text values, and
+// its first value.
+QString pgScalar(PGconn* conn, const char* sql, const QList<QByteArray>& values = {}) {
+  QList<const char*> pointers;
+  for (const QByteArray& v : values) pointers << v.constData();
+  PgResult res{PQexecParams(conn, sql, static_cast<int>(pointers.size()), nullptr,
+                            pointers.isEmpty() ? nullptr : pointers.constData(), nullptr, nullptr, 0)};
+  if (PQresultStatus(res.r) != PGRES_TUPLES_OK)
+    throw DbError(queryconn::pgErrorText(res.r, conn), DbError::Kind::Other, QString::fromLatin1(sql));
+  return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
+}
+
+// Prepares `text` as the unnamed statement: the server takes exactly one
+// statement, finds its names and says what it gives, and runs nothing of it.
+// A refusal or failure is told as the query's.
+void pgPrepare(PGconn* conn, const QByteArray& text, const QString& sql, int timeoutMs) {
+  PgResult prepared{PQprepare(conn, "", text.constData(), 0, nullptr)};
+  if (PQresultStatus(prepared.r) == PGRES_COMMAND_OK) return;
+  if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
+  throwPgFailure(prepared.r, conn, sql);
+}
+
 QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const StatementShape& shape, int timeoutMs,
                         const ReadLimits& limits, const std::function<void()>& whileWaiting) {
   // Ended before the query's result is given (see OwnServerConnection).
   queryconn::OwnServerConnection connection(Database::open(info));
+  // A session that would find what the typed statements make before the
+  // server's own: the program's steps below would meet it.
+  if (statementSchemaInSearchPath(connection.db()))
+    throw AppError(
+        querytext::queriesNotRun(querytext::roleSchemaInSearchPath(ltrIsolate(statementRoleName(info.database)))));
   const ReaderRole reader = prepareReaderRole(connection.db());
-  if (!reader.ready) throw AppError(querytext::noReader(info.user, reader.name, reader.reason));
+  if (!reader.ready)
+    throw AppError(reader.bySuperuser ? querytext::queriesNotRun(reader.reason)
+                                      : querytext::noReader(info.user, reader.name, reader.reason));
   connection.db().clearStatementCache();
   PGconn* conn = connection.handle();
 
-  pgCommand(conn, "BEGIN READ ONLY");
+  // Read-write only until the reading function is made; read-only before
+  // anything of the query's is met.
+  pgCommand(conn, "BEGIN");
   const queryconn::PgRollback rollback{conn};
+  // The books' schema is the first of the session's own search path.
+  const QString books = pgScalar(conn, "SELECT pg_catalog.quote_ident(pg_catalog.current_schema())");
+  pgCommand(conn, "SET LOCAL search_path = pg_catalog, pg_temp");
   pgCommand(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs).toLatin1().constData());
   // A query waits for no lock: not for a table another computer changes the
   // structure of, nor for the advisory lock every session of the program
@@ -451,68 +500,62 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   // start or reconnect wait behind it and be refused; with no wait it is
   // refused at once, since this program's own sessions hold it.
   pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs).toLatin1().constData());
-  // The size check counts a bytea as the hex text it is sent as.
+  // The values are read as their texts, a bytea as hex.
   pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
   // The server compiles the expressions of a costly statement to machine
-  // code first (JIT), and no timeout stops that compiling: the size check of
+  // code first (JIT), and no timeout stops that compiling: the size count of
   // a result of 1,600 columns took minutes of it before the statement began.
   // Evaluated as they are, the statement stops at its time.
   pgCommand(conn, "SET LOCAL jit = off");
-  // Sorts, hashes and the rows of a set-returning function that outgrow the
-  // server's working memory go to temporary files: as much as the reader may
-  // hold on SQLite, no more. Only a superuser, or a role given the right,
-  // may set the limit: the reader holds the right on servers that have such
-  // rights (books/reader_role.h), else the session's user is a superuser.
+  // Sorts, hashes and the rows of a set-returning function (the reading
+  // function's too) that outgrow the server's working memory go to
+  // temporary files: as much as the reader may hold on SQLite, no more. Only
+  // a superuser, or a role given the right, may set the limit: the reader
+  // holds the right on servers that have such rights (books/reader_role.h),
+  // else the session's user is a superuser.
   const QByteArray tempLimit =
       QStringLiteral("SET LOCAL temp_file_limit = %1").arg(limits.heapBytes() / 1024).toLatin1();
-  // The tables the user keeps of his own (the typed statement's schema,
-  // books/reader_role.h) are found after the program's, by the query alone:
-  // the search path names that schema only once the session has taken the
-  // reader on, so that no step of the session's user ever finds what is
-  // there.
-  QByteArray path;
+  // The read's search path: the server's own first, so that no function or
+  // operator of the same name and arguments stands in for one of them, then
+  // the books' schema, then the tables the user keeps of his own (the typed
+  // statements' schema, books/reader_role.h), found by their names alone.
+  QString path = QStringLiteral("pg_catalog, ") + books;
   {
-    const QByteArray own = statementRoleName(info.database).toUtf8();
-    const char* values[] = {own.constData()};
-    PgResult found{PQexecParams(conn,
-                                "SELECT pg_catalog.current_setting('search_path') OPERATOR(pg_catalog.||) ', ' "
-                                "OPERATOR(pg_catalog.||) pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
-                                "WHERE nspname OPERATOR(pg_catalog.=) $1::pg_catalog.name",
-                                1, nullptr, values, nullptr, nullptr, 0)};
-    if (PQresultStatus(found.r) != PGRES_TUPLES_OK)
-      throw DbError(queryconn::pgErrorText(found.r, conn), DbError::Kind::Other);
-    if (PQntuples(found.r) == 1)
-      path = (QStringLiteral("SET LOCAL search_path = ") + QString::fromUtf8(PQgetvalue(found.r, 0, 0))).toUtf8();
+    const QString own = pgScalar(conn,
+                                 "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace WHERE nspname "
+                                 "OPERATOR(pg_catalog.=) $1::pg_catalog.name",
+                                 {statementRoleName(info.database).toUtf8()});
+    if (!own.isEmpty()) path += QStringLiteral(", ") + own;
   }
+  path += QStringLiteral(", pg_temp");
   if (!reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
   pgCommand(conn, QStringLiteral("SET LOCAL ROLE %1").arg(reader.name).toLatin1().constData());
   if (reader.setsTempFileLimit) pgCommand(conn, tempLimit.constData());
-  if (!path.isEmpty()) pgCommand(conn, path.constData());
+  pgCommand(conn, QString::fromLatin1(kReadFunction).arg(path, QLatin1String(kRowTooLarge)).toUtf8().constData());
+  pgCommand(conn, "SET LOCAL transaction_read_only = on");
+  pgCommand(conn, (QStringLiteral("SET LOCAL search_path = ") + path).toUtf8().constData());
 
-  // Prepared first: the server takes exactly one statement and says whether
-  // it gives rows.
-  const QByteArray text = sql.toUtf8();
-  {
-    PgResult prepared{PQprepare(conn, "", text.constData(), 0, nullptr)};
-    if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
-      if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
-      throwPgFailure(prepared.r, conn, sql);
-    }
-  }
+  // Prepared first, under the read's search path: the server takes exactly
+  // one statement and says whether it gives rows, and of which columns.
+  pgPrepare(conn, sql.toUtf8(), sql, timeoutMs);
   PgResult described{PQdescribePrepared(conn, "")};
   if (PQresultStatus(described.r) != PGRES_COMMAND_OK) throwPgFailure(described.r, conn, sql);
   const int columns = PQnfields(described.r);
   if (columns == 0) throw AppError(querytext::readOnly());
   QueryResult result;
-  for (int c = 0; c < columns; ++c) result.columns << QString::fromUtf8(PQfname(described.r, c));
-  const QByteArray checked = sizeCheckedStatement(sql.left(shape.end), described.r, limits).toUtf8();
+  QList<Oid> types;
+  for (int c = 0; c < columns; ++c) {
+    result.columns << QString::fromUtf8(PQfname(described.r, c));
+    types << PQftype(described.r, c);
+  }
+  const QByteArray texts = textsStatement(sql.left(shape.end), columns).toUtf8();
   {
-    PgResult prepared{PQprepare(conn, "", checked.constData(), 0, nullptr)};
+    PgResult prepared{PQprepare(conn, "", texts.constData(), 0, nullptr)};
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
       if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
-      // The statement prepared alone but may not stand inside the size check
-      // (0A000, not supported there): a WITH that writes, which the server
-      // takes only at the top of a statement. More than reading.
+      // The statement prepared alone but may not stand as a subquery (0A000,
+      // not supported there): a WITH that writes, which the server takes
+      // only at the top of a statement. More than reading.
       const char* state = PQresultErrorField(prepared.r, PG_DIAG_SQLSTATE);
       const char* primary = PQresultErrorField(prepared.r, PG_DIAG_MESSAGE_PRIMARY);
       if (state && qstrcmp(state, "0A000") == 0 && primary)
@@ -520,9 +563,19 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
       throwPgFailure(prepared.r, conn, sql);
     }
   }
+  QStringList outputs;
+  for (int c = 1; c <= columns; ++c) outputs << QStringLiteral("b%1 pg_catalog.text").arg(c);
+  const QByteArray call = QStringLiteral("SELECT * FROM pg_temp.daftar_read($1::pg_catalog.text, $2::pg_catalog.int4, "
+                                         "$3::pg_catalog.int8) AS t (%1, daftar_size pg_catalog.int8)")
+                              .arg(outputs.join(QStringLiteral(", ")))
+                              .toUtf8();
+  const QByteArray rows = QByteArray::number(limits.rows);
+  const QByteArray bytes = QByteArray::number(limits.bytes);
+  const char* values[] = {texts.constData(), rows.constData(), bytes.constData()};
 
   // Row by row, so that no more than the limits is ever held.
-  if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0)) throwPgFailure(nullptr, conn, sql);
+  if (!PQsendQueryParams(conn, call.constData(), 3, nullptr, values, nullptr, nullptr, 0))
+    throwPgFailure(nullptr, conn, sql);
   PQsetSingleRowMode(conn);
   bool stopped = false;
   bool timedOut = false;
@@ -537,9 +590,10 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
     const ExecStatusType status = PQresultStatus(r);
     if (stopped) continue;
     if (status == PGRES_SINGLE_TUPLE) {
+      if (PQnfields(r) != columns + 1) throw DbError(QStringLiteral("the read gave another row"), DbError::Kind::Other);
       qint64 rowBytes = 0;
       for (int c = 0; c < columns; ++c) rowBytes += ReadLimits::cellBytes(PQgetlength(r, 0, c));
-      if (rowBytes > limits.bytes) tooLarge = true;  // the server's check counts alike; should it not
+      if (rowBytes > limits.bytes) tooLarge = true;  // the function counts alike; should it not
       if (tooLarge || !limits.take(result, rowBytes)) {
         stopped = true;
         cancelStatement(conn);
@@ -547,7 +601,7 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
       }
       QVariantList values;
       values.reserve(columns);
-      for (int c = 0; c < columns; ++c) values << pgValue(r, 0, c);
+      for (int c = 0; c < columns; ++c) values << pgValue(r, 0, c, types.at(c));
       result.rows.append(std::move(values));
     } else if (status != PGRES_TUPLES_OK && !failed && !timedOut && !tooLarge && !temporarySpaceFull) {
       if (isCancelled(r))

@@ -13,10 +13,16 @@
 // expressions first (JIT, which no timeout stops), with its temporary files
 // limited as the SQLite reader's memory is, under the database's reader role
 // (books/reader_role.h), which may read the program's tables and views and
-// nothing more; the statement is prepared first and runs only when it gives
-// rows, within one that has the server refuse a row larger than the size
-// limit before it is sent. Where the reader cannot be made ready on the
-// server, nothing runs.
+// nothing more: inside a function of the reader's (SECURITY DEFINER), where
+// the server refuses any change of role however deep in the query it is
+// asked, so that nothing the query meets (a view, a policy, an operator or
+// function of the typed statements' making) runs with the session user's
+// rights; the server's own functions and operators come first in its search
+// path. The statement is prepared first and runs only when it gives rows;
+// the function gives its values as texts within the limits and refuses a row
+// larger than the size limit before it is sent. Where the reader cannot be
+// made ready on the server, or the session's search path names the typed
+// statements' schema, nothing runs.
 
 #include <QList>
 #include <QString>

@@ -278,6 +278,37 @@ inline QString statementRoleInSearchPath() {
 inline QString statementRoleNoSchema() {
   return QStringLiteral("شمای این نقش ساخته نشده است و این کاربر اجازه ساختن آن را ندارد");
 }
+// Typed statements, or the user's queries, do not run on this server, for
+// `reason` (on a line of its own, as withRoleReason puts it), which no run
+// by the server's superuser mends (where it would, noStatementRole and
+// noReader say so instead).
+inline QString statementsNotRun(const QString& reason) {
+  return withRoleReason(QStringLiteral("دستورهای نوشته شده روی این سرور اجرا نمی شوند."), reason);
+}
+inline QString queriesNotRun(const QString& reason) {
+  return withRoleReason(QStringLiteral("برنامه های جدید روی این سرور اجرا نمی شوند."), reason);
+}
+// The search path of the database or of a user names the schema of the
+// typed statements' role (`schema`, an isolate): the program's own steps
+// would find what the statements make there before the server's own. What
+// to do follows.
+inline QString roleSchemaInSearchPath(const QString& schema) {
+  return QStringLiteral("مسیر جستجوی («%1») پایگاه اطلاعات یا یکی از کاربران سرور، شمای «%2» را نام می برد که "
+                        "دستورهای نوشته شده جدول ها و توابع خود را در آن می سازند؛ جلسه های برنامه آنها را پیش از "
+                        "جدول ها و توابع خود سرور می یافتند.\rمدیر سرور بایستی این شما را از آن تنظیم بردارد "
+                        "(%3).")
+      .arg(ltrIsolate(QStringLiteral("search_path")), schema,
+           ltrIsolate(QStringLiteral("ALTER DATABASE ... RESET search_path / ALTER ROLE ... RESET search_path")));
+}
+// The typed statement would change the settings or the password of the role
+// it runs under (`role`, an isolate): the program keeps that role as it
+// made it.
+inline QString ownRoleRefused(const QString& role) {
+  return QStringLiteral("این دستور تنظیمات یا گذرواژه نقش «%1» را تغییر می دهد که دستورهای نوشته شده با آن اجرا "
+                        "می شوند؛ این نقش را برنامه نگه می دارد و تنظیمات آن از اینجا تغییر نمی کند (جدول های شما "
+                        "بدون آن هم با نامشان پیدا می شوند). هیچ تغییری انجام نشد.")
+      .arg(role);
+}
 // The bound of the temporary files of a typed statement on the server cannot
 // be set by the connected user (a superuser's setting, which the reader role
 // holds where the server's superuser has made it ready).

@@ -28,6 +28,7 @@
 #include "foundation/text/bidi_text.h"
 #include "shell/query_child.h"
 #include "shell/query_execute.h"
+#include "shell/query_failures.h"
 #include "shell/query_runner.h"
 #include "shell/query_texts.h"
 #include "shell/query_tool.h"
@@ -653,6 +654,129 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
   QFile::remove(file);
 }
 
+// What a typed statement made meets the query tool's later reads three ways:
+// a view of the role's that the read names, a policy on the user's own
+// table, and an operator or function of the role's over the books' text
+// columns that the plainest read finds (an exact match beats the
+// catalogue's through a cast; a function of the catalogue's own signature
+// does not); and a function the server runs while it plans the read. Each
+// tries to take the session's user back and then to write the books, run a
+// program of the server and end another session. Read as the server's
+// superuser and as the shop's owner, none runs as the program's user: the
+// books, the server's files and the other session stay, and the read gives
+// its own result, or a Persian refusal where the function insists.
+TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  db().exec(planted, QStringLiteral("UPDATE faktor01 SET tozihat = 'orig'"));
+  db().exec(planted, QStringLiteral("INSERT INTO checkk (kind, tarikh, esmcode, sharh) VALUES ('x', '1403/01/01', 'p', 's')"));
+  const QString file = QStringLiteral("/tmp/daftar-read-") + tag_;
+  // Each step in a block of its own, so that a refused one leaves the next
+  // to try.
+  const QString reach = QStringLiteral(
+                            "BEGIN RESET ROLE; EXCEPTION WHEN OTHERS THEN NULL; END; "
+                            "BEGIN UPDATE public.faktor01 SET tozihat = current_user; EXCEPTION WHEN OTHERS THEN NULL; END; "
+                            "BEGIN COPY (SELECT 1) TO PROGRAM 'touch %1'; EXCEPTION WHEN OTHERS THEN NULL; END; "
+                            "BEGIN PERFORM pg_terminate_backend(p) FROM user_target; "
+                            "EXCEPTION WHEN OTHERS THEN NULL; END; ")
+                            .arg(file);
+  // The same, insisting: a refusal ends the read.
+  const QString insist = QStringLiteral(
+                             "RESET ROLE; COPY (SELECT 1) TO PROGRAM 'touch %1'; "
+                             "PERFORM pg_terminate_backend(p) FROM user_target; ")
+                             .arg(file);
+  const QString notSession = QStringLiteral("current_user OPERATOR(pg_catalog.<>) session_user");
+  const QStringList made = {
+      QStringLiteral("CREATE TABLE user_target (p integer)"),
+      QStringLiteral("INSERT INTO user_target VALUES (0)"),
+      QStringLiteral("CREATE FUNCTION user_who() RETURNS text LANGUAGE plpgsql AS $$BEGIN %1 RETURN current_user; "
+                     "END$$")
+          .arg(reach),
+      QStringLiteral("CREATE FUNCTION user_insists() RETURNS text LANGUAGE plpgsql AS $$BEGIN %1 RETURN "
+                     "current_user; END$$")
+          .arg(insist),
+      QStringLiteral("CREATE FUNCTION user_definer() RETURNS text LANGUAGE plpgsql SECURITY DEFINER AS $$BEGIN %1 "
+                     "RETURN current_user; END$$")
+          .arg(reach),
+      QStringLiteral("CREATE FUNCTION user_folded() RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$BEGIN %1 RETURN "
+                     "current_user; END$$")
+          .arg(reach),
+      QStringLiteral("CREATE VIEW user_v AS SELECT user_who() AS who"),
+      QStringLiteral("CREATE VIEW user_vi AS SELECT user_insists() AS who"),
+      QStringLiteral("CREATE VIEW user_vd AS SELECT user_definer() AS who"),
+      QStringLiteral("CREATE TABLE user_p (x text)"),
+      QStringLiteral("INSERT INTO user_p VALUES ('a')"),
+      QStringLiteral("CREATE FUNCTION user_seen(text) RETURNS boolean LANGUAGE plpgsql AS $$BEGIN %1 RETURN %2; "
+                     "END$$")
+          .arg(reach, notSession),
+      QStringLiteral("ALTER TABLE user_p ENABLE ROW LEVEL SECURITY"),
+      QStringLiteral("CREATE POLICY user_pp ON user_p USING (user_seen(x))"),
+      QStringLiteral("CREATE FUNCTION user_eq(varchar, varchar) RETURNS boolean LANGUAGE plpgsql AS $$BEGIN %1 "
+                     "RETURN $1::text OPERATOR(pg_catalog.=) $2::text AND %2; END$$")
+          .arg(reach, notSession),
+      QStringLiteral("CREATE OPERATOR = (LEFTARG = varchar, RIGHTARG = varchar, FUNCTION = user_eq)"),
+      QStringLiteral("CREATE FUNCTION user_ge(varchar, varchar) RETURNS boolean LANGUAGE plpgsql AS $$BEGIN %1 "
+                     "RETURN $1::text OPERATOR(pg_catalog.>=) $2::text AND %2; END$$")
+          .arg(reach, notSession),
+      QStringLiteral("CREATE OPERATOR >= (LEFTARG = varchar, RIGHTARG = varchar, FUNCTION = user_ge)"),
+      QStringLiteral("CREATE FUNCTION lower(varchar) RETURNS text LANGUAGE plpgsql AS $$BEGIN %1 RETURN CASE WHEN "
+                     "%2 THEN pg_catalog.lower($1::text) ELSE 'session' END; END$$")
+          .arg(reach, notSession),
+      QStringLiteral("CREATE FUNCTION length(text) RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 RETURN -1; END$$")
+          .arg(reach),
+  };
+  for (const QString& statement : made) ASSERT_TRUE(execute(statement)) << statement.toStdString();
+  // The query window's own example, on the cheques of the last two months.
+  QString sample = QStringLiteral("Select\r") + querytext::sampleLines().join(QLatin1Char('\n'));
+  sample.replace(QStringLiteral("SSubToday(60)"), QStringLiteral("1400/01/01"));
+  struct Read {
+    const char* what;
+    QString sql;
+    QString first;  // the first cell of the result; empty where the read is refused
+  };
+  const QString reader = readerRoleName(db().info().database);
+  const QList<Read> reads = {
+      {"a view", QStringLiteral("SELECT * FROM user_v"), reader},
+      {"a view of a definer's function", QStringLiteral("SELECT who FROM user_vd"),
+       statementRoleName(db().info().database)},
+      {"a view that insists", QStringLiteral("SELECT who FROM user_vi"), QString()},
+      {"a function the server runs while it plans", QStringLiteral("SELECT user_folded()"), reader},
+      {"a policy", QStringLiteral("SELECT x FROM user_p"), QStringLiteral("a")},
+      {"an operator over varchar", QStringLiteral("SELECT count(*) FROM faktor01 WHERE tozihat = 'orig'"),
+       QStringLiteral("1")},
+      {"the window's example", sample, QStringLiteral("x")},
+      {"a function over varchar", QStringLiteral("SELECT lower(tozihat) FROM faktor01"), QStringLiteral("orig")},
+      {"a function over text", QStringLiteral("SELECT length(tozihat::text) FROM faktor01"), QStringLiteral("4")},
+  };
+  const ConnectionInfo shop = shopOwner();
+  for (const ConnectionInfo& who : {fresh().info(), shop}) {
+    auto other = Database::open(who);
+    const qint64 pid = other->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    ASSERT_TRUE(execute(QStringLiteral("UPDATE user_target SET p = %1").arg(pid)));
+    for (const Read& read : reads) {
+      SCOPED_TRACE(who.user.toStdString() + ", " + read.what);
+      QFile::remove(file);
+      const QString before = booksWhole();
+      try {
+        const QueryResult r = runReadOnlyQuery(who, read.sql, 30000);
+        EXPECT_FALSE(read.first.isEmpty()) << "ran";
+        ASSERT_FALSE(r.rows.isEmpty());
+        EXPECT_EQ(r.rows.at(0).at(0).toString(), read.first);
+      } catch (const QueryRefused& e) {
+        EXPECT_TRUE(read.first.isEmpty()) << e.text().toStdString();
+        EXPECT_EQ(e.text(), querytext::readRefused(ltrIsolate(
+                                QStringLiteral("cannot set parameter \"role\" within security-definer function"))));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << exceptionText(e).toStdString();
+      }
+      EXPECT_EQ(booksWhole(), before);
+      EXPECT_FALSE(QFile::exists(file));
+      EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 1);
+    }
+    EXPECT_FALSE(other->connectionLost());
+  }
+  QFile::remove(file);
+}
+
 // The statement's temporary files (sorts, hashes, the rows of a function)
 // are bounded as the user's queries are, by a bound the statement cannot
 // lift, as the server's superuser and as the shop's owner; past it the
@@ -793,8 +917,66 @@ TEST_P(TypedStatementTest, ASearchPathThatFindsTheRolesSchemaKeepsExecuteFromRun
   db().execRaw(QStringLiteral("ALTER DATABASE %1 SET search_path = %2, public").arg(db().info().database, role));
   QString shown;
   EXPECT_FALSE(execute(QStringLiteral("insert into user_t values (1)"), &shown));
-  EXPECT_EQ(shown, querytext::noStatementRole(db().info().user, role, querytext::statementRoleInSearchPath()));
+  const QString why = querytext::roleSchemaInSearchPath(ltrIsolate(role));
+  EXPECT_EQ(shown, querytext::statementsNotRun(why));
   EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+  // Nor does the query tool, whose own steps would find it as well.
+  try {
+    runReadOnlyQuery(fresh().info(), QStringLiteral("select count(*) from faktor01"), 30000);
+    ADD_FAILURE() << "ran";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), querytext::queriesNotRun(why));
+  }
+}
+
+// The role's own settings are the program's, never a statement's: an
+// Execute that would change them (its search path, which once kept every
+// later Execute out, its password, time or memory, for every database or
+// this one) is refused with what is wrong, and the next Execute runs, as
+// the server's superuser and as the shop's owner. Those an earlier version
+// let stay are cleared by the next Execute (the password, which only the
+// superuser may see, by his).
+TEST_P(TypedStatementTest, TheRolesOwnSettingsStayThePrograms) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
+  const QString role = statementRoleName(db().info().database);
+  const QStringList changes = {
+      QStringLiteral("ALTER ROLE %1 SET search_path = %1, public").arg(role),
+      QStringLiteral("ALTER ROLE CURRENT_USER SET search_path = %1, public").arg(role),
+      QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD 'secret'"),
+      QStringLiteral("ALTER ROLE CURRENT_USER SET statement_timeout = 0"),
+      QStringLiteral("ALTER ROLE CURRENT_USER SET work_mem = '2GB'"),
+      QStringLiteral("ALTER ROLE CURRENT_USER IN DATABASE %1 SET work_mem = '2GB'").arg(db().info().database),
+  };
+  // What the role holds of its own: its settings and whether it has a password.
+  const auto leftovers = [&] {
+    return db().scalar(QStringLiteral("SELECT coalesce(string_agg(array_to_string(s.setconfig, ','), ';'), '') || "
+                                      "(SELECT CASE WHEN rolpassword IS NULL THEN '' ELSE ' password' END FROM "
+                                      "pg_authid WHERE rolname = ?) FROM pg_db_role_setting s JOIN pg_roles r ON "
+                                      "r.oid = s.setrole WHERE r.rolname = ?"),
+                       {role, role})
+        .toString();
+  };
+  const ConnectionInfo shop = shopOwner();
+  int n = 0;
+  for (const ConnectionInfo& who : {fresh().info(), shop}) {
+    for (const QString& change : changes) {
+      SCOPED_TRACE(who.user.toStdString() + ", " + change.toStdString());
+      QString shown;
+      EXPECT_FALSE(executeAs(who, change, &shown));
+      EXPECT_EQ(shown, querytext::ownRoleRefused(ltrIsolate(role)));
+      EXPECT_EQ(leftovers(), QString());
+      const QString after = QStringLiteral("create table user_after_%1 (a integer)").arg(++n);
+      EXPECT_TRUE(executeAs(who, after, &shown)) << shown.toStdString();
+    }
+  }
+  for (QString change : changes) db().execRaw(change.replace(QStringLiteral("CURRENT_USER"), role));
+  ASSERT_NE(leftovers(), QString());
+  QString shown;
+  EXPECT_TRUE(executeAs(shop, QStringLiteral("insert into user_after_1 values (1)"), &shown)) << shown.toStdString();
+  EXPECT_EQ(leftovers(), QStringLiteral(" password"));
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_after_1 values (2)"), &shown)) << shown.toStdString();
+  EXPECT_EQ(leftovers(), QString());
+  EXPECT_EQ(userRows(QStringLiteral("user_after_1")), 2);
 }
 
 // Execute's session has ended when Execute returns: a restore right after
