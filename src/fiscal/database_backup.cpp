@@ -158,6 +158,23 @@ class FileBeside {
   FileBeside(const FileBeside&) = delete;
   FileBeside& operator=(const FileBeside&) = delete;
   QString tempPath() const { return temp_; }
+  // Writes the work file anew: `write` fills a second work file beside it
+  // (empty, named as the first), which then takes the first one's place.
+  void rewrite(const std::function<void(const QString& fresh)>& write) {
+    const QString fresh = createOwnFile(folder_, prefix_, kPartSuffix);
+    struct Unplaced {
+      const QString& path;
+      bool placed = false;
+      ~Unplaced() {
+        if (!placed) removeWithCompanions(path);
+      }
+    } unplaced{fresh};
+    write(fresh);
+    for (const char* companion : kSqliteCompanions) QFile::remove(temp_ + QLatin1String(companion));
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(temp_).constData()) != 0)
+      throw AppError(fileErrorText(temp_, systemReason(errno)));
+    unplaced.placed = true;
+  }
   void putInPlace(const std::function<void(const QString& temp)>& check) {
     syncPath(temp_, false);
     check(temp_);
@@ -182,12 +199,12 @@ class FileBeside {
 
 // A backup written by `write` into a file beside `path`, checked by `check`,
 // then renamed into its place; any failure names the save.
-void saveBeside(Database& db, const QString& path, const std::function<void(const QString& temp)>& write,
+void saveBeside(Database& db, const QString& path, const std::function<void(FileBeside& target)>& write,
                 const std::function<void(const QString& temp)>& check) {
   refuseInsideTransaction(db);
   try {
     FileBeside target(path);
-    write(target.tempPath());
+    write(target);
     target.putInPlace(check);
   } catch (const AppError& e) {
     throw AppError(line(fiscaltext::copySaveFailed(), e.text()));
@@ -353,13 +370,26 @@ class FileBackup : public DatabaseBackup {
   void saveTo(const QString& path) override {
     saveBeside(
         db_, path,
-        [this](const QString& temp) {
-          writeCopy(temp);
+        [this](FileBeside& target) {
+          writeCopy(target.tempPath());
           // The administrator's own tables, views and triggers (the query
           // window's "Execute" keeps them in the books' file) stay out of the
           // backup: the restore takes a file of the program's objects alone.
-          SqliteFile copy(temp);
-          dropForeignObjects(copy.handle());
+          bool freePages = false;
+          {
+            SqliteFile copy(target.tempPath());
+            dropForeignObjects(copy.handle());
+            freePages = copy.column("PRAGMA freelist_count").value(0).toLongLong() > 0;
+          }
+          // Their pages (and those the live books keep free) stay in the copy
+          // as free pages, as large as they were: the copy is written again
+          // without them, each row keeping its number, so that the backup is
+          // as large as the books' own pages.
+          if (freePages)
+            target.rewrite([&target](const QString& fresh) {
+              SqliteFile copy(target.tempPath(), true);
+              compactInto(copy, fresh);
+            });
         },
         [](const QString& temp) {
           SqliteFile copy(temp, true);
@@ -428,6 +458,22 @@ class FileBackup : public DatabaseBackup {
     if (!error.isEmpty()) throw AppError(fileErrorText(path, error));
     copy.column("PRAGMA journal_mode=DELETE");
     copy.close();
+  }
+
+  // Writes the file open on `file` into `fresh` (an empty file) without its
+  // free pages; the rows keep their numbers (rowid), as the restore names
+  // them.
+  static void compactInto(SqliteFile& file, const QString& fresh) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray name = QFile::encodeName(fresh);
+    int rc = sqlite3_prepare_v2(file.handle(), "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw AppError(fileErrorText(fresh, error));
   }
 
   // What the administrator keeps of his own in the live books (tables,
@@ -896,7 +942,8 @@ class ServerBackup : public DatabaseBackup {
   void saveTo(const QString& path) override {
     saveBeside(
         db_, path,
-        [this](const QString& temp) {
+        [this](FileBeside& target) {
+          const QString temp = target.tempPath();
           const QString program = checkedProgram(QStringLiteral("pg_dump"));
           run(program, QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp,
                                    QStringLiteral("--dbname=") + connectionString()} +

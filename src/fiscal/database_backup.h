@@ -8,7 +8,10 @@
 //   (".acd" files), from which everything the program's schema does not make
 //   (the administrator's own tables, views, indexes and triggers, which the
 //   query window's "Execute" keeps in the books' file) is dropped before the
-//   copy is checked. A restore first takes a safety copy of the database
+//   copy is checked; a copy left with free pages (those of what was dropped,
+//   or the live file's own) is written again without them, each row keeping
+//   its number, so that the backup is as large as the books' own pages. A
+//   restore first takes a safety copy of the database
 //   (`load_pre_bk.db` in the data folder, readable by its owner only, left
 //   there). It then checks a copy of the file in the data folder: it must
 //   open, pass the integrity check, hold the program's tables and nothing the

@@ -48,8 +48,8 @@ inline constexpr int kQueryReaderOutOfMemory = 3;
 // The first field of a request ("DQRY").
 inline constexpr quint32 kQueryRequestMarker = 0x44515259;
 
-// Began: a typed statement's transaction holds the file (its write lock);
-// End: it was committed.
+// Began: a typed statement's transaction has begun (that of a statement
+// that may write holds the file's write lock); End: it was committed.
 enum class QueryFrame : quint8 { Columns = 1, Row = 2, End = 3, Failure = 4, Began = 5 };
 enum class QueryCell : quint8 { Null = 0, Integer = 1, Float = 2, Text = 3, Blob = 4 };
 enum class QueryFailure : quint8 {

@@ -10,7 +10,10 @@
 //   however long one step of SQLite's work is, its memory the reader's
 //   (limited as a query's), its values no larger than a query's result's
 //   size limit and the pages it adds to the file no more than a query's
-//   memory; its transaction dies with it. With SQLite's authorizer: the
+//   memory; its transaction dies with it. A statement that only reads
+//   (as SQLite tells of it once prepared) takes no write lock, so other
+//   computers' saves go on while it runs; one that may write holds the
+//   write lock from its beginning. With SQLite's authorizer: the
 //   statement may read anything and make, change, write and
 //   drop tables, views, indexes and triggers of the user's own. It may not
 //   write a table of the books (directly or through a trigger), change,

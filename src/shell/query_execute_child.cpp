@@ -353,6 +353,11 @@ void TypedStatementRun::refuseUnresolved() {
 
 void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, int timeoutMs) {
   sqlite3_extended_result_codes(conn_, 1);
+  // Another computer's save holds the file: waited for as long as the time
+  // lets, no longer. Set before anything reads the file (the settings below
+  // read its definitions): without it a read that meets a lock another
+  // connection takes a moment (one closing) is refused at once.
+  sqlite3_busy_timeout(conn_, timeoutMs);
   // As the program's own connection writes the file (foundation/db), with
   // sorts, groupings and temporary tables in the reader's limited memory: in
   // files they would grow as far as the disk lets them.
@@ -363,26 +368,18 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
   sqlite3_db_config(conn_, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
   // No text or blob larger than a query's result may hold.
   sqlite3_limit(conn_, SQLITE_LIMIT_LENGTH, limits.valueBytes());
-  // Another computer's save holds the file: waited for as long as the time
-  // lets, no longer.
-  sqlite3_busy_timeout(conn_, timeoutMs);
-  command("BEGIN IMMEDIATE");
-  out_.mark(QueryFrame::Began);
 
+  // The statement is prepared, behind the authorizer, before any
+  // transaction: SQLite then tells whether it may write.
   guard.books += booksIndexes();
-  const QHash<QString, QString> before = definitions();
-  // The pages the statement may add to the file (and so to its journal): as
-  // much as a query may hold.
-  const qint64 pageSize = number("PRAGMA main.page_size");
-  allowPages(limits.heapBytes() / qMax<qint64>(pageSize, 512));
-  sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
-
   TypedSqliteStatement stmt;
   const char* tail = nullptr;
+  sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
   if (const int rc = sqlite3_prepare_v2(conn_, text.constData(), static_cast<int>(text.size()), &stmt.s, &tail);
       rc != SQLITE_OK)
     fail(rc);
   if (!stmt.s) {  // blanks and comments alone
+    out_.mark(QueryFrame::Began);
     out_.mark(QueryFrame::End);
     return;
   }
@@ -408,8 +405,49 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
       while (sqlite3_step(program.s) == SQLITE_ROW)
         if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(program.s, 1)), "Vacuum") == 0)
           refuse(StatementRefusal::OtherFile, QByteArrayLiteral("VACUUM"));
-    guard.checking = false;
   }
+  // The program's own steps below run unjudged; the statement is judged
+  // again should SQLite prepare it anew as it steps (another computer
+  // changed the file's definitions meanwhile).
+  sqlite3_set_authorizer(conn_, nullptr, nullptr);
+  guard.checking = false;
+
+  if (sqlite3_stmt_readonly(stmt.s)) {
+    // A read takes no write lock: every other computer's save goes on while
+    // it runs (the file's journal keeps the read's moment apart). Nothing it
+    // may do writes; the connection is held to that too.
+    command("PRAGMA query_only = ON");
+    command("BEGIN DEFERRED");
+    number("PRAGMA main.schema_version");  // its moment of the file taken
+    out_.mark(QueryFrame::Began);
+    sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
+    guard.stepping = true;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(rc);
+    sqlite3_finalize(stmt.s);
+    stmt.s = nullptr;
+    sqlite3_set_authorizer(conn_, nullptr, nullptr);
+    command("COMMIT");
+    out_.mark(QueryFrame::End);
+    return;
+  }
+
+  // A statement that may write holds the write lock from its first step,
+  // within the time.
+  command("BEGIN IMMEDIATE");
+  out_.mark(QueryFrame::Began);
+
+  // Read again under the lock: another computer may have changed them since.
+  guard.books += booksIndexes();
+  const QHash<QString, QString> before = definitions();
+  // The pages the statement may add to the file (and so to its journal): as
+  // much as a query may hold.
+  const qint64 pageSize = number("PRAGMA main.page_size");
+  allowPages(limits.heapBytes() / qMax<qint64>(pageSize, 512));
+  sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
+
   guard.stepping = true;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {

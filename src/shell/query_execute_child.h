@@ -17,8 +17,17 @@
 // lower case (QStringList), the size limit of a value (qint64, bytes, as a
 // query's result's: ReadLimits) and the time (qint32, ms).
 //
-// The answer: a Began frame once the statement's transaction holds the file
-// (BEGIN IMMEDIATE, waited for within the time), then End when it was
+// The statement is prepared (and judged by the authorizer) before any
+// transaction: one that SQLite tells may not write runs in a read
+// transaction of its own on a connection that may not write (query_only),
+// and takes no lock that keeps another computer's save waiting; one that may
+// write runs in a transaction that holds the file's write lock from its
+// beginning (BEGIN IMMEDIATE, waited for within the time). Every wait for
+// another connection's lock, from the first read of the file, lasts as long
+// as the time lets.
+//
+// The answer: a Began frame once the statement's transaction has begun (for
+// a writing one, once it holds the write lock), then End when it was
 // committed, or a Failure: Refused (the code a StatementRefusal, the message
 // what it refused in UTF-8; for Unresolved the view's or trigger's name, a
 // NUL and SQLite's words), AnotherStatement, TooLarge (a value past the

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "books/reader_role.h"
 #include "books/rights.h"
@@ -21,6 +22,7 @@
 #include "shell/typed_statement_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/server_dump.h"
+#include "support/sqlite_file.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -113,6 +115,59 @@ TEST_P(OwnTablesBackupTest, EveryBackupRestoresAndTheUsersOwnTablesStay) {
   EXPECT_EQ(usersOwn(), ownBefore);
   execute(QStringLiteral("insert into own_notes (note) values ('after the restore')"));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT notes FROM ") + ownSchema() + QStringLiteral("own_view")).toInt(), 4);
+}
+
+// A large table of the user's own (the room of one Execute is 288 MB) and a
+// dropped one stay out of the backup and leave nothing of their size there:
+// the backup is no larger than one of the same books without them, holds no
+// free page, and restores the books. Before, the copy dropped the table but
+// kept its pages as free pages, as large as the table was.
+TEST_P(OwnTablesBackupTest, ABackupAfterALargeOwnTableIsAsLargeAsTheBooks) {
+  if (pg()) GTEST_SKIP() << "the SQLite file";
+  // Rows of a table of no number of their own, SQLite's numbers of them
+  // with a gap, which the backup and the restore keep.
+  {
+    TestTransaction tx(db());
+    for (const char* place : {"انبار", "مغازه", "دفتر", "کارگاه"})
+      db().exec(planted, QStringLiteral("INSERT INTO AMakan (makan) VALUES (?)"), {QString::fromUtf8(place)});
+    db().exec(planted, QStringLiteral("DELETE FROM AMakan WHERE makan = ?"), {QStringLiteral("مغازه")});
+    tx.commit();
+  }
+  const QString numbered = QStringLiteral("SELECT group_concat(rowid || ':' || makan, ' ') FROM AMakan");
+  const QString places = db().scalar(numbered).toString();
+  const QDir dir(fresh().dir());
+  const QString alone = dir.filePath(QStringLiteral("alone.acd"));
+  makeDatabaseBackup(db())->saveTo(alone);
+  const QMap<QString, QStringList> backedUp = books();
+
+  const QString large = QStringLiteral(
+      "create table own_%1 as with recursive r(x) as (select 1 union all select x + 1 from r where x < 20000) "
+      "select x, randomblob(1000) as b from r");
+  execute(large.arg(QStringLiteral("dropped")));
+  execute(QStringLiteral("drop table own_dropped"));
+  execute(large.arg(QStringLiteral("large")));
+  ASSERT_GT(QFileInfo(fresh().info().path).size(), 20LL * 1024 * 1024);
+
+  const QString path = dir.filePath(QStringLiteral("b.acd"));
+  makeDatabaseBackup(db())->saveTo(path);
+  EXPECT_FALSE(contents(path).contains(QLatin1String("own_"))) << contents(path).toStdString();
+  EXPECT_LE(QFileInfo(path).size(), QFileInfo(alone).size());
+  EXPECT_EQ(sqliteFileValues(path, QStringLiteral("PRAGMA freelist_count")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(sqliteFileValues(path, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+
+  {
+    TestTransaction tx(db());
+    db().exec(planted, QStringLiteral("DELETE FROM faktor01 WHERE fakcode = 7"));
+    tx.commit();
+  }
+  {
+    ScriptedMessages m;
+    makeDatabaseBackup(db())->loadFrom(path);
+    EXPECT_EQ(m.shown(), QStringList());
+  }
+  EXPECT_EQ(books(), backedUp);
+  EXPECT_EQ(db().scalar(numbered).toString(), places);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM own_large")).toInt(), 20000);
 }
 
 INSTANTIATE_ENGINES(OwnTablesBackupTest);

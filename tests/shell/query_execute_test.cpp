@@ -17,7 +17,12 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "books/reader_role.h"
@@ -26,6 +31,8 @@
 #include "books/session_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/text/bidi_text.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/save_fixture.h"
 #include "shell/query_child.h"
 #include "shell/query_execute.h"
 #include "shell/query_failures.h"
@@ -480,7 +487,8 @@ TEST_P(TypedStatementTest, LargeValuesStayOutOfTheProgramAndWithinTheTime) {
 // A statement that spends its time in one step of SQLite (instr over values
 // of megabytes: half a minute and more in one call, where SQLite looks at
 // nothing between) is stopped at the tool's time. Another computer's save
-// that comes while it holds the file waits no longer than that and is saved;
+// that comes while it holds the file (it writes what it found) waits no
+// longer than that and is saved;
 // the caller's windows get their turns meanwhile, and nothing is left
 // running. Before, the statement ran its half minute in the program, and the
 // save waited for it until its own wait ran out.
@@ -520,7 +528,9 @@ TEST_P(TypedStatementTest, OneLongStepStopsAtTheTimeAndHoldsNoSaveBeyondIt) {
   m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
   clock.start();
   EXPECT_FALSE(executeMaintenanceStatement(
-      db(), QStringLiteral("select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || x'01')"),
+      db(),
+      QStringLiteral("create table user_found as select instr(zeroblob(2000000) || x'01', zeroblob(1000000) || "
+                     "x'01') as at"),
       querytext::caption(), meanwhile));
   const qint64 elapsed = clock.elapsed();
   const bool wrote = writer.joinable();
@@ -535,6 +545,103 @@ TEST_P(TypedStatementTest, OneLongStepStopsAtTheTimeAndHoldsNoSaveBeyondIt) {
   EXPECT_GE(savedAt.load(), 0);
   EXPECT_LT(savedAt.load(), 7000);
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM WDeletedRecords WHERE FKey = 'w'")).toInt(), 1);
+  EXPECT_FALSE(db().tableExists(QStringLiteral("user_found")));
+  EXPECT_EQ(childProcessesLeft(), QList<qint64>());
+}
+
+namespace {
+
+// The process other than this one that holds a read mark of the WAL index
+// of the SQLite file `path` (a read transaction of its connection at work),
+// as /proc/locks lists the locks; 0 when none does. Looked at there, not
+// through a descriptor of the index: closing one here would drop this
+// process's own locks on it.
+qint64 processReading(const QString& path) {
+  struct stat shm {};
+  if (::stat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &shm) != 0) return 0;
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly)) return 0;
+  // SQLite's locks of the index start at byte 120: the writer's, the
+  // checkpoint's, the recovery's, then the five read marks.
+  constexpr qint64 kFirstReadMark = 123;
+  constexpr qint64 kLastReadMark = 127;
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    // "1: POSIX ADVISORY READ <pid> <major>:<minor>:<inode> <start> <end>"
+    if (f.size() < 8 || f.at(1) != "POSIX") continue;
+    const qint64 pid = f.at(4).toLongLong();
+    const QList<QByteArray> file = f.at(5).split(':');
+    if (pid == ::getpid() || file.size() != 3 || file.at(2).toULongLong() != shm.st_ino ||
+        file.at(0).toUInt(nullptr, 16) != major(shm.st_dev) || file.at(1).toUInt(nullptr, 16) != minor(shm.st_dev))
+      continue;
+    const qint64 start = f.at(6).toLongLong();
+    const qint64 end = f.at(7) == "EOF" ? std::numeric_limits<qint64>::max() : f.at(7).toLongLong();
+    if (start <= kLastReadMark && end >= kFirstReadMark) return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// A long read typed into Execute (a count that runs to the tool's time)
+// leaves another computer's sale free: the sale is saved at once while the
+// read still runs, and the read ends at its time. Before, the reader took the
+// file's write lock as it began, and the sale waited for the whole time.
+TEST_P(TypedStatementTest, ALongReadLeavesAnotherComputersSaleFree) {
+  if (pg()) GTEST_SKIP() << "the SQLite reader";
+  FiscalYearGuard::createYear(db(), QStringLiteral("1402"), QStringLiteral("0000/00/00-00:00:00"), QStringLiteral("1"));
+  FiscalYearGuard::setClock([] { return QStringLiteral("1402/05/10"); }, [] { return QStringLiteral("10:20:30"); });
+  struct ClockBack {
+    ~ClockBack() { FiscalYearGuard::resetClock(); }
+  } clockBack;
+  Session::instance().logIn(sessiontext::administrator(), fullRights());
+  const qint64 tea = db().insertReturningKey(
+      planted,
+      QStringLiteral("INSERT INTO anbar (kala, anbarnum, tedad, ghymat, ghymatf, gooroh, joz, vahed1) "
+                     "VALUES ('چای', '1', 100, 1000, 1500, 'خوراکی', 1, 'عدد')"),
+      {}, QStringLiteral("cod"));
+  const int sales = db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt();
+  const QString path = fresh().info().path;
+  const std::unique_ptr<Database> other = openAnother();
+  setQueryTimeoutSeconds(8);
+
+  std::optional<SavedInvoice> saved;
+  bool sold = false;
+  qint64 saleMs = -1;
+  qint64 reader = 0;
+  qint64 readerAfterSale = 0;
+  const std::function<void()> meanwhile = [&] {
+    if (sold) return;
+    // The other computer sells once the read is at work.
+    reader = processReading(path);
+    if (reader == 0) return;
+    sold = true;
+    InvoiceToSave invoice;
+    invoice.request =
+        save::request(InvoiceKind::Sale, words::personDefault(), QStringLiteral("0"), {save::row(*other, tea, 1, 1500)});
+    Settlement cash(SettlementDirection::Received);
+    cash.setAmountLine(QLatin1Char('n'), QString::number(invoice.request.total, 'f', 0));
+    QElapsedTimer clock;
+    clock.start();
+    saved = saveInvoice(PostingContext{*other, save::kUser, QString()}, invoice, cash, QStringLiteral("فروش"));
+    saleMs = clock.elapsed();
+    readerAfterSale = processReading(path);
+  };
+  ScriptedMessages m;
+  m.expect(querytext::executeQuestion(), MR_YES);
+  m.expectInput(querytext::codePrompt(), QStringLiteral("3796"));
+  EXPECT_FALSE(executeMaintenanceStatement(
+      db(),
+      QStringLiteral("select count(*) from (with recursive r(x) as (select 1 union all select x + 1 from r) "
+                     "select x from r)"),
+      querytext::caption(), meanwhile));
+  ASSERT_TRUE(sold) << "the read was never seen at work";
+  EXPECT_TRUE(saved.has_value()) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_LT(saleMs, 4000);
+  // The sale was saved while the same read went on.
+  EXPECT_EQ(readerAfterSale, reader);
+  EXPECT_TRUE(m.wasShown(querytext::timedOut(8))) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM faktor01")).toInt(), sales + 1);
   EXPECT_EQ(childProcessesLeft(), QList<qint64>());
 }
 
@@ -886,6 +993,23 @@ TEST_P(TypedStatementTest, ExecutesAtOnceAllRun) {
   running.join();
   EXPECT_EQ(longOne, querytext::timedOut(120));
   EXPECT_EQ(userRows(QStringLiteral("user_beside")), 1);
+}
+
+// Twenty Executes at one moment on the books' file, each a short write of a
+// table of the user's own, as twenty computers' would come: each waits for
+// the others within its time, and all run. Before, one now and then was told
+// at once that another user held the file.
+TEST_P(TypedStatementTest, TwentyExecutesAtOnceOnTheFileAllRun) {
+  if (pg()) GTEST_SKIP() << "the SQLite reader";
+  ASSERT_TRUE(execute(QStringLiteral("create table user_many (a integer)")));
+  const int rounds = 5;
+  for (int round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE(round);
+    QStringList texts;
+    for (int i = 1; i <= 20; ++i) texts << QStringLiteral("insert into user_many values (%1)").arg(i);
+    EXPECT_EQ(runAtOnce(fresh().info(), texts), QStringList(20, QStringLiteral("ran")));
+  }
+  EXPECT_EQ(userRows(QStringLiteral("user_many")), rounds * 20);
 }
 
 // A user who may make roles but does not own the database: before the
