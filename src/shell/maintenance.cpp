@@ -71,6 +71,15 @@ DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDon
 NewDatabaseFill newDatabaseFill(bool photoStudioMode) {
   return [photoStudioMode](Database& db) {
     rebuildDefaultRows(db, standardDefaultRowsOptions(photoStudioMode, false));
+    // The books are whole before any other computer can open them (the fill
+    // runs in the transaction that makes them, under the lock of the making):
+    // a start that opens them a moment later finds this version recorded and
+    // the first year made, and neither offers the structure update nor makes
+    // a year of its own. The layout is this build's already; the quiet
+    // upgrade only adds the keys a new layout lacks. Should it fail, the
+    // version stays unrecorded and the start's update prompt reports it.
+    if (upgradeSchema(db).ok) recordDataVersion(db, programVersionNumber());
+    FiscalYearGuard::createFirstYear(db, FiscalYearGuard::today().left(4));
   };
 }
 
