@@ -73,12 +73,11 @@ NewDatabaseFill newDatabaseFill(bool photoStudioMode) {
     rebuildDefaultRows(db, standardDefaultRowsOptions(photoStudioMode, false));
     // The books are whole before any other computer can open them (the fill
     // runs in the transaction that makes them, under the lock of the making):
-    // a start that opens them a moment later finds this version recorded and
-    // the first year made, and neither offers the structure update nor makes
-    // a year of its own. The layout is this build's already; the quiet
-    // upgrade only adds the keys a new layout lacks. Should it fail, the
-    // version stays unrecorded and the start's update prompt reports it.
-    if (upgradeSchema(db).ok) recordDataVersion(db, programVersionNumber());
+    // a start that opens them a moment later finds the layout's and this
+    // version recorded and the first year made, and neither offers the
+    // structure update nor makes a year of its own.
+    completeNewLayout(db);
+    recordDataVersion(db, programVersionNumber());
     FiscalYearGuard::createFirstYear(db, FiscalYearGuard::today().left(4));
   };
 }

@@ -28,9 +28,9 @@ DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDon
 // What a database the program has just made gets, in the transaction that
 // makes it: the rebuild of default rows, with the default tax location and
 // every person's default tax identity, and in the photo-studio edition its
-// default articles; this program's data version (after the quiet upgrade
-// that adds the keys of the layout) and the first fiscal year, named after
-// today's solar year.
+// default articles; the layout's keys and version (completeNewLayout), this
+// program's data version and the first fiscal year, named after today's
+// solar year.
 NewDatabaseFill newDatabaseFill(bool photoStudioMode);
 
 struct MaintenanceContext {

@@ -17,12 +17,15 @@
 #include <functional>
 #include <thread>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
 #include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "shell/main_connection.h"
+#include "shell/maintenance.h"
 #include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
@@ -141,6 +144,41 @@ TEST(MainConnection, NewDatabaseHasItsDefaultRows) {
                   .toInt(),
               photo ? 1 : 0);
   }
+}
+
+// New books are whole as the start makes them, on either engine: this
+// program's data version and the layout's recorded, the first year named
+// after today's solar year, and nothing left for the structure update to do.
+TEST(MainConnection, NewBooksAreWholeAsTheStartMakesThem) {
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/03/01"); }, [] { return QStringLiteral("09:00:00"); });
+  QTemporaryDir dir;
+  for (const Engine engine : testEngines()) {
+    SCOPED_TRACE(engineName(engine).toStdString());
+    ConnectionInfo info = ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("whole.db")));
+    if (engine == Engine::PostgreSQL) {
+      info = *ConnectionInfo::parse(testPostgresUrl());
+      info.database = QStringLiteral("mc_whole_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+    auto r = connectMainDatabase(info.toString());
+    ASSERT_TRUE(r.db) << r.error.toStdString();
+    Database& db = *r.db;
+    EXPECT_TRUE(r.created);
+    EXPECT_EQ(readDataVersion(db), programVersionNumber());
+    EXPECT_FALSE(structureUpdateDue(db));
+    EXPECT_EQ(recordedSchemaVersion(db), kSchemaVersion);
+    EXPECT_EQ(FiscalYearGuard::getActiveYearName(db), QStringLiteral("1404"));
+    EXPECT_EQ(FiscalYearGuard::getFirstLoginDate(db), QStringLiteral("1404/03/01-09:00:00"));
+    const QStringList prefs = tableRows(db, QStringLiteral("Pref_Mng"));
+    const QStringList persons = tableRows(db, QStringLiteral("mashkhas"));
+    const SchemaUpgradeResult upgrade = upgradeSchema(db);
+    ASSERT_TRUE(upgrade.ok) << upgrade.error.toStdString();
+    EXPECT_EQ(upgrade.changes, QStringList());
+    EXPECT_EQ(tableRows(db, QStringLiteral("Pref_Mng")), prefs);
+    EXPECT_EQ(tableRows(db, QStringLiteral("mashkhas")), persons);
+    r.db.reset();
+    if (engine == Engine::PostgreSQL) dropPostgresDatabase(info);
+  }
+  FiscalYearGuard::resetClock();
 }
 
 TEST(MainConnection, NewServerDatabaseIsCreatedWithItsSchema) {
