@@ -102,7 +102,14 @@ QString FiscalYearGuard::nowTime() { return PostingContext::clockTime(); }
 // ---------------------------------------------------------------- years
 
 QString FiscalYearGuard::createFirstYear(Database& db, const QString& yearName) {
-  return createYear(db, yearName, firstYearStart(), QStringLiteral("1"));
+  // Looked at under the hold the year's writes take alone, in the transaction
+  // that makes the year: two computers starting at once on new books find
+  // one year, never a second of the same name.
+  YearAloneTransaction tx(db, YearAloneKey());
+  if (db.scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toLongLong() > 0) return QStringLiteral("-1");
+  const QString key = createYear(db, yearName, firstYearStart(), QStringLiteral("1"));
+  tx.commit();
+  return key;
 }
 
 QString FiscalYearGuard::createYear(Database& db, const QString& yearName, const QString& startDateTime,

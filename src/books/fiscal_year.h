@@ -181,7 +181,9 @@ class FiscalYearGuard {
   static QString createYear(Database& db, const QString& yearName, const QString& startDateTime,
                             const QString& activeFlag);
   // The first year of an installation: active, from firstYearStart(), so that
-  // it takes every date before the first switch.
+  // it takes every date before the first switch. Made only while the books
+  // have no year, judged inside the transaction that makes it: "-1", and
+  // nothing written, when there is one (another computer made it first).
   static QString createFirstYear(Database& db, const QString& yearName);
   static QString firstYearStart() { return QStringLiteral("0000/00/00-00:00:00"); }
   // The active year's key; "-1" when there is no year at all. Years without an

@@ -1,6 +1,7 @@
 #include "books/main_database.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <QCoreApplication>
@@ -9,9 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "books/key_counter_texts.h"
@@ -20,6 +28,7 @@
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
 #include "books/schema/schema_transaction.h"
+#include "foundation/db/books_files.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/text/bidi_text.h"
@@ -97,29 +106,151 @@ void writeNewBooks(Database& db, const NewDatabaseFill& fill) {
 
 enum class Placed { Here, ByAnother, NotPossible };
 
+// ---- the private files of the starts that make an SQLite file
+// A start makes a missing file under a name of its own beside its place,
+// "<name>.new-<process>-<8 hex digits>", and holds a lock (flock) on it for
+// as long as it makes it. A start killed meanwhile leaves it there; a later
+// start removes what such starts left (removeLeftoverFiles), never a file a
+// live start holds.
+
+QRegularExpression privateFileNames(const QString& booksName) {
+  return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(booksName) +
+                            QStringLiteral("\\.new-(\\d+)-[0-9a-f]{8}(-journal|-wal|-shm)?$"));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether a process of that number runs on this computer (one that runs
+// under another user counts).
+bool processOfThisComputerRuns(qint64 pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// This start's private file, made empty and locked before anything is
+// written into it. A later start's cleaning that took the lock of a file this
+// start has just made (between the making and the lock) removes it: another
+// name is made then. Without locks on the folder's file system, nobody's
+// cleaning can take one either, and the file is made without it. The lock's
+// descriptor is closed last, when the file is gone from its name and no
+// connection of this process is open on it (after the link the books' file is
+// the same file, and the close of a descriptor drops every lock SQLite's
+// connections of this process hold on it: none is open yet).
+class PrivateFile {
+ public:
+  explicit PrivateFile(const QString& booksPath) {
+    for (int tries = 0; tries < 8 && path_.isEmpty(); ++tries) {
+      const QString name = booksPath + QStringLiteral(".new-%1-%2")
+                                           .arg(QCoreApplication::applicationPid())
+                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+      const QByteArray file = QFile::encodeName(name);
+      const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        throw DbError(fileErrorText(name, QString::fromLocal8Bit(std::strerror(errno))), DbError::Kind::Connection);
+      }
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);  // a cleaning holds it and removes it
+        continue;
+      }
+      struct stat byName {};
+      struct stat held {};
+      if (::stat(file.constData(), &byName) != 0 || ::fstat(fd, &held) != 0 || !sameFile(byName, held)) {
+        ::close(fd);  // a cleaning removed it before the lock was taken
+        continue;
+      }
+      path_ = name;
+      fd_ = fd;
+    }
+  }
+  ~PrivateFile() {
+    if (!path_.isEmpty()) removeSqliteFiles(path_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PrivateFile(const PrivateFile&) = delete;
+  PrivateFile& operator=(const PrivateFile&) = delete;
+  // Empty when no name of its own could be made.
+  const QString& path() const { return path_; }
+
+ private:
+  QString path_;
+  int fd_ = -1;
+};
+
+// Removes the private file `name` of `folder` and the companions of it that
+// `names` holds, when no live start holds it: the file is locked here first
+// (a start that makes it holds the lock), and it is opened only when it is a
+// file of its own. A second name of a file that lives on under another one
+// (the books, put at their place by a start killed before it removed its own
+// name) is only taken away: the file stays, and nothing opens it, so no lock
+// of this process's connections on it can go.
+void removeUnlessHeld(const QDir& folder, const QString& name, const QStringList& names) {
+  const QString path = folder.filePath(name);
+  const QByteArray file = QFile::encodeName(path);
+  const auto removeAll = [&] {
+    for (const QString& n : names) QFile::remove(folder.filePath(n));
+  };
+  struct stat st {};
+  if (::lstat(file.constData(), &st) != 0) {
+    // Only companions: left by a start killed while it removed its file.
+    if (errno == ENOENT) removeAll();
+    return;
+  }
+  if (!S_ISREG(st.st_mode) || !booksFileAt(path).isEmpty()) return;
+  if (st.st_nlink > 1) {
+    removeAll();
+    return;
+  }
+  const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    struct stat byName {};
+    struct stat held {};
+    if (::lstat(file.constData(), &byName) == 0 && ::fstat(fd, &held) == 0 && sameFile(byName, held) &&
+        held.st_nlink == 1)
+      removeAll();
+  }
+  ::close(fd);
+}
+
+// The private files that starts of this program left beside the SQLite file
+// `booksPath` when they were killed while making it. A file stays while the
+// process named in it runs here, or while anyone holds its lock (a start on
+// another computer that shares the folder); the books' file and its own
+// companions never match the names looked for.
+void removeLeftoverFiles(const QString& booksPath) {
+  const QFileInfo books(booksPath);
+  const QDir folder = books.absoluteDir();
+  const QRegularExpression own = privateFileNames(books.fileName());
+  QMap<QString, QStringList> left;  // a private file's name, with its names found (its own, its companions)
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch m = own.match(name);
+    if (!m.hasMatch() || processOfThisComputerRuns(m.captured(1).toLongLong())) continue;
+    left[name.left(name.size() - m.capturedLength(2))] << name;
+  }
+  for (auto it = left.cbegin(); it != left.cend(); ++it) removeUnlessHeld(folder, it.key(), it.value());
+}
+
 // A missing SQLite file, made whole under a name of this start's own beside
 // its place (no other start ever opens it), then put at its place by a hard
 // link, which the system refuses when a file is there already: another start
 // was first, and its file is the books. The file made here goes in every
 // case (after the link its place keeps it). NotPossible: the folder's file
-// system has no hard links; nothing is left.
+// system has no hard links, or the private file was taken away meanwhile;
+// nothing is left.
 Placed makeFileAside(const ConnectionInfo& info, const NewDatabaseFill& fill) {
-  const QString aside = info.path + QStringLiteral(".new-%1-%2")
-                                        .arg(QCoreApplication::applicationPid())
-                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-  struct Discard {
-    const QString& path;
-    ~Discard() { removeSqliteFiles(path); }
-  } discard{aside};
+  const PrivateFile aside(info.path);
+  if (aside.path().isEmpty()) return Placed::NotPossible;
   {
-    auto db = Database::open(ConnectionInfo::sqliteFile(aside));
+    auto db = Database::open(ConnectionInfo::sqliteFile(aside.path()));
     SchemaTransaction tx(*db, MainDatabaseKey::make());
     writeNewBooks(*db, fill);
     tx.commit();
     // Whole in the one file before it is put at its place: no journal beside it.
     db->execRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
   }
-  if (::link(QFile::encodeName(aside).constData(), QFile::encodeName(info.path).constData()) == 0) return Placed::Here;
+  if (::link(QFile::encodeName(aside.path()).constData(), QFile::encodeName(info.path).constData()) == 0)
+    return Placed::Here;
   if (errno == EEXIST) return Placed::ByAnother;
   return Placed::NotPossible;
 }
@@ -430,6 +561,7 @@ std::unique_ptr<Database> openMainDatabase(const ConnectionInfo& info, const New
   bool made = false;  // the books' tables this start made
   std::unique_ptr<Database> db;
   if (info.engine == Engine::SQLite) {
+    removeLeftoverFiles(info.path);
     if (createDatabaseIfMissing(info)) {
       const Placed placed = makeFileAside(info, fill);
       made = placed == Placed::Here;

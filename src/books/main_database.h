@@ -37,7 +37,10 @@ using NewDatabaseFill = std::function<void(Database&)>;
 // another start has put its own there meanwhile (this one is then removed and
 // the other's opened). No start ever sees a half-made file, and the only file
 // a start removes is one no other start has opened. A file that is there
-// stays, whatever happens.
+// stays, whatever happens. The private files that starts killed while making
+// left beside it ("<name>.new-<process>-<8 hex digits>" and their
+// companions) are removed by the next start, each only while neither the
+// process named in it runs nor anyone holds the lock its maker keeps on it.
 //
 // PostgreSQL: the named database is opened first, so a user who may reach
 // only that database connects; only when it cannot be opened and the server

@@ -71,6 +71,14 @@ DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDon
 NewDatabaseFill newDatabaseFill(bool photoStudioMode) {
   return [photoStudioMode](Database& db) {
     rebuildDefaultRows(db, standardDefaultRowsOptions(photoStudioMode, false));
+    // The books are whole before any other computer can open them (the fill
+    // runs in the transaction that makes them, under the lock of the making):
+    // a start that opens them a moment later finds the layout's and this
+    // version recorded and the first year made, and neither offers the
+    // structure update nor makes a year of its own.
+    completeNewLayout(db);
+    recordDataVersion(db, programVersionNumber());
+    FiscalYearGuard::createFirstYear(db, FiscalYearGuard::today().left(4));
   };
 }
 

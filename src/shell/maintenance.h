@@ -25,9 +25,12 @@ bool checkDeleteAllPassword(Database& db, const QString& typed);
 // The default-row rebuild with this program's photo-studio and tax-location
 // routines plugged in.
 DefaultRowsOptions standardDefaultRowsOptions(bool photoStudioMode, bool showDoneMessage);
-// What a database the program has just made gets: the rebuild of default
-// rows, with the default tax location and every person's default tax
-// identity, and in the photo-studio edition its default articles.
+// What a database the program has just made gets, in the transaction that
+// makes it: the rebuild of default rows, with the default tax location and
+// every person's default tax identity, and in the photo-studio edition its
+// default articles; the layout's keys and version (completeNewLayout), this
+// program's data version and the first fiscal year, named after today's
+// solar year.
 NewDatabaseFill newDatabaseFill(bool photoStudioMode);
 
 struct MaintenanceContext {

@@ -256,6 +256,9 @@ GateResult runVersionGates(Database& mainDb, const QString& folder, const std::f
 
 void createFirstYear(Database& mainDb) {
   try {
+    // The guard looks again inside the transaction that makes the year: a
+    // computer started at the same moment may have made it meanwhile, and
+    // then nothing is made and nothing is shown.
     if (FiscalYearGuard::getActiveYearId(mainDb) == QLatin1String("-1"))
       FiscalYearGuard::createFirstYear(mainDb, FiscalYearGuard::today().left(4));
   } catch (const std::exception& e) {

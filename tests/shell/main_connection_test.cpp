@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <functional>
 #include <thread>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
 #include "books/schema/default_rows.h"
 #include "books/schema/schema.h"
+#include "books/schema/schema_upgrade.h"
 #include "books/stored_words.h"
 #include "foundation/settings/data_folder.h"
 #include "shell/main_connection.h"
+#include "shell/maintenance.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/test_transactions.h"
@@ -134,6 +144,41 @@ TEST(MainConnection, NewDatabaseHasItsDefaultRows) {
                   .toInt(),
               photo ? 1 : 0);
   }
+}
+
+// New books are whole as the start makes them, on either engine: this
+// program's data version and the layout's recorded, the first year named
+// after today's solar year, and nothing left for the structure update to do.
+TEST(MainConnection, NewBooksAreWholeAsTheStartMakesThem) {
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/03/01"); }, [] { return QStringLiteral("09:00:00"); });
+  QTemporaryDir dir;
+  for (const Engine engine : testEngines()) {
+    SCOPED_TRACE(engineName(engine).toStdString());
+    ConnectionInfo info = ConnectionInfo::sqliteFile(dir.filePath(QStringLiteral("whole.db")));
+    if (engine == Engine::PostgreSQL) {
+      info = *ConnectionInfo::parse(testPostgresUrl());
+      info.database = QStringLiteral("mc_whole_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+    auto r = connectMainDatabase(info.toString());
+    ASSERT_TRUE(r.db) << r.error.toStdString();
+    Database& db = *r.db;
+    EXPECT_TRUE(r.created);
+    EXPECT_EQ(readDataVersion(db), programVersionNumber());
+    EXPECT_FALSE(structureUpdateDue(db));
+    EXPECT_EQ(recordedSchemaVersion(db), kSchemaVersion);
+    EXPECT_EQ(FiscalYearGuard::getActiveYearName(db), QStringLiteral("1404"));
+    EXPECT_EQ(FiscalYearGuard::getFirstLoginDate(db), QStringLiteral("1404/03/01-09:00:00"));
+    const QStringList prefs = tableRows(db, QStringLiteral("Pref_Mng"));
+    const QStringList persons = tableRows(db, QStringLiteral("mashkhas"));
+    const SchemaUpgradeResult upgrade = upgradeSchema(db);
+    ASSERT_TRUE(upgrade.ok) << upgrade.error.toStdString();
+    EXPECT_EQ(upgrade.changes, QStringList());
+    EXPECT_EQ(tableRows(db, QStringLiteral("Pref_Mng")), prefs);
+    EXPECT_EQ(tableRows(db, QStringLiteral("mashkhas")), persons);
+    r.db.reset();
+    if (engine == Engine::PostgreSQL) dropPostgresDatabase(info);
+  }
+  FiscalYearGuard::resetClock();
 }
 
 TEST(MainConnection, NewServerDatabaseIsCreatedWithItsSchema) {
@@ -317,4 +362,108 @@ TEST(MainConnection, StartAfterAStartKilledWhileMakingTheFileMakesItWhole) {
   ASSERT_TRUE(r.db) << r.error.toStdString();
   EXPECT_TRUE(r.created);
   EXPECT_EQ(r.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+}
+
+// Private files that first starts killed while they made the books left
+// beside them go at the next start, companions and all. A file a live start
+// holds (its lock taken, or its process running here) stays; so do names of
+// no start's making. A private file that is a second name of the books (a
+// start killed after it put its file at its place) loses its name only, and
+// the books stay whole.
+TEST(MainConnection, NextStartRemovesThePrivateFilesKilledStartsLeft) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("daftar.db"));
+  ASSERT_TRUE(connectMainDatabase(path).db);
+  const QString gone = QStringLiteral("daftar.db.new-%1-").arg(processNumberNoneHas());
+  const QString live = QStringLiteral("daftar.db.new-%1-").arg(QCoreApplication::applicationPid());
+  struct Left {
+    QString name;
+    bool stays;
+  };
+  const std::vector<Left> cases = {
+      {gone + QStringLiteral("0badf00d"), false},
+      {gone + QStringLiteral("0badf00d-journal"), false},
+      {gone + QStringLiteral("1badf00d-wal"), false},  // its file already removed
+      {gone + QStringLiteral("1badf00d-shm"), false},
+      {gone + QStringLiteral("2badf00d"), true},  // locked below, as a start making it holds it
+      {gone + QStringLiteral("2badf00d-wal"), true},
+      {live + QStringLiteral("3badf00d"), true},  // its process runs
+      {gone + QStringLiteral("4badf00d"), false},  // linked to the books below
+      {QStringLiteral("daftar.db.new-backup"), true},
+      {gone + QStringLiteral("5BADF00D"), true},
+      {gone + QStringLiteral("6badf00d.old"), true},
+      {QStringLiteral("other.db.new-%1-7badf00d").arg(processNumberNoneHas()), true},
+  };
+  for (const Left& c : cases) {
+    if (c.name.endsWith(QLatin1String("4badf00d"))) {
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(c.name)).constData()), 0);
+      continue;
+    }
+    QFile f(dir.filePath(c.name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SQLite format 3");
+  }
+  const int held = ::open(QFile::encodeName(dir.filePath(gone + QStringLiteral("2badf00d"))).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  auto again = connectMainDatabase(path);
+  ::close(held);
+  ASSERT_TRUE(again.db) << again.error.toStdString();
+  EXPECT_FALSE(again.created);
+  EXPECT_EQ(again.db->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+  for (const Left& c : cases) EXPECT_EQ(QFile::exists(dir.filePath(c.name)), c.stays) << c.name.toStdString();
+  struct stat books {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &books), 0);
+  EXPECT_EQ(books.st_nlink, 1u);
+}
+
+// Runs only as a child: one start on the file the parent named.
+TEST(MainConnection, DISABLED_StartsOnTheNamedFile) {
+  const MainConnectResult started = connectMainDatabase(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)));
+  EXPECT_TRUE(started.db) << started.error.toStdString();
+}
+
+// A start that makes the file holds the lock of its private file from before
+// its first byte until its name is gone, so a later start's cleaning never
+// takes it from under a start at work. A look that finds the file unlocked
+// while it still bears its name and holds anything is the fault; an empty
+// file unlocked is one the start has only just made, which a cleaning takes
+// away (the start then makes another). The looks go on until one has found
+// the lock held.
+TEST(MainConnection, AStartHoldsItsPrivateFileWhileItMakesTheBooks) {
+  bool foundHeld = false;
+  while (!foundHeld && !HasFailure()) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("daftar.db"));
+    const QRegularExpression privateFile(QStringLiteral("^daftar\\.db\\.new-\\d+-[0-9a-f]{8}$"));
+    auto start = startChildTest(QStringLiteral("MainConnection.DISABLED_StartsOnTheNamedFile"), path, {}, false);
+    waitWhileHelperRuns(
+        [&] {
+          for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            if (!privateFile.match(name).hasMatch()) continue;
+            const QByteArray file = QFile::encodeName(dir.filePath(name));
+            const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;  // gone meanwhile
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+              foundHeld = true;
+            } else {
+              struct stat byName {};
+              struct stat opened {};
+              const bool named = ::stat(file.constData(), &byName) == 0 && ::fstat(fd, &opened) == 0 &&
+                                 byName.st_ino == opened.st_ino && byName.st_dev == opened.st_dev;
+              if (named && opened.st_size > 0) ADD_FAILURE() << "a start's private file unlocked: " << name.toStdString();
+              if (named && opened.st_size == 0) ::unlink(file.constData());
+            }
+            ::close(fd);
+          }
+          return false;
+        },
+        *start);
+    ASSERT_TRUE(start->waitForFinished(-1));
+    EXPECT_EQ(start->exitCode(), 0);
+    auto books = Database::open(ConnectionInfo::sqliteFile(path));
+    EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("daftar.db.new-*")}, QDir::Files), QStringList());
+  }
 }

@@ -6,17 +6,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <cstdio>
+#include <optional>
 
+#include "books/fiscal_year.h"
 #include "books/main_database.h"
+#include "books/postings.h"
+#include "books/schema/schema_upgrade.h"
+#include "books/session.h"
+#include "books/session_texts.h"
+#include "books/stored_words.h"
+#include "goods/goods_item.h"
+#include "invoicing/invoice_save.h"
+#include "invoicing/settlement.h"
+#include "invoicing/settlement_request.h"
 #include "shell/main_connection.h"
+#include "shell/maintenance.h"
+#include "shell/startup.h"
 #include "support/child_test.h"
+#include "support/scripted_messages.h"
 #include "support/test_db.h"
 
 namespace {
@@ -116,6 +133,139 @@ TEST_P(StartsAtOnceTest, FourStartsOnNewBooksAllStartAndKeepTheBooksAndEachOther
   books.reset();
   if (GetParam() == Engine::SQLite) {
     // Nothing a start made for itself is left beside the file.
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+      EXPECT_TRUE(name == QLatin1String("daftar.db") || name == QLatin1String("daftar.db-wal") ||
+                  name == QLatin1String("daftar.db-shm"))
+          << name.toStdString();
+  } else {
+    dropPostgresDatabase(info);
+  }
+}
+
+// One start as the program makes it, up to a sale: the books opened (made
+// when missing), the version gates with the structure update they offer, the
+// first year; then an article of its own and a cash sale of it, as a user
+// does once the main window shows. It says every box the start showed, each
+// offer of the structure update, and its sale's number.
+TEST(StartsAtOnce, DISABLED_StartsAsTheProgramDoesAndSells) {
+  ScriptedMessages messages;
+  waitAtStartLine();
+  MainConnectResult started = connectMainDatabase(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)), false);
+  if (!started.db) {
+    std::printf("failed: %s\n", started.error.toUtf8().constData());
+    std::fflush(stdout);
+    return;
+  }
+  Database& db = *started.db;
+  QTemporaryDir dataFolder;
+  startup::runVersionGates(db, dataFolder.path(), [] { std::printf("structure update offered\n"); });
+  startup::createFirstYear(db);
+  for (const QString& shown : messages.shown()) std::printf("shown at the start: %s\n", shown.toUtf8().constData());
+  messages.clear();
+
+  Session::instance().logIn(sessiontext::administrator(), Rights{});
+  const PostingContext ctx{db, QStringLiteral("start"), QString()};
+  GoodsItemForm form;
+  form.name = QStringLiteral("کالای %1").arg(QCoreApplication::applicationPid());
+  form.warehouse = QStringLiteral("1");
+  form.group = words::groupGoods();
+  form.buyPrice = QStringLiteral("100");
+  form.salePrice = QStringLiteral("250");
+  form.vatType = 0;
+  const GoodsSaveResult article = saveNewGoodsItem(ctx, form);
+  std::optional<SavedInvoice> sold;
+  if (article.saved) {
+    InvoiceLine line;
+    line.name = form.name;
+    line.warehouse = form.warehouse;
+    line.group = form.group;
+    line.code = article.code;
+    line.number = 1;
+    line.quantity = 1;
+    line.price = 250;
+    line.ratio = 1;
+    line.unit = QStringLiteral("عدد");
+    line.amount = 250;
+    InvoiceToSave invoice;
+    SettlementRequest& r = invoice.request;
+    r.kind = InvoiceKind::Sale;
+    r.number = QStringLiteral("1");
+    r.date = FiscalYearGuard::today();
+    r.person = words::personDefault();
+    r.personCode = QStringLiteral("0");
+    r.rows = {line};
+    r.total = line.amount;
+    r.choices.stockPriceRule = StockPriceRule::NoChange;
+    Settlement cash(SettlementDirection::Received);
+    cash.setAmountLine(QLatin1Char('n'), QStringLiteral("250"));
+    sold = saveInvoice(ctx, invoice, cash, QStringLiteral("فروش"));
+  }
+  if (sold)
+    std::printf("sold %lld\n", static_cast<long long>(sold->number));
+  else
+    std::printf("not sold: %s\n", messages.shown().join(QLatin1Char('|')).toUtf8().constData());
+  std::fflush(stdout);
+}
+
+// Eight computers' first start at the same moment on books that are not
+// there yet: one makes them whole (its version recorded, the first year
+// made) before any other opens them, so no start is offered the structure
+// update or shown a box; the books have one year and every start's sale.
+// On SQLite the private files that killed first starts left beside the file
+// are gone after these starts.
+TEST_P(StartsAtOnceTest, EightFirstStartsShowNothingAndKeepOneYearAndEverySale) {
+  constexpr int kStarts = 8;
+  QTemporaryDir folder;
+  ConnectionInfo info;
+  if (GetParam() == Engine::SQLite) {
+    info = ConnectionInfo::sqliteFile(folder.filePath(QStringLiteral("daftar.db")));
+    // What two killed first starts left: the one's private file with its
+    // journal, the other's companions alone.
+    const QString left = QStringLiteral("daftar.db.new-%1-").arg(processNumberNoneHas());
+    {
+      auto half = Database::open(ConnectionInfo::sqliteFile(folder.filePath(left + QStringLiteral("0badf00d"))));
+      half->execRaw(QStringLiteral("CREATE TABLE anbar (cod integer)"));
+    }
+    for (const QString& name : {left + QStringLiteral("0badf00d-journal"), left + QStringLiteral("1badf00d-wal"),
+                                left + QStringLiteral("1badf00d-shm")}) {
+      QFile f(folder.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("left");
+    }
+  } else {
+    info = *ConnectionInfo::parse(testPostgresUrl());
+    info.database = QStringLiteral("first_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+  }
+  StartLine line;
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (int i = 0; i < kStarts; ++i)
+    starts.push_back(startChildTest(QStringLiteral("StartsAtOnce.DISABLED_StartsAsTheProgramDoesAndSells"),
+                                    info.toString(), line.environment()));
+  EXPECT_TRUE(line.go(starts));
+  QSet<QString> numbers;
+  for (const auto& start : starts) {
+    EXPECT_TRUE(start->waitForFinished(-1));
+    const QString said = QString::fromUtf8(start->readAll());
+    SCOPED_TRACE(said.toStdString());
+    EXPECT_FALSE(said.contains(QStringLiteral("structure update offered")));
+    EXPECT_FALSE(said.contains(QStringLiteral("shown at the start")));
+    EXPECT_FALSE(said.contains(QStringLiteral("failed:")));
+    const QRegularExpressionMatch sold = QRegularExpression(QStringLiteral("^sold (\\d+)$"), QRegularExpression::MultilineOption).match(said);
+    EXPECT_TRUE(sold.hasMatch());
+    numbers.insert(sold.captured(1));
+  }
+  EXPECT_EQ(numbers.size(), kStarts);
+
+  auto books = Database::open(info);
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toInt(), 1);
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM NYFirstLogIn")).toInt(), 1);
+  EXPECT_EQ(readDataVersion(*books), programVersionNumber());
+  EXPECT_EQ(recordedSchemaVersion(*books), kSchemaVersion);
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM faktor01 WHERE kind = ?"), {words::invoiceSale()}).toInt(),
+            kStarts);
+  EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -1")).toInt(), kStarts);
+  books.reset();
+  if (GetParam() == Engine::SQLite) {
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
       EXPECT_TRUE(name == QLatin1String("daftar.db") || name == QLatin1String("daftar.db-wal") ||
                   name == QLatin1String("daftar.db-shm"))

@@ -255,6 +255,24 @@ TEST_P(StartupDbTest, FirstYearIsCreatedOnceNamedAfterThisYear) {
   EXPECT_EQ(FiscalYearGuard::getCurrentYearStart(db()), QStringLiteral("0000/00/00-00:00:00"));
 }
 
+// Books without a year that several computers start on at once: the year is
+// looked for inside the transaction that makes it, so one year is made and
+// no computer is refused; a later look makes none, whatever its name.
+TEST_P(StartupDbTest, FirstYearIsMadeOnceByComputersStartingAtOnce) {
+  FiscalYearGuard::setClock([] { return QStringLiteral("1404/02/10"); }, [] { return QStringLiteral("10:00:00"); });
+  db().exec(planted, QStringLiteral("DELETE FROM NYYearInfo"));
+  db().exec(planted, QStringLiteral("DELETE FROM NYFirstLogIn"));
+  const QStringList errors = runOnConnections(fresh().info(), 8, [](Database& conn, int) {
+    FiscalYearGuard::createFirstYear(conn, QStringLiteral("1404"));
+  });
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  for (const QString& name : {QStringLiteral("1404"), QStringLiteral("1405")})
+    EXPECT_EQ(FiscalYearGuard::createFirstYear(db(), name), QStringLiteral("-1")) << name.toStdString();
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NYYearInfo")).toInt(), 1);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM NYFirstLogIn")).toInt(), 1);
+  EXPECT_EQ(FiscalYearGuard::getActiveYearName(db()), QStringLiteral("1404"));
+}
+
 TEST_P(StartupDbTest, TransactionLeftOpenAtClosingIsRolledBackNotCommitted) {
   ScriptedMessages messages;
   auto conn = openAnother();

@@ -144,6 +144,13 @@ bool processRuns(qint64 pid) {
   return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
+qint64 processNumberNoneHas() {
+  QFile highest(QStringLiteral("/proc/sys/kernel/pid_max"));
+  qint64 max = 4194304;  // the most the system allows
+  if (highest.open(QIODevice::ReadOnly)) max = highest.readAll().trimmed().toLongLong();
+  return max + 1;
+}
+
 QList<qint64> childProcessesLeft() {
   QList<qint64> left;
   for (const ProcessEntry& e : processEntries())

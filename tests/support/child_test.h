@@ -78,6 +78,10 @@ void waitAtStartLine();
 QMap<qint64, QString> childrenOf(qint64 parent);
 // Whether the process runs: it exists and has not ended.
 bool processRuns(qint64 pid);
+// A process number no process of this computer can have (past the highest
+// the system gives): that of a program long gone, in the names of the files
+// it left.
+qint64 processNumberNoneHas();
 // The processes this program started that have not been waited for, running
 // or ended: what a piece of work left behind.
 QList<qint64> childProcessesLeft();

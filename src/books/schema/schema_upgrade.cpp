@@ -207,6 +207,24 @@ QString addColumnSql(const TableDef& t, const ColumnDef& c, const Dialect& d) {
   return sql;
 }
 
+// What the upgrade ends with once the layout is current, the same for an
+// upgraded layout and a new one: the data put right, the default person's
+// address, the compatibility keys, and the layout's version as the last
+// statement. `current` names each step before it runs.
+void finishCurrentLayout(Database& db, QString& current) {
+  current = QStringLiteral("data");
+  runScriptFile(db, QStringLiteral(":/schema/upgrade_data.sql"));
+  // The default person's address says that unnamed invoices are booked on
+  // it; an address the user wrote there stays.
+  current = QStringLiteral("default person's address");
+  db.exec(SchemaWrites::key(), QStringLiteral("UPDATE mashkhas SET address = ? WHERE esm = ? AND (address IS NULL OR address = '')"),
+          {words::personDefaultAddress(), words::personDefault()});
+  current = QStringLiteral("compatibility keys");
+  writeCompatibilityKeys(db);
+  current = QStringLiteral("version");
+  PrefMngStore(db).writeInt(schemaVersionKey(), kSchemaVersion);
+}
+
 class Upgrader {
  public:
   Upgrader(Database& db, SchemaUpgradeResult& result) : db_(db), d_(db.dialect()), result_(result) {}
@@ -232,15 +250,7 @@ class Upgrader {
     createMissingIndexes();
     createMissingViews();
     if (!inTheWay_.isEmpty()) throw UpgradeStoppedByOwnObjects{inTheWay_};
-    step(QStringLiteral("data"), [&] { runScriptFile(db_, QStringLiteral(":/schema/upgrade_data.sql")); });
-    // The default person's address says that unnamed invoices are booked on
-    // it; an address the user wrote there stays.
-    step(QStringLiteral("default person's address"), [&] {
-      db_.exec(SchemaWrites::key(), QStringLiteral("UPDATE mashkhas SET address = ? WHERE esm = ? AND (address IS NULL OR address = '')"),
-               {words::personDefaultAddress(), words::personDefault()});
-    });
-    step(QStringLiteral("compatibility keys"), [&] { writeCompatibilityKeys(db_); });
-    step(QStringLiteral("version"), [&] { PrefMngStore(db_).writeInt(schemaVersionKey(), kSchemaVersion); });
+    finishCurrentLayout(db_, current_);
   }
 
  private:
@@ -769,6 +779,13 @@ SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& opti
     }
   }
   return result;
+}
+
+void completeNewLayout(Database& db) {
+  SchemaTransaction tx(db, SchemaUpgradeKey::make());
+  QString step;
+  finishCurrentLayout(db, step);
+  tx.commit();
 }
 
 SchemaUpgradeResult dropVatColumnsOfLayout(Database& db, const SchemaUpgradeOptions& options) {

@@ -52,6 +52,12 @@ struct SchemaUpgradeResult {
 // way, nothing is done and `refusal` names it.
 SchemaUpgradeResult upgradeSchema(Database& db, const SchemaUpgradeOptions& options = {});
 
+// A layout createSchema has just made, with its default rows, is current:
+// the upgrade would change none of it. This writes what the upgrade still
+// would (its last steps, the layout's version among them), without its look
+// at every table, in the caller's transaction. Raises on a failure.
+void completeNewLayout(Database& db);
+
 // The layout version recorded once the VAT columns are dropped: that of the
 // program before them (12.17), so that the next start of this program brings
 // them back.
