@@ -82,6 +82,9 @@ TEST_P(PhotoArticleDialogTest, TheHintFollowsTheKindAndThePricingIsSimpler) {
 }
 
 TEST_P(PhotoArticleDialogTest, ThePhotoEditionDefinesArticlesInItsOwnForm) {
+  // The photo studio's installer, run by other tests of this program, leaves
+  // its form as the maker: start from the goods' own.
+  setGoodsItemDialogMaker(nullptr);
   std::unique_ptr<GoodsItemDialog> plain = makeGoodsItemDialog(ctx(), 2, nullptr);
   EXPECT_FALSE(qobject_cast<PhotoArticleDialog*>(plain.get()));
   usePhotoArticleDialog();

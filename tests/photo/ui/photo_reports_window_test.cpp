@@ -66,7 +66,7 @@ class PhotoReportsWindowTest : public PhotoReportTest {
   void TearDown() override {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
-    setWorkingDate(QString());
+    Session::instance().clearWorkingDate();
     PhotoReportTest::TearDown();
   }
 

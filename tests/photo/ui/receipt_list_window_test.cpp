@@ -101,8 +101,10 @@ class ReceiptListWindowTest : public EngineTest {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
     overridePrinterInstalled(std::nullopt);
+    // The session's own working date too, not the dates' alone: a later test
+    // of this program would find it fixed.
+    Session::instance().clearWorkingDate();
     Session::instance().reset();
-    setWorkingDate(QString());
     FiscalYearGuard::resetClock();
     prefs.reset();
     EngineTest::TearDown();

@@ -109,8 +109,10 @@ class PhotoReceiptWindowTest : public EngineTest {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
     startupSettings().decimalsAllowed = decimalsBefore;
+    // The session's own working date too, not the dates' alone: a later test
+    // of this program would find it fixed.
+    Session::instance().clearWorkingDate();
     Session::instance().reset();
-    setWorkingDate(QString());
     FiscalYearGuard::resetClock();
     prefs.reset();
     EngineTest::TearDown();
