@@ -168,7 +168,8 @@ void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   Faknum->setReadOnly(true);
   Faknum->setFocusPolicy(Qt::NoFocus);
   // Digits alone, as many as the kind's numbers have.
-  const DocumentCounter& numbers = documentCounter(QStringLiteral("WFakNums"), invoiceCounterColumn(kindInfo(fakkind).counter));
+  const DocumentCounter& numbers =
+      documentCounter(QStringLiteral("WFakNums"), invoiceCounterColumn(kindInfo(fakkind).counter));
   makeDocumentNumberBox(Faknum, numbers, [this] { return kindInfo(fakkind).word; });
   installSelectAllOnce(Faknum);  // the next number, typed over once the number may change
   // Wide enough for the digits it takes, whole.

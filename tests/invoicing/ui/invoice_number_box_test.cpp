@@ -111,12 +111,12 @@ TEST_P(InvoiceNumberBoxTest, AKeyThatMakesNoNumberIsRefusedAtTheBoxSayingWhatMay
     QString counter;  // the counter once the box is left
   };
   const Case cases[] = {
-      {"minus five", QStringLiteral("-5"), 1, QStringLiteral("5"), QStringLiteral("5")},
+      {"minus seven", QStringLiteral("-7"), 1, QStringLiteral("7"), QStringLiteral("7")},
       {"one blank two", QStringLiteral("1 2"), 1, QStringLiteral("12"), QStringLiteral("12")},
-      {"seven minus", QStringLiteral("7-"), 1, QStringLiteral("7"), QStringLiteral("7")},
-      {"plus nine", QStringLiteral("+9"), 1, QStringLiteral("9"), QStringLiteral("9")},
+      {"nine minus", QStringLiteral("9-"), 1, QStringLiteral("9"), QStringLiteral("9")},
+      {"plus twenty", QStringLiteral("+20"), 1, QStringLiteral("20"), QStringLiteral("20")},
       // Nothing typed replaces the number the box held.
-      {"letters", QStringLiteral("abc"), 3, QStringLiteral("9"), QStringLiteral("9")},
+      {"letters", QStringLiteral("abc"), 3, QStringLiteral("20"), QStringLiteral("20")},
       {"persian digits", QStringLiteral("۱۲۰"), 0, QStringLiteral("۱۲۰"), QStringLiteral("120")},
   };
   for (const Case& c : cases) {
