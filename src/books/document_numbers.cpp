@@ -129,11 +129,6 @@ QString numberAsShown(const DocumentCounter& counter, const QString& number) {
   return ltrIsolate(number);
 }
 
-// A character no receipt number holds: a blank would stand in front of
-// every number the counter gives after it, a control character is no
-// character a box shows.
-bool breaksReceiptNumber(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
-
 // Whether `digits` (Latin digits) make a number of at least 1.
 bool aboveZero(QStringView digits) {
   for (const QChar c : digits)
@@ -149,6 +144,8 @@ qsizetype trailingDigitsStart(const QString& text) {
 }
 
 }  // namespace
+
+bool breaksReceiptNumber(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
 
 std::optional<QString> typedDocumentNumber(const DocumentCounter& counter, const QString& typed) {
   const QString t = asciiDigits(typed.trimmed());

@@ -66,6 +66,11 @@ qint64 largestWholeNumber(const QString& table, const QString& column);
 // ("R-99" gives "R-100", "12A3" gives "A124", "" gives "1").
 QString numberAfter(const DocumentCounter& counter, const QString& number);
 
+// Whether a receipt number may not hold the character: a blank would stand
+// in front of every number the counter gives after it, a control character
+// is none a box shows.
+bool breaksReceiptNumber(QChar c);
+
 // A number typed for the counter's documents as the rule takes it (digits
 // made Latin, the blanks around it gone, a whole number's leading zeros
 // dropped); none when it does not have its kind's form.

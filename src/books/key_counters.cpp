@@ -442,7 +442,7 @@ QVariant RowCounter::settledValue() const {
     // The blanks a receipt of an earlier version may hold would stand in
     // front of every number after it.
     QString number = highestText.value_or(QString());
-    number.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    number.removeIf(breaksReceiptNumber);
     return numberDigits(number).isEmpty() ? QStringLiteral("0") : number;
   }
   if (!highest || pastColumn() || *highest < 1) return qint64(0);
@@ -475,7 +475,8 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
       c.largest = def.text ? 0 : largestWholeNumber(def.table, c.column);
       c.rowThere = !row.isEmpty();
       if (c.rowThere) c.stored = row.at(i);
-      if (scope == KeyCounterScope::Restore || !c.countableAlone()) readHighest(db, have, *defs.at(i), c);
+      if (scope == KeyCounterScope::Restore || c.missing() || !c.countableAlone())
+        readHighest(db, have, *defs.at(i), c);
       out << c;
     }
   }

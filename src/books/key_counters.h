@@ -117,7 +117,7 @@ struct RowCounter {
   // An empty or missing counter counts here (it is missing()).
   bool countable() const;
   // Whether it holds what the program counts on from, its documents aside:
-  // where it does not, their highest number is read.
+  // where it does not, or it is missing, their highest number is read.
   bool countableAlone() const;
   // Whether it stands behind the highest number of its documents.
   bool behind() const;
