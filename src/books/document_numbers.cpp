@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 
 #include "books/key_counter_texts.h"
 #include "books/key_counters.h"
@@ -128,7 +129,84 @@ QString numberAsShown(const DocumentCounter& counter, const QString& number) {
   return ltrIsolate(number);
 }
 
+// Whether `digits` (Latin digits) make a number of at least 1.
+bool aboveZero(QStringView digits) {
+  for (const QChar c : digits)
+    if (c != QLatin1Char('0')) return true;
+  return false;
+}
+
+// Where the digits at the end of a receipt number's text begin.
+qsizetype trailingDigitsStart(const QString& text) {
+  qsizetype i = text.size();
+  while (i > 0 && isAsciiDigit(text[i - 1])) --i;
+  return i;
+}
+
 }  // namespace
+
+bool breaksReceiptNumber(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+
+std::optional<QString> typedDocumentNumber(const DocumentCounter& counter, const QString& typed) {
+  const QString t = asciiDigits(typed.trimmed());
+  if (t.isEmpty()) return std::nullopt;
+  if (!counter.text) {
+    for (const QChar c : t)
+      if (!isAsciiDigit(c)) return std::nullopt;
+    if (!aboveZero(t)) return std::nullopt;
+    qsizetype zeros = 0;
+    while (t[zeros] == QLatin1Char('0')) ++zeros;
+    return t.mid(zeros);
+  }
+  const qsizetype digits = trailingDigitsStart(t);
+  if (digits == t.size() || !aboveZero(QStringView(t).mid(digits))) return std::nullopt;
+  for (qsizetype i = 0; i < digits; ++i)
+    if (isAsciiDigit(t[i]) || breaksReceiptNumber(t[i])) return std::nullopt;
+  return t;
+}
+
+int typedNumberCharacters(const DocumentCounter& counter) {
+  return counter.text ? counter.width : static_cast<int>(QString::number(counter.largest).size());
+}
+
+bool mayBecomeDocumentNumber(const DocumentCounter& counter, const QString& text) {
+  const QString t = asciiDigits(text);
+  if (!counter.text) {
+    for (const QChar c : t)
+      if (!isAsciiDigit(c)) return false;
+    return true;
+  }
+  // Letters or signs, then digits: nothing but digits after the first one.
+  bool digitSeen = false;
+  for (const QChar c : t) {
+    if (breaksReceiptNumber(c)) return false;
+    if (isAsciiDigit(c)) digitSeen = true;
+    else if (digitSeen) return false;
+  }
+  return true;
+}
+
+QString documentNumberForm(const DocumentCounter& counter) {
+  if (counter.text)
+    return keytext::receiptNumberForm(counter.kindName, ltrIsolate(QStringLiteral("125")),
+                                      ltrIsolate(QStringLiteral("A-125")));
+  return keytext::wholeNumberForm(counter.kindName, numberAsShown(counter, highestTypedNumber(counter)));
+}
+
+bool counterCountable(const DocumentCounter& counter, const QVariant& stored) {
+  if (stored.isNull()) return true;
+  if (counter.text) {
+    if (stored.metaType().id() != QMetaType::QString) return false;
+    const QString t = stored.toString();
+    return std::none_of(t.begin(), t.end(), breaksReceiptNumber);
+  }
+  const int type = stored.metaType().id();
+  if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt &&
+      type != QMetaType::ULongLong && type != QMetaType::Double)
+    return false;
+  const double value = stored.toDouble();
+  return value >= 0 && value <= static_cast<double>(counter.largest) && value == std::floor(value);
+}
 
 const DocumentCounter& documentCounter(const QString& table, const QString& column) {
   for (const DocumentCounter& c : documentCounters())
@@ -191,19 +269,24 @@ QString nextCounterNumber(const DocumentCounter& counter, const QString& stored)
   return next;
 }
 
-void requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number) {
+QString requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number) {
   const QString given = numberAfter(counter, stored);
-  const bool same = counter.text ? number.trimmed() == given : wholeDigits(number) == given;
-  if (same) {
-    nextCounterNumber(counter, stored);
-    return;
+  // The counter's own next number is the counter's to judge.
+  if (counter.text && number.trimmed() == given) return nextCounterNumber(counter, stored);
+  const std::optional<QString> typed = typedDocumentNumber(counter, number);
+  if (!typed) {
+    if (number.trimmed().isEmpty())
+      throw DocumentNumberRefusal(keytext::documentNumberMissing(counter.kindName, documentNumberForm(counter)));
+    throw DocumentNumberRefusal(
+        keytext::typedNumberMalformed(counter.kindName, ltrIsolate(number.trimmed()), documentNumberForm(counter)));
   }
-  if (numberFitsColumns(counter, number) && numberFitsColumns(counter, numberAfter(counter, number))) return;
-  const QString highest = highestTypedNumber(counter, number);
+  if (*typed == given) return nextCounterNumber(counter, stored);
+  if (numberFitsColumns(counter, *typed) && numberFitsColumns(counter, numberAfter(counter, *typed))) return *typed;
+  const QString highest = highestTypedNumber(counter, *typed);
   if (highest.isEmpty())
     throw DocumentNumberRefusal(
-        keytext::typedNumberLeavesNoRoom(counter.kindName, numberAsShown(counter, number), counter.width));
-  throw DocumentNumberRefusal(keytext::typedNumberPastLimit(counter.kindName, numberAsShown(counter, number),
+        keytext::typedNumberLeavesNoRoom(counter.kindName, numberAsShown(counter, *typed), counter.width));
+  throw DocumentNumberRefusal(keytext::typedNumberPastLimit(counter.kindName, numberAsShown(counter, *typed),
                                                             numberAsShown(counter, highest)));
 }
 

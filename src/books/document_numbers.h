@@ -12,12 +12,23 @@
 // - the number the counter gives next is taken while it fits both columns;
 //   past them the counter has reached its end, which is told naming the kind
 //   of document, its last number and what to do;
-// - a typed number (any other) is taken only when it and the number after
-//   it fit both columns; otherwise it is refused naming the highest number
-//   the kind can take.
+// - a typed number (any other) is taken only when it has its kind's form and
+//   it and the number after it fit both columns; otherwise it is refused
+//   saying what may be typed, or naming the highest number the kind can take.
+//
+// The form of a typed number: an invoice's or a construction document's is a
+// whole number of digits alone, at least 1 (a sign, a blank, a letter or a
+// zero would be stored as number 0 or below, and the counter would give
+// numbers again that documents hold); a receipt's is its digits, making a
+// number of at least 1, with letters or signs in front and no blank
+// anywhere (the counter keeps what stands before the digits, so a blank
+// would begin every later number). Persian and Arabic-Indic digits count as
+// the windows read them, and the blanks around the text are no part of it.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "foundation/db/database.h"
 
@@ -55,6 +66,35 @@ qint64 largestWholeNumber(const QString& table, const QString& column);
 // ("R-99" gives "R-100", "12A3" gives "A124", "" gives "1").
 QString numberAfter(const DocumentCounter& counter, const QString& number);
 
+// Whether a receipt number may not hold the character: a blank would stand
+// in front of every number the counter gives after it, a control character
+// is none a box shows.
+bool breaksReceiptNumber(QChar c);
+
+// A number typed for the counter's documents as the rule takes it (digits
+// made Latin, the blanks around it gone, a whole number's leading zeros
+// dropped); none when it does not have its kind's form.
+std::optional<QString> typedDocumentNumber(const DocumentCounter& counter, const QString& typed);
+
+// Whether a box's text is a number of the counter's form, or a beginning of
+// one that typing on may complete: what a number box lets through (its
+// characters are the box's limit, typedNumberCharacters).
+bool mayBecomeDocumentNumber(const DocumentCounter& counter, const QString& text);
+
+// The characters a number box takes for the counter's documents: the digits
+// of the largest whole number, or the text's width.
+int typedNumberCharacters(const DocumentCounter& counter);
+
+// What a user may type as the number of the counter's documents, in Persian.
+QString documentNumberForm(const DocumentCounter& counter);
+
+// Whether a counter row's stored counter is one the program counts on from:
+// a whole counter a whole number from 0 to the largest its columns hold (a
+// text, binary data, a negative, fractional, infinite or larger number is
+// none); a receipt's counter a text without blanks or control characters.
+// An empty counter counts (its row is made or filled).
+bool counterCountable(const DocumentCounter& counter, const QVariant& stored);
+
 // Whether `number` fits the counter's column and the documents' number
 // column. A whole number's text that is no number (no digits) is not judged
 // here: true.
@@ -73,9 +113,10 @@ QString nextCounterNumber(const DocumentCounter& counter, const QString& stored)
 
 // Raises DocumentNumberRefusal unless a new document may take `number`
 // while its counter holds `stored`: the counter's next number when it fits
-// (else the counter has reached its end), any other number when it and the
-// number after it fit.
-void requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number);
+// (else the counter has reached its end), any other number when it has its
+// kind's form and it and the number after it fit. Gives the number as the
+// document takes it (typedDocumentNumber).
+QString requireDocumentNumber(const DocumentCounter& counter, const QString& stored, const QString& number);
 
 // Whether `check` takes a document's number, for a window or a check before
 // a save: a DocumentNumberRefusal it raises is shown under `caption` and

@@ -72,6 +72,26 @@ inline QString typedNumberLeavesNoRoom(const QString& kind, const QString& typed
       .arg(kind, typed, QString::number(width));
 }
 
+// What may be typed as a document's number: an invoice's or a construction
+// document's (`highest` the largest its kind takes), a receipt's (two
+// examples).
+inline QString wholeNumberForm(const QString& kind, const QString& highest) {
+  return QStringLiteral("شماره %1 عددی صحیح از 1 تا %2 است که تنها با رقم نوشته می شود").arg(kind, highest);
+}
+inline QString receiptNumberForm(const QString& kind, const QString& example, const QString& withLetters) {
+  return QStringLiteral("شماره %1 با رقم هایی تمام می شود که عددی از 1 به بالا می سازند، و پیش از آنها تنها حرف یا "
+                        "نشانه می آید، بی هیچ فاصله ای؛ مانند %2 یا %3")
+      .arg(kind, example, withLetters);
+}
+// A typed number not of its kind's form, and a number box left empty; `form`
+// says what may be typed.
+inline QString typedNumberMalformed(const QString& kind, const QString& typed, const QString& form) {
+  return QStringLiteral("شماره «%2» برای %1 پذیرفته نمی شود؛ %3").arg(kind, typed, form);
+}
+inline QString documentNumberMissing(const QString& kind, const QString& form) {
+  return QStringLiteral("شماره %1 وارد نشده است؛ %2").arg(kind, form);
+}
+
 // The start ended because another computer still held the books.
 inline QString startGaveUp() {
   return QStringLiteral("کامپیوتر دیگری در شبکه هنوز اطلاعات را در اختیار دارد؛ برنامه بسته شد");

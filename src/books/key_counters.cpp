@@ -330,16 +330,17 @@ void readHighest(Database& db, const QSet<QString>& have, const CounterDef& def,
 }
 
 // Whether a counter needs its row made, its value filled or moved, as
-// `scope` asks.
+// `scope` asks. An uncountable counter already at what it would be set to
+// (a 0 above documents numbered 0 alone) stays.
 bool needsSettling(const RowCounter& c, KeyCounterScope scope) {
-  return c.missing() || (scope == KeyCounterScope::Restore && c.behind() && !c.pastColumn());
+  return c.missing() || (!c.countable() && c.settledValue().toString() != c.stored.toString()) ||
+         (scope == KeyCounterScope::Restore && c.behind() && !c.pastColumn());
 }
 
 // Makes the missing rows of `counters` and fills or moves the counters of
 // the rows there as `scope` asks, inside the caller's transaction; gives
 // "table.column" of each counter written.
-QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, KeyCounterScope scope,
-                             bool missingRowsOnly = false) {
+QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, KeyCounterScope scope) {
   QStringList written;
   TableWriter& w = TableWriter::of(db);
   for (qsizetype i = 0; i < counters.size();) {
@@ -360,7 +361,7 @@ QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, Ke
       // The row's own key was given here: its counter moves past it.
       const QString after = db.dialect().afterExplicitKey(first.table, first.keyColumn);
       if (!after.isEmpty()) db.execRaw(after);
-    } else if (!missingRowsOnly) {
+    } else {
       for (qsizetype k = i; k < end; ++k) {
         const RowCounter& c = counters.at(k);
         if (!needsSettling(c, scope)) continue;
@@ -369,9 +370,10 @@ QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, Ke
         // computer moved meanwhile (at the start) stays.
         RowFilter filter{QStringLiteral("%1 = 1 AND %2 IS NULL").arg(c.keyColumn, c.column)};
         if (!c.missing()) {
+          const bool same = c.text || !c.countable();
           filter.sql = QStringLiteral("%1 = 1 AND %2 %3 ?").arg(c.keyColumn, c.column,
-                                                                 c.text ? QStringLiteral("=") : QStringLiteral("<"));
-          filter.values = {c.text ? c.stored : value};
+                                                                 same ? QStringLiteral("=") : QStringLiteral("<"));
+          filter.values = {same ? c.stored : value};
         }
         if (w.update(c.table, {setTo(c.column, value)}, filter) > 0) written << lowerName(c.table, c.column);
       }
@@ -422,8 +424,27 @@ bool RowCounter::behind() const {
 
 bool RowCounter::pastColumn() const { return !text && highest && std::floor(*highest) > static_cast<double>(largest); }
 
+bool RowCounter::countableAlone() const {
+  if (missing()) return true;
+  if (!counterCountable(documentCounter(table, column), stored)) return false;
+  return text || stored.toDouble() >= 1;
+}
+
+bool RowCounter::countable() const {
+  if (countableAlone()) return true;
+  if (!counterCountable(documentCounter(table, column), stored)) return false;
+  // A 0: the default row's while its documents are numbered 0 at most.
+  return !highest || std::floor(*highest) < 1;
+}
+
 QVariant RowCounter::settledValue() const {
-  if (text) return highestText && !numberDigits(*highestText).isEmpty() ? *highestText : QStringLiteral("0");
+  if (text) {
+    // The blanks a receipt of an earlier version may hold would stand in
+    // front of every number after it.
+    QString number = highestText.value_or(QString());
+    number.removeIf(breaksReceiptNumber);
+    return numberDigits(number).isEmpty() ? QStringLiteral("0") : number;
+  }
   if (!highest || pastColumn() || *highest < 1) return qint64(0);
   return static_cast<qint64>(std::floor(*highest));
 }
@@ -454,7 +475,8 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
       c.largest = def.text ? 0 : largestWholeNumber(def.table, c.column);
       c.rowThere = !row.isEmpty();
       if (c.rowThere) c.stored = row.at(i);
-      if (scope == KeyCounterScope::Restore || c.missing()) readHighest(db, have, *defs.at(i), c);
+      if (scope == KeyCounterScope::Restore || c.missing() || !c.countableAlone())
+        readHighest(db, have, *defs.at(i), c);
       out << c;
     }
   }
@@ -464,7 +486,7 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
 QStringList makeCounterRows(Database& db) {
   QStringList made;
   const QList<RowCounter> counters = readRowCounters(db, KeyCounterScope::Start);
-  for (const QString& column : writeRowCounters(db, counters, KeyCounterScope::Start, true)) {
+  for (const QString& column : writeRowCounters(db, counters, KeyCounterScope::Start)) {
     const QString table = column.section(QLatin1Char('.'), 0, 0);
     if (!made.contains(table)) made << table;
   }

@@ -15,7 +15,10 @@
 // - the counters of the counter rows besides (RowCounter below): the invoice
 //   numbers of `WFakNums`, the photo receipts' of `anums` and the
 //   construction documents' of `unos`, each at or past the highest number of
-//   its kind of document; a row missing, or a counter empty, is made there.
+//   its kind of document; a row missing, a counter empty, or one that holds
+//   nothing the program counts on from (a text, a negative or fractional
+//   number, a 0 while documents of its kind are numbered, a receipt's text
+//   with a blank), is made there.
 //
 // Two of these columns the program's own work also fills with values the
 // counter did not give: a ledger row's key is the key of the invoice, deal or
@@ -108,6 +111,14 @@ struct RowCounter {
 
   // Whether the counter is empty or its row missing.
   bool missing() const { return !rowThere || stored.isNull(); }
+  // Whether it holds what the program counts on from (counterCountable of
+  // books/document_numbers.h): a 0 only while no document of its kind has a
+  // number of 1 or more, since no number the program gives or takes is 0.
+  // An empty or missing counter counts here (it is missing()).
+  bool countable() const;
+  // Whether it holds what the program counts on from, its documents aside:
+  // where it does not, or it is missing, their highest number is read.
+  bool countableAlone() const;
   // Whether it stands behind the highest number of its documents.
   bool behind() const;
   // Whether its column cannot hold the highest number of its documents, so
@@ -115,23 +126,26 @@ struct RowCounter {
   bool pastColumn() const;
   // What the counter must hold to lie at the highest number of its
   // documents: that number (a receipt's text as the receipt holds it, so
-  // that its letters go on), or the default row's 0 when there is none.
+  // that its letters go on, without the blanks a receipt of an earlier
+  // version may hold), or the default row's 0 when there is none.
   QVariant settledValue() const;
 };
 
 // The counters of the counter rows the database has. Each with the highest
 // number of its documents where `scope` judges it: every counter for a
-// restore, only an empty or missing one for the program's start (the others
-// are the program's own, and a typed number says nothing of them).
+// restore, only an empty, missing or uncountable one for the program's start
+// (the others are the program's own, and a typed number says nothing of
+// them).
 QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope = KeyCounterScope::Restore);
 
 // The counter rows (`WFakNums`, `anums`, `unos`) where they are missing, each
 // counter at the highest number of its documents, live or archived, as every
 // restore settles them (a counter whose column cannot hold that number at the
-// default row's 0), so that no number is given twice; inside the caller's
-// transaction, through its writer (the default rows: books of an earlier
-// version may hold documents without them). Gives the tables whose row it
-// made.
+// default row's 0), so that no number is given twice; and an empty or
+// uncountable counter of a row there set the same way, as the start sets it;
+// inside the caller's transaction, through its writer (the default rows:
+// books of an earlier version may hold documents without them). Gives the
+// tables whose row it made or whose counter it set.
 QStringList makeCounterRows(Database& db);
 
 // Where the documents the counter row's counter table.column numbers keep
@@ -145,8 +159,8 @@ QString counterNumbersColumn(const QString& table, const QString& column);
 bool receiptNumberAbove(const QString& number, const QString& than);
 
 // Whether any counter lags behind a column it feeds, or a counter row's
-// counter is empty or its row missing (a counter row's counter behind its
-// documents' numbers only for a restore).
+// counter is empty, uncountable or its row missing (a counter row's counter
+// behind its documents' numbers only for a restore).
 bool keyCountersLag(Database& db, KeyCounterScope scope);
 
 // A counter whose next key would lie past what its column can hold: after a
@@ -186,8 +200,8 @@ struct SettledKeyCounters {
 // The one check of every restore and of the program's start: inside the
 // caller's transaction, every counter moves forward to what `how` asks and
 // past the columns it feeds; a counter row that is missing is made, and an
-// empty counter filled, at the highest number of its documents; for a
-// restore every counter row's counter moves forward to that number. Only the
-// counters that lag, stand behind `atLeast`, or are empty or missing, are
-// touched.
+// empty or uncountable counter set, at the highest number of its documents;
+// for a restore every counter row's counter moves forward to that number.
+// Only the counters that lag, stand behind `atLeast`, or are empty,
+// uncountable or missing, are touched.
 SettledKeyCounters settleKeyCounters(Database& db, const KeyCounterSettling& how = {});

@@ -18,19 +18,6 @@ QString keyText(qint64 key) { return QString::number(key); }
 // A bounded number of new attempts after another computer held the counter.
 constexpr int kCounterAttempts = 8;
 
-// Whether a stored counter is one the program can count on from, or that
-// has reached its column's end: empty, or a number from 0 to the largest its
-// column holds (a text, binary data, an infinite or a larger number is none).
-bool countableCounter(const QVariant& stored, const DocumentCounter& counter) {
-  if (stored.isNull()) return true;
-  const int type = stored.metaType().id();
-  if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt &&
-      type != QMetaType::ULongLong && type != QMetaType::Double)
-    return false;
-  const double value = stored.toDouble();
-  return value >= 0 && value <= static_cast<double>(counter.largest);
-}
-
 // A countable counter as the numbers' rule reads it.
 QString invoiceCounterText(const QVariant& stored) {
   return stored.isNull() ? QString() : QString::number(static_cast<qint64>(stored.toDouble()));
@@ -86,7 +73,7 @@ QString nextInvoiceNumber(Database& db, InvoiceCounter counter) {
       // at its column's end is told so, with what to do.
       BooksTransaction tx(db);
       const QVariant stored = db.scalar(read);
-      if (!countableCounter(stored, invoiceCounterOf(counter))) throw DataRuleRefusal(dbtext::badInvoiceNumber());
+      if (!counterCountable(invoiceCounterOf(counter), stored)) throw DataRuleRefusal(dbtext::badInvoiceNumber());
       // A counter at its column's end gives no number: told as such.
       nextCounterNumber(invoiceCounterOf(counter), invoiceCounterText(stored));
       tx.writer().addToRow(QStringLiteral("WFakNums"), {{col, 1, true}}, {eq(QStringLiteral("akey"), 1)},
@@ -112,7 +99,7 @@ QString peekInvoiceNumber(Database& db, InvoiceCounter counter) {
     v = db.scalar(QStringLiteral("SELECT %1 FROM WFakNums WHERE akey=1").arg(col));
   } catch (const DbError&) {
   }
-  if (!v.isNull() && countableCounter(v, numbers)) {
+  if (!v.isNull() && counterCountable(numbers, v)) {
     // A counter at its end offers no number (the box stays empty); the
     // checks before a settlement and the save tell why.
     const QString next = numberAfter(numbers, invoiceCounterText(v));

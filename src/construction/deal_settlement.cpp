@@ -243,6 +243,9 @@ qint64 writeDealSave(const PostingContext& ctx, BooksTransaction& tx, const Deal
     // it: a deal another computer changed or deleted meanwhile is refused.
     const DealHeader stored = lockDealAsRead(db, deal.member, deal.key, request.header.asStored);
     deal.tarikhv = stored.tarikhv;
+    // A number typed over the stored one is held to the numbers' rule; the
+    // stored one itself goes on as it is.
+    if (deal.number != stored.number) requireDocNumber(db, member.counter, deal.numberText());
     reverseDealOf(ctx, tx, deal.member, request.projectName, deal.key, false);
   } else {
     deal.key = (member.expenseKey ? nextHazinehID(db) : nextFakID(db)).toLongLong();

@@ -1,7 +1,5 @@
 #include "construction/doc_numbers.h"
 
-#include <cmath>
-
 #include "books/books_writer.h"
 #include "books/document_numbers.h"
 #include "foundation/db/database.h"
@@ -36,27 +34,20 @@ const DocumentCounter& docNumbersOf(DocCounter counter) {
   return documentCounter(QStringLiteral("unos"), docCounterColumn(counter));
 }
 
-void requireDocNumber(Database& db, DocCounter counter, const QString& number) {
+QString requireDocNumber(Database& db, DocCounter counter, const QString& number) {
   const DocumentCounter& numbers = docNumbersOf(counter);
-  requireDocumentNumber(numbers, storedCounterText(db, numbers), number.trimmed());
+  return requireDocumentNumber(numbers, storedCounterText(db, numbers), number.trimmed());
 }
 
 void saveDocNumber(Database& db, DocCounter counter, const QString& number) {
-  double value = 0;
-  try {
-    value = toFloat(number.trimmed());
-  } catch (const ConversionError&) {
-    return;
-  }
-  if (value != std::floor(value) || value < 0) return;
-  // The number offered, or a typed one whose next numbers still fit: any
-  // other refuses the save, naming the kind of document, before the counter
-  // could stand where it gives no more.
-  requireDocNumber(db, counter, shortestDecimal(value));
+  // The number offered, or a typed one of the documents' form whose next
+  // numbers still fit: any other refuses the save, naming the kind of
+  // document, before the counter could stand where it counts on from no
+  // number or gives no more.
+  const qint64 value = requireDocNumber(db, counter, number).toLongLong();
   const QString column = docCounterColumn(counter);
-  const QVariant stored = value < 9e18 ? QVariant(qint64(value)) : QVariant(value);
-  TableWriter::of(db).update(QStringLiteral("unos"), {setTo(column, stored)},
-                             RowFilter{QStringLiteral("kno = 1 AND ") + column + QStringLiteral(" < ?"), {stored}});
+  TableWriter::of(db).update(QStringLiteral("unos"), {setTo(column, value)},
+                             RowFilter{QStringLiteral("kno = 1 AND ") + column + QStringLiteral(" < ?"), {value}});
 }
 
 bool docNumberAccepted(Database& db, DocCounter counter, const QString& number, const QString& caption) {

@@ -17,17 +17,18 @@ QString docCounterColumn(DocCounter counter);
 QString nextDocNumber(Database& db, DocCounter counter);
 // Stores the number as the last one used, inside the save's transaction, but
 // only when it is above the stored one: the counter never goes backwards (two
-// deals opened at once, or a number typed lower by hand). A number that is no
-// whole number leaves the counter as it is. The number is held to the
-// numbers' rule first (requireDocNumber).
+// deals opened at once, or a number typed lower by hand). The number is held
+// to the numbers' rule first (requireDocNumber): one that is no whole number
+// of 1 or more raises DocumentNumberRefusal and the save writes nothing.
 void saveDocNumber(Database& db, DocCounter counter, const QString& number);
 
 // The counter's row as the numbers' rule knows it (books/document_numbers.h).
 const DocumentCounter& docNumbersOf(DocCounter counter);
 // Raises DocumentNumberRefusal unless a new document of the kind may take
-// `number` (digits): the number the counter offers when it has not reached
-// its end, a typed one when the numbers after it still fit.
-void requireDocNumber(Database& db, DocCounter counter, const QString& number);
+// `number`: the number the counter offers when it has not reached its end, a
+// typed one when it is a whole number of digits from 1 on and the numbers
+// after it still fit. Gives the number as the rule reads it.
+QString requireDocNumber(Database& db, DocCounter counter, const QString& number);
 // The same before a deal is settled: the refusal told under `caption`,
 // false; a counter that cannot be read is the save's to tell.
 bool docNumberAccepted(Database& db, DocCounter counter, const QString& number, const QString& caption);

@@ -21,6 +21,7 @@
 #include "foundation/db/sql_builders.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/text/digits.h"
 #include "foundation/text/values.h"
 #include "goods/goods_common.h"
 #include "invoicing/installments.h"
@@ -465,7 +466,7 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
   if (r.newInvoice) {
     // A typed number is held to the numbers' rule here too (the box and the
     // checks told it already): the numbers after it must fit.
-    if (r.manualNumber) requireTypedInvoiceNumber(db, r.kind, r.number);
+    if (r.manualNumber) w.number = requireTypedInvoiceNumber(db, r.kind, r.number);
     else w.number = nextInvoiceNumber(db, info.counter).toLongLong();
   } else {
     w.amal = words::opChange();
@@ -473,8 +474,13 @@ std::optional<SavedInvoice> writeInvoice(const PostingContext& ctx, BooksTransac
     // The changed invoice keeps the date-time of its own header.
     const auto header = readStoredHeader(db, stored);
     if (header) w.k = tx.check(header->dateTime);
-    // A number typed over the stored one is held to the same rule.
-    if (header && header->number != w.number) requireTypedInvoiceNumber(db, r.kind, r.number);
+    // A number typed over the stored one is held to the same rule; the
+    // stored one itself goes on as it is.
+    if (header) {
+      w.number = header->number;
+      if (asciiDigits(r.number.trimmed()) != QString::number(header->number))
+        w.number = requireTypedInvoiceNumber(db, r.kind, r.number);
+    }
     if (!removeStoredInvoice(ctx, tx, stored, w.amal, w.d, false)) return std::nullopt;
   }
   w.fakcode = nextFakID(db).toLongLong();

@@ -97,9 +97,9 @@ const DocumentCounter& invoiceNumbersOf(InvoiceKind kind) {
 
 }  // namespace
 
-void requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& typed) {
+qint64 requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& typed) {
   const DocumentCounter& numbers = invoiceNumbersOf(kind);
-  requireDocumentNumber(numbers, storedCounterText(db, numbers), typed);
+  return requireDocumentNumber(numbers, storedCounterText(db, numbers), typed).toLongLong();
 }
 
 bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed) {
@@ -121,11 +121,11 @@ bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEn
   if (typed == onEntry) return true;
   try {
     writeBooks(db, [&](TableWriter& w) {
-      // The counter goes on from the typed number only when the numbers
-      // after it still fit; a refusal writes nothing.
-      requireTypedInvoiceNumber(db, kind, typed);
+      // The counter goes on from the typed number only when it is one and
+      // the numbers after it still fit; a refusal writes nothing.
+      const qint64 number = requireTypedInvoiceNumber(db, kind, typed);
       const QString counter = invoiceCounterColumn(kindInfo(kind).counter);
-      w.update(QStringLiteral("WFakNums"), {setTo(counter, invoiceNumberValue(typed))}, {eq(QStringLiteral("akey"), 1)},
+      w.update(QStringLiteral("WFakNums"), {setTo(counter, number)}, {eq(QStringLiteral("akey"), 1)},
                NoRow::ChangedByOthers);
     });
   } catch (const std::exception& e) {

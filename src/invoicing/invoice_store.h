@@ -40,16 +40,18 @@ qint64 temporarySave(Database& db, const TemporaryInvoice& invoice, const Invoic
 
 // Leaving the number box after typing: an empty number is refused (after the
 // message, false); a number other than the one on entry becomes the kind's
-// counter when the numbers after it still fit their columns (the numbers'
-// rule, books/document_numbers.h), else it is refused naming the highest
-// number the kind can take and nothing is written; the same number changes
-// nothing.
+// counter when it is a whole number of digits from 1 on and the numbers
+// after it still fit their columns (the numbers' rule,
+// books/document_numbers.h), else it is refused saying what may be typed or
+// naming the highest number the kind can take, and nothing is written; the
+// same number changes nothing.
 bool storeTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& onEntry, const QString& typed);
 
 // Raises DocumentNumberRefusal unless a new invoice of the kind may take the
 // typed number while the kind's counter holds what it holds (the numbers'
-// rule), inside the caller's transaction when there is one.
-void requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& typed);
+// rule), inside the caller's transaction when there is one. Gives the number
+// the invoice takes.
+qint64 requireTypedInvoiceNumber(Database& db, InvoiceKind kind, const QString& typed);
 // The same before a save: the refusal told under the kind's word, false.
 bool typedInvoiceNumberFits(Database& db, InvoiceKind kind, const QString& typed);
 

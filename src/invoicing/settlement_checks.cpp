@@ -117,7 +117,8 @@ CheckResult checkBeforeSettlement(Database& db, SettlementRoad road, const Invoi
     warn(caption, itext::badInvoiceNumber());
     return stopSettlement(EntryFocus::Number);
   }
-  // A typed number is taken only when the numbers after it still fit.
+  // A typed number is taken only when it is a whole number of digits from 1
+  // on and the numbers after it still fit.
   if (draft.newInvoice && draft.manualNumber && !typedInvoiceNumberFits(db, draft.kind, draft.number))
     return stopSettlement(EntryFocus::Number);
   if (draft.newInvoice && !isDefinedPersonCode(draft.personCode) && !personRules(road, options, draft))

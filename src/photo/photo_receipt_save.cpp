@@ -298,7 +298,7 @@ SavedPhotoReceipt writePhotoReceipt(const PostingContext& ctx, BooksTransaction&
     h.billType = stored->billType;
     // A number typed over the stored one is held to the numbers' rule.
     if (in.fnum.trimmed() != stored->fnum.trimmed() && !in.fnum.trimmed().isEmpty())
-      ReceiptCounters(db).requireReceiptNumber(photoCounterOf(family), in.fnum.trimmed(), QString());
+      h.fnum = ReceiptCounters(db).requireReceiptNumber(photoCounterOf(family), in.fnum.trimmed(), QString());
     removePhotoReceipt(ctx, tx, *r.changeOf, tx.checkRemoval(ctx.nowDateTime()), false);
   } else {
     h.saatv = nowTime;

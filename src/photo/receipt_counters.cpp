@@ -68,17 +68,18 @@ QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& t
   for (int attempt = 1;; ++attempt) {
     BooksTransaction tx(db_);
     const QString old = readCounter(db_, col);
-    // Taken only when the numbers after it still fit.
-    requireDocumentNumber(documentCounter(QStringLiteral("anums"), col), old, typed);
-    if (!numberIsAbove(typed, old)) {
+    // Taken only when it is a receipt's number and the numbers after it
+    // still fit; as the rule reads it (Latin digits, no blanks around).
+    const QString number = requireDocumentNumber(documentCounter(QStringLiteral("anums"), col), old, typed);
+    if (!numberIsAbove(number, old)) {
       tx.commit();
-      return typed;
+      return number;
     }
-    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, typed)},
+    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, number)},
                                            RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(col), {old}});
     if (changed == 1) {
       tx.commit();
-      return typed;
+      return number;
     }
     tx.rollback();
     if (attempt >= kCounterAttempts) throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged);
@@ -99,14 +100,11 @@ QString ReceiptCounters::showNextNum(const QString& column) {
   }
 }
 
-void ReceiptCounters::requireReceiptNumber(const QString& column, const QString& number, const QString& shown) {
+QString ReceiptCounters::requireReceiptNumber(const QString& column, const QString& number, const QString& shown) {
   const QString col = counterColumn(column);
   const DocumentCounter& counter = documentCounter(QStringLiteral("anums"), col);
   const QString stored = readCounter(db_, col);
   // The number the window offered (or none) is the counter's to give.
-  if (number.trimmed().isEmpty() || number.trimmed() == shown.trimmed()) {
-    nextCounterNumber(counter, stored);
-    return;
-  }
-  requireDocumentNumber(counter, stored, number.trimmed());
+  if (number.trimmed().isEmpty() || number.trimmed() == shown.trimmed()) return nextCounterNumber(counter, stored);
+  return requireDocumentNumber(counter, stored, number.trimmed());
 }

@@ -28,17 +28,20 @@ class ReceiptCounters {
   // error raised.
   QString showNextNum(const QString& column);
   // A number the user typed over the shown one, for a new receipt, inside
-  // the save's transaction: taken only when it and the number after it fit
-  // their columns (else DocumentNumberRefusal, naming the highest number the
-  // receipt can take); the counter goes on from it when its number is above
-  // the stored one (the typed text with its letters is stored, so the next
-  // receipt gets it plus 1); it never goes back. Gives the typed number.
+  // the save's transaction: taken only when it is a receipt's number (its
+  // digits, at least 1, with letters or signs and no blank in front) and it
+  // and the number after it fit their columns (else DocumentNumberRefusal,
+  // saying what may be typed or naming the highest number the receipt can
+  // take); the counter goes on from it when its number is above the stored
+  // one (the number with its letters is stored, so the next receipt gets it
+  // plus 1); it never goes back. Gives the number as the rule reads it
+  // (Latin digits, the blanks around it gone).
   QString takeTypedNumber(const QString& column, const QString& typed);
   // Raises DocumentNumberRefusal unless a new receipt may take `number`: the
   // counter's own next one when the number is `shown` or empty (it must not
   // have reached its end), else as takeTypedNumber judges a typed number.
-  // Nothing stored.
-  void requireReceiptNumber(const QString& column, const QString& number, const QString& shown);
+  // Nothing stored; gives the number the receipt takes.
+  QString requireReceiptNumber(const QString& column, const QString& number, const QString& shown);
   // Whether the digits of `number` (NextNum's split) make a larger number
   // than those of `than`.
   static bool numberIsAbove(const QString& number, const QString& than);

@@ -311,6 +311,7 @@ TEST_P(ServiceReceiptSaveTest, AChangeIsRefusedBeforeAnythingIsWritten) {
   const SavedPhotoReceipt saved = save(studioReceipt(PhotoKind::Sale));
   PhotoReceiptToSave change = studioReceipt(PhotoKind::Sale);
   change.changeOf = saved.fid;
+  change.receipt.header.fnum = saved.number;  // the window shows the stored number
   const QMap<QString, double> posted = books::snapshot(db());
   auto rows = [&] { return count("SELECT count(*) FROM AFish") * 1000 + count("SELECT count(*) FROM sandoogh"); };
   const int postedRows = rows();

@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "books/session.h"
 #include "books/stored_words.h"
+#include "books/ui/document_number_box.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
 #include "construction/doc_numbers.h"
@@ -58,7 +58,7 @@ LandDealWindow::LandDealWindow(Database& db, const LandDeal& deal, const QString
   dcmbkind->setCurrentIndex(deal.kind == words::invoiceSale() ? 1 : 0);
   form->addRow(QStringLiteral("نوع معامله"), dcmbkind);
   dedtnum = new QLineEdit(QString::number(deal.faknum), this);
-  dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  makeDocumentNumberBox(dedtnum, docNumbersOf(DocCounter::Land), [this] { return windowTitle(); });
   installSelectAllOnce(dedtnum);  // the next document number
   form->addRow(QStringLiteral("شماره  سند"), dedtnum);
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "books/stored_words.h"
 #include "books/startup_settings.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
 #include "construction/doc_numbers.h"
@@ -51,7 +51,7 @@ MaterialsDealWindow::MaterialsDealWindow(Database& db, const MaterialsDeal& deal
   dcmbkind->addItems(materialsKinds());
   dcmbkind->setCurrentIndex(qMax(0, static_cast<int>(materialsKinds().indexOf(deal.kind))));
   dedtnum = new QLineEdit(shortestDecimal(deal.faknum), this);
-  dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  makeDocumentNumberBox(dedtnum, docNumbersOf(DocCounter::Materials), [this] { return windowTitle(); });
   installSelectAllOnce(dedtnum);  // the next document number
   person_ = makeDealPersonBox(this);
   dcmbname = person_.box;

@@ -10,13 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_payment_entry.h"
 #include "construction/doc_numbers.h"
@@ -54,7 +54,7 @@ ProjectExpenseWindow::ProjectExpenseWindow(Database& db, const ProjectExpense& e
   dcmbpardar->addItems({words::paid(), words::received()});
   dcmbpardar->setCurrentIndex(expense.pardar == words::received() ? 1 : 0);
   dedtnum = new QLineEdit(shortestDecimal(expense.num), this);
-  dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  makeDocumentNumberBox(dedtnum, docNumbersOf(DocCounter::Expense), [this] { return windowTitle(); });
   installSelectAllOnce(dedtnum);  // the next document number
   person_ = makeDealPersonBox(this);
   dcmbname = person_.box;

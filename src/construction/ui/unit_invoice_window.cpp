@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "construction/construction_texts.h"
 #include "construction/doc_numbers.h"
 #include "construction/ui/land_division_window.h"
@@ -50,7 +50,7 @@ UnitInvoiceWindow::UnitInvoiceWindow(Database& db, const UnitInvoice& invoice, c
   dcmbkind = new QLabel(invoice.kind, this);
   form->addRow(QStringLiteral("نوع"), dcmbkind);
   dedtnum = new QLineEdit(shortestDecimal(invoice.fnum), this);
-  dedtnum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹]{0,15}")), dedtnum));
+  makeDocumentNumberBox(dedtnum, docNumbersOf(DocCounter::Unit), [this] { return windowTitle(); });
   installSelectAllOnce(dedtnum);  // the next document number
   form->addRow(QStringLiteral("شماره سند"), dedtnum);
   auto* nameRow = new QHBoxLayout;

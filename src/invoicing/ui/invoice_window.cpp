@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
 #include "books/keys.h"
 #include "books/stored_words.h"
@@ -30,6 +31,7 @@
 #include "books/startup_settings.h"
 #include "books/tax_state.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
 #include "foundation/failures.h"
@@ -165,11 +167,14 @@ void InvoiceWindow::buildHeader(QVBoxLayout* page) {
   Faknum = new QLineEdit(this);
   Faknum->setReadOnly(true);
   Faknum->setFocusPolicy(Qt::NoFocus);
-  Faknum->setMaxLength(15);
+  // Digits alone, as many as the kind's numbers have.
+  const DocumentCounter& numbers =
+      documentCounter(QStringLiteral("WFakNums"), invoiceCounterColumn(kindInfo(fakkind).counter));
+  makeDocumentNumberBox(Faknum, numbers, [this] { return kindInfo(fakkind).word; });
   installSelectAllOnce(Faknum);  // the next number, typed over once the number may change
-  // Wide enough for the 15 digits it takes, whole.
-  Faknum->setFixedWidth(Faknum->fontMetrics().horizontalAdvance(QString(Faknum->maxLength() + 1, QLatin1Char('9'))) +
-                        16);
+  // Wide enough for the digits it takes, whole.
+  Faknum->setFixedWidth(
+      Faknum->fontMetrics().horizontalAdvance(QString(typedNumberCharacters(numbers) + 1, QLatin1Char('9'))) + 16);
   CheckBox1 = captioned(new QCheckBox(this), itext::changeNumber());
   CheckBox1->setFocusPolicy(Qt::NoFocus);
   Tarikhfkh = new QLineEdit(this);

@@ -20,11 +20,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "books/document_numbers.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "books/vat_rates.h"
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
@@ -84,7 +86,8 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
   auto* form = new QGridLayout;
   edttarikh = new DateEdit(this);
   edtnum = new QLineEdit(this);
-  limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
+  makeDocumentNumberBox(edtnum, documentCounter(QStringLiteral("anums"), ReceiptCounters::personnelCounter()),
+                        [this] { return windowTitle(); });
   installSelectAllOnce(edtnum);  // the next receipt number
   edtArchiveNO = new QLineEdit(this);
   limitToColumn(edtArchiveNO, QStringLiteral("AFish"), QStringLiteral("archive_no"));

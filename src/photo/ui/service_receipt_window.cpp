@@ -23,11 +23,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "books/document_numbers.h"
 #include "books/session.h"
 #include "books/session_texts.h"
 #include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "books/ui/column_limits.h"
+#include "books/ui/document_number_box.h"
 #include "books/vat_rates.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_aids.h"
@@ -105,7 +107,8 @@ ServiceReceiptWindow::ServiceReceiptWindow(Database& db, QWidget* parent)
   cmbfkh = new QComboBox(this);
   cmbfkh->addItems({photowords::photoSale(), photowords::photoPurchase(), photowords::photoSaleReturn(), photowords::photoPurchaseReturn()});
   edtnum = new QLineEdit(this);
-  limitToColumn(edtnum, QStringLiteral("AFish"), QStringLiteral("FNum"));
+  makeDocumentNumberBox(edtnum, documentCounter(QStringLiteral("anums"), ReceiptCounters::serviceCounter()),
+                        [this] { return windowTitle(); });
   installSelectAllOnce(edtnum);  // the next receipt number
   edttarikh = new DateEdit(this);
   edtArchiveNO = new QLineEdit(this);

@@ -17,11 +17,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "books/document_numbers.h"
+#include "books/key_counter_texts.h"
 #include "books/startup_settings.h"
 #include "construction/construction_fixture.h"
 #include "construction/construction_texts.h"
 #include "construction/deal_reversal.h"
 #include "construction/deal_windows.h"
+#include "construction/doc_numbers.h"
 #include "construction/item_lists.h"
 #include "construction/materials_deals.h"
 #include "construction/project_expenses.h"
@@ -32,7 +35,9 @@
 #include "construction/ui/materials_transfer_window.h"
 #include "construction/ui/project_expense_window.h"
 #include "construction/ui/project_hub_window.h"
+#include "construction/ui/unit_invoice_window.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "foundation/window_registry.h"
@@ -378,6 +383,73 @@ TEST_P(DealWindowsTest, LeavingAnUnknownNameOffersTheNewPersonWindow) {
   land.kind = words::invoicePurchase();
   LandDealWindow w(db(), land, projectName(), false);
   check(w, QStringLiteral("ناهید کریمی"));
+}
+
+// The number box of every construction document takes digits alone: a sign
+// or a blank is refused as it is typed, in Persian, saying what may be
+// typed. A land deal whose box holds 0 is refused in Persian when it is
+// settled, its box focused, and nothing is saved.
+TEST_P(DealWindowsTest, ANumberBoxTakesDigitsAloneAndALandDealNumberedZeroIsRefused) {
+  ScriptedMessages m;
+  auto typeInto = [&](QDialog& w, QLineEdit* box, DocCounter counter) {
+    ASSERT_NE(showActive(&w), nullptr);
+    focusOn(box);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    m.clear();
+    typeText(QStringLiteral("-5 1"));
+    EXPECT_EQ(m.shown(), QStringList(2, documentNumberForm(docNumbersOf(counter))));
+    EXPECT_EQ(box->text(), QStringLiteral("51"));
+  };
+  {
+    MaterialsDealWindow w(db(), newMaterialsDeal(), projectName(), false);
+    SCOPED_TRACE("materials");
+    typeInto(w, w.dedtnum, DocCounter::Materials);
+    w.reject();
+  }
+  {
+    ProjectExpense expense;
+    expense.pid = projectId_;
+    expense.pardar = words::paid();
+    expense.num = 1;
+    expense.tarikh = QStringLiteral("1403/04/01");
+    ProjectExpenseWindow w(db(), expense, projectName(), false);
+    SCOPED_TRACE("expense");
+    typeInto(w, w.dedtnum, DocCounter::Expense);
+    w.reject();
+  }
+  {
+    UnitInvoice unit;
+    unit.pid = projectId_;
+    unit.kind = words::invoiceSale();
+    unit.fnum = 1;
+    UnitInvoiceWindow w(db(), unit, projectName(), false);
+    SCOPED_TRACE("unit");
+    typeInto(w, w.dedtnum, DocCounter::Unit);
+    w.reject();
+  }
+  LandDeal land;
+  land.pid = projectId_;
+  land.kind = words::invoicePurchase();
+  land.faknum = 1;
+  land.esmcode = person();
+  land.tarikh = QStringLiteral("1403/03/04");
+  land.price = 1000;
+  land.sizew = 2;
+  land.vahed = QStringLiteral("متر");
+  LandDealWindow w(db(), land, projectName(), false);
+  SCOPED_TRACE("land");
+  typeInto(w, w.dedtnum, DocCounter::Land);
+  pressKey(Qt::Key_A, Qt::ControlModifier);
+  typeText(QStringLiteral("0"));
+  m.clear();
+  pressButton(w.btnok);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w.dedtnum);
+  EXPECT_EQ(m.shown(), QStringList{keytext::typedNumberMalformed(docNumbersOf(DocCounter::Land).kindName,
+                                                                  ltrIsolate(QStringLiteral("0")),
+                                                                  documentNumberForm(docNumbersOf(DocCounter::Land)))});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM uzamin")), 0);
+  w.reject();
 }
 
 INSTANTIATE_ENGINES(DealWindowsTest);

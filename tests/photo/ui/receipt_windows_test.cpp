@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "books/document_numbers.h"
 #include "books/fiscal_year.h"
 #include "books/key_counter_texts.h"
 #include "books/menu_texts.h"
@@ -49,6 +50,7 @@
 #include "photo/photo_defaults.h"
 #include "photo/service_receipt_save.h"
 #include "photo/photo_texts.h"
+#include "photo/receipt_counters.h"
 #include "photo/receipt_prefs.h"
 #include "photo/ui/personnel_receipt_window.h"
 #include "photo/ui/photo_installer.h"
@@ -394,6 +396,45 @@ TEST_P(PhotoReceiptWindowTest, AReceiptNumberPastTheLimitIsRefusedAsItsEditIsLef
   EXPECT_EQ(msgs.shown(), QStringList());
   ASSERT_NO_FATAL_FAILURE(enterGlossyPrintAndSave(w));
   EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QString(29, QLatin1Char('9')) + QLatin1Char('8'));
+  w->close();
+}
+
+// A receipt number is its digits with letters or signs in front: a blank,
+// or a letter after the digits, is refused as it is typed, in Persian,
+// saying what may be typed; a 0 is refused as the edit is left, the focus
+// kept there. The receipt is saved under a number with letters in front,
+// and the counter goes on from it.
+TEST_P(PhotoReceiptWindowTest, AKeyThatMakesNoReceiptNumberIsRefusedAsItIsTyped) {
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+  typeAndEnter(QStringLiteral("آقای احمدی"));
+  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  const DocumentCounter& receipts = documentCounter(QStringLiteral("anums"), ReceiptCounters::personnelCounter());
+  const QString form = documentNumberForm(receipts);
+  msgs.clear();
+  typeText(QApplication::focusWidget(), QStringLiteral("1 2A"));
+  EXPECT_EQ(msgs.shown(), QStringList(2, form));
+  EXPECT_EQ(w->edtnum->text(), QStringLiteral("12"));
+
+  pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  typeText(QApplication::focusWidget(), QStringLiteral("0"));
+  msgs.clear();
+  pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), w->edtnum);
+  EXPECT_EQ(msgs.shown(), QStringList{keytext::typedNumberMalformed(receipts.kindName, ltrIsolate(QStringLiteral("0")),
+                                                                     form)});
+
+  pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  typeText(QApplication::focusWidget(), QStringLiteral("R-12"));
+  msgs.clear();
+  focusOn(w->cmbtype);
+  EXPECT_EQ(msgs.shown(), QStringList());
+  ASSERT_NO_FATAL_FAILURE(enterGlossyPrintAndSave(w));
+  EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QStringLiteral("R-12"));
+  EXPECT_EQ(db().scalar("SELECT ghabznum FROM anums WHERE akey = 1").toString(), QStringLiteral("R-12"));
   w->close();
 }
 
