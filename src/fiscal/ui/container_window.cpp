@@ -312,6 +312,12 @@ void ContainerWindow::restore() {
     inform(windowCaption(), QStringLiteral("فایل انتخاب شده اشتباه است\r\nپسوند فایل باید smz یا s01 باشد"));
     return;
   }
+  // One of the books' own files under a container's name, or what is no
+  // plain file, is refused before the question (the restore refuses it too).
+  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+    warn(windowCaption(), refusal);
+    return;
+  }
   if (!ask(windowCaption(),
            QStringLiteral("در صورت ادامه دادن ، كلیه اطلاعات با اطلاعات فایل  انتخاب شده\r\nجایگزین می شوند ، آیا ادامه می دهید؟"),
            DefaultAnswer::No))
