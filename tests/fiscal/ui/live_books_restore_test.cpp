@@ -47,10 +47,10 @@ namespace {
 
 TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
 
-int personsIn(Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt(); }
+int groupsIn(Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM gooroh")).toInt(); }
 
-void addPersonTo(Database& db, const QString& name) {
-  db.exec(planted, QStringLiteral("INSERT INTO mashkhas (esm, mondeh) VALUES (?, 0)"), {name});
+void addGroupTo(Database& db, const QString& name) {
+  db.exec(planted, QStringLiteral("INSERT INTO gooroh (kind, esm) VALUES (?, ?)"), {QStringLiteral("کالا"), name});
 }
 
 // Runs `work`, which must raise AppError; gives its text.
@@ -102,12 +102,12 @@ class LiveBooksRestore : public ::testing::Test {
 };
 
 TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
-  addPersonTo(db(), QStringLiteral("یک"));
-  const int persons = personsIn(db());
+  addGroupTo(db(), QStringLiteral("یک"));
+  const int groups = groupsIn(db());
   ASSERT_TRUE(QFile::exists(books + QStringLiteral("-wal")));
-  OtherProgramSaw saw = otherProgramOnTheBooks(books, QStringLiteral("mashkhas"));
+  OtherProgramSaw saw = otherProgramOnTheBooks(books, QStringLiteral("gooroh"));
   ASSERT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock is not seen at all";
-  ASSERT_EQ(saw.rows, persons);
+  ASSERT_EQ(saw.rows, groups);
 
   // The whole-file restore, from any caller.
   for (const QString& chosen : {books, files.filePath(QStringLiteral("link.acd")), files.filePath(QStringLiteral("twin.acd"))}) {
@@ -175,14 +175,14 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
 
   // The books as they were, their locks still held for another program to
   // see, and a save made now is where every connection reads it.
-  EXPECT_EQ(personsIn(db()), persons);
+  EXPECT_EQ(groupsIn(db()), groups);
   EXPECT_TRUE(QFile::exists(books + QStringLiteral("-wal")));
-  saw = otherProgramOnTheBooks(books, QStringLiteral("mashkhas"));
+  saw = otherProgramOnTheBooks(books, QStringLiteral("gooroh"));
   EXPECT_EQ(saw.lockHolder, ::getpid()) << "a road dropped the connection's lock";
   EXPECT_EQ(saw.shmLockHolder, ::getpid()) << "a road dropped the connection's lock on its index";
-  EXPECT_EQ(saw.rows, persons);
-  addPersonTo(db(), QStringLiteral("دو"));
-  EXPECT_EQ(otherProgramOnTheBooks(books, QStringLiteral("mashkhas")).rows, persons + 1)
+  EXPECT_EQ(saw.rows, groups);
+  addGroupTo(db(), QStringLiteral("دو"));
+  EXPECT_EQ(otherProgramOnTheBooks(books, QStringLiteral("gooroh")).rows, groups + 1)
       << "the save went into a WAL no other connection reads";
 }
 
@@ -193,8 +193,8 @@ class RestoreFromNoPlainFile : public EngineTest {};
 // naming it, and the books are as they were.
 TEST_P(RestoreFromNoPlainFile, IsRefusedAtOnce) {
   Session::instance().logIn(sessiontext::administrator(), fullRights());
-  addPersonTo(db(), QStringLiteral("یک"));
-  const int persons = personsIn(db());
+  addGroupTo(db(), QStringLiteral("یک"));
+  const int groups = groupsIn(db());
   QTemporaryDir dir;
   const QString extension = backupExtension(db());
   ASSERT_TRUE(makeTestFifo(dir.filePath(QStringLiteral("pipe") + extension)));
@@ -218,7 +218,7 @@ TEST_P(RestoreFromNoPlainFile, IsRefusedAtOnce) {
     expectNotPlain(m.last(), container);
   }
   EXPECT_LT(clock.elapsed(), 10000) << "a restore waited on the file";
-  EXPECT_EQ(personsIn(db()), persons);
+  EXPECT_EQ(groupsIn(db()), groups);
   Session::instance().reset();
 }
 

@@ -394,15 +394,16 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
 }
 
 // What is no plain file is no file to open: its caller's reader would wait
-// for ever on a FIFO and read a device without end. Typed by name, by a
-// link to it or by its full path, it is refused at once in Persian naming
-// it, and the dialog stays open; a plain file typed next is taken.
+// for ever on a FIFO and read a device without end. Typed by its name or by
+// a link to it, it is refused at once in Persian naming it, and the dialog
+// stays open; a plain file typed next is taken.
 TEST(FileDialogOpen, RefusesAFifoAndADeviceAtOnce) {
   QTemporaryDir dir;
   ASSERT_TRUE(makeTestFifo(dir.filePath(QStringLiteral("pipe.txt"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("pipe.txt")), dir.filePath(QStringLiteral("to-pipe.png"))));
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.txt"))));
   ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("note.txt")), "note"));
-  const QStringList refused = {QStringLiteral("pipe.txt"), QStringLiteral("zero.txt"), QStringLiteral("/dev/zero")};
+  const QStringList refused = {QStringLiteral("pipe.txt"), QStringLiteral("to-pipe.png"), QStringLiteral("zero.txt")};
   ScriptedMessages messages;
   QStringList stillOpen;
   onNextModal([&](QWidget* w) {
@@ -420,11 +421,9 @@ TEST(FileDialogOpen, RefusesAFifoAndADeviceAtOnce) {
             dir.filePath(QStringLiteral("note.txt")).toStdString());
   EXPECT_EQ(stillOpen.join(u'|').toStdString(), refused.join(u'|').toStdString());
   ASSERT_EQ(messages.shown().size(), refused.size()) << messages.shown().join(u'\n').toStdString();
-  for (qsizetype i = 0; i < refused.size(); ++i) {
-    const QString path = refused[i].startsWith(QLatin1Char('/')) ? refused[i] : dir.filePath(refused[i]);
+  for (qsizetype i = 0; i < refused.size(); ++i)
     EXPECT_EQ(messages.shown()[i].toStdString(),
-              (pickedtext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(path)).toStdString());
-  }
+              (pickedtext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(dir.filePath(refused[i]))).toStdString());
 }
 
 }  // namespace
