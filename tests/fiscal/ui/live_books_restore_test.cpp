@@ -4,7 +4,7 @@
 // its close of the file would drop the connection's locks. Every road refuses
 // it in Persian before anything opens it: the whole-file restore itself,
 // below the window, the backup window's restore, the container's reads and
-// restore, and the container window's click and restore. The books keep
+// restore, and the container window's click, restore and copy. The books keep
 // their rows, the connection its locks, and a save made afterwards is seen by
 // another program. A FIFO or a device given to a restore is refused at once,
 // on both engines.
@@ -150,9 +150,10 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
     expectBooksRefused(m.last(), chosen);
   }
 
-  // The container window: a click shows no header, and its restore asks
-  // nothing (a question would fail here) and refuses.
+  // The container window: a click shows no header, its restore asks nothing
+  // (a question would fail here) and refuses, and its paste copies nothing.
   {
+    QTemporaryDir elsewhere;
     ContainerWindow window(db(), ContainerWindow::Mode::Restore);
     window.setFolder(files.path());
     showActive(&window);
@@ -170,6 +171,15 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
       window.actload->trigger();
       ASSERT_EQ(m.shown().size(), 1) << m.shown().join(u'\n').toStdString();
       expectBooksRefused(m.last(), chosen);
+      // Nor is it copied elsewhere: a copy would read it.
+      window.actcopy->trigger();
+      window.setFolder(elsewhere.path());
+      m.clear();
+      window.actpaste->trigger();
+      ASSERT_EQ(m.shown().size(), 1) << m.shown().join(u'\n').toStdString();
+      expectBooksRefused(m.last(), chosen);
+      EXPECT_FALSE(QFile::exists(elsewhere.filePath(QString::fromLatin1(name))));
+      window.setFolder(files.path());
     }
   }
 
