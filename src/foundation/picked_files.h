@@ -26,7 +26,8 @@ namespace pickedtext {
 inline QString notPlainFile() {
   return QStringLiteral("مسیر زیر فایل معمولی نیست (پوشه، دستگاه، لوله یا سوکت است) و برنامه آن را نمی خواند:");
 }
-// `bound` as sizeText gives it; followed by the path on a line of its own.
+// `bound` as pickedSizeText gives it; followed by the path on a line of its
+// own.
 inline QString tooLarge(const QString& bound) {
   return QStringLiteral("حجم فایل زیر بیش از %1 است و برنامه فایلی به این بزرگی را نمی خواند:").arg(bound);
 }
