@@ -45,7 +45,8 @@
 
 namespace {
 
-TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
+// The other program's part (support/books_file_locks.h) is defined once in
+// this test program, by container_window_test.cpp.
 
 int groupsIn(Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM gooroh")).toInt(); }
 
@@ -54,7 +55,7 @@ void addGroupTo(Database& db, const QString& name) {
 }
 
 // Runs `work`, which must raise AppError; gives its text.
-QString refusalOf(const std::function<void()>& work) {
+QString restoreRefusalOf(const std::function<void()>& work) {
   try {
     work();
   } catch (const AppError& e) {
@@ -112,7 +113,7 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
   // The whole-file restore, from any caller.
   for (const QString& chosen : {books, files.filePath(QStringLiteral("link.acd")), files.filePath(QStringLiteral("twin.acd"))}) {
     SCOPED_TRACE(chosen.toStdString());
-    const QString text = refusalOf([&] { makeDatabaseBackup(db())->loadFrom(chosen); });
+    const QString text = restoreRefusalOf([&] { makeDatabaseBackup(db())->loadFrom(chosen); });
     EXPECT_TRUE(text.startsWith(fiscaltext::wrongFileSelected())) << text.toStdString();
     expectBooksRefused(text, chosen);
   }
@@ -143,8 +144,8 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
   // The container's reads and its restore.
   for (const QString& chosen : {files.filePath(QStringLiteral("link.smz")), files.filePath(QStringLiteral("twin.smz"))}) {
     SCOPED_TRACE(chosen.toStdString());
-    expectBooksRefused(refusalOf([&] { readContainerHeader(chosen); }), chosen);
-    expectBooksRefused(refusalOf([&] { readContainerFile(chosen); }), chosen);
+    expectBooksRefused(restoreRefusalOf([&] { readContainerHeader(chosen); }), chosen);
+    expectBooksRefused(restoreRefusalOf([&] { readContainerFile(chosen); }), chosen);
     ScriptedMessages m;
     EXPECT_FALSE(runContainerRestore(db(), chosen, data.path(QStringLiteral("safety.smz"))));
     expectBooksRefused(m.last(), chosen);
@@ -220,9 +221,9 @@ TEST_P(RestoreFromNoPlainFile, IsRefusedAtOnce) {
   for (const char* name : {"pipe", "zero"}) {
     SCOPED_TRACE(name);
     const QString backup = dir.filePath(QString::fromLatin1(name) + extension);
-    expectNotPlain(refusalOf([&] { makeDatabaseBackup(db())->loadFrom(backup); }), backup);
+    expectNotPlain(restoreRefusalOf([&] { makeDatabaseBackup(db())->loadFrom(backup); }), backup);
     const QString container = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".smz"));
-    expectNotPlain(refusalOf([&] { readContainerHeader(container); }), container);
+    expectNotPlain(restoreRefusalOf([&] { readContainerHeader(container); }), container);
     ScriptedMessages m;
     EXPECT_FALSE(runContainerRestore(db(), container, dir.filePath(QStringLiteral("safety.smz"))));
     expectNotPlain(m.last(), container);
