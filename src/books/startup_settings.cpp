@@ -8,11 +8,11 @@
 
 #include "books/fiscal_year.h"
 #include "books/vat_rates.h"
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -103,8 +103,9 @@ void writeBackgroundFile(const QString& text) {
 // (n+1 when that picture exists, else 0, written back); any other line is a
 // picture path. No file means no background. A picture that is one of the
 // books' files is never opened (its close would drop the connections' locks
-// at every start); it and a picture that cannot be read are removed from the
-// setting, as the message says, so the next start shows none.
+// at every start), nor one that is no plain file (a FIFO would hang every
+// start); it and a picture that cannot be read are removed from the setting,
+// as the message says, so the next start shows none.
 QString resolveBackground(const QString& caption) {
   JudgedFile f(dataPath(QStringLiteral("backg.sad")));
   if (!f.exists() || !f.open(QIODevice::ReadOnly)) return QString();
@@ -122,10 +123,10 @@ QString resolveBackground(const QString& caption) {
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();
-  const QString booksFile = booksFileRefusal(picture);
-  if (!booksFile.isEmpty() || !QImageReader(picture).canRead()) {
+  const QString refusal = pickedFileRefusal(picture);
+  if (!refusal.isEmpty() || !QImageReader(picture).canRead()) {
     writeBackgroundFile(QString());
-    fail(caption, booksFile.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + booksFile);
+    fail(caption, refusal.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + refusal);
     return QString();
   }
   return picture;
@@ -358,9 +359,9 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   const QString logo = dataPath(QStringLiteral("logo1.bmp"));
   if (QFileInfo::exists(logo)) {
     QImage image;
-    const QString booksFile = booksFileRefusal(logo);
-    if (!booksFile.isEmpty()) {
-      fail(QString(), text::badLogo() + QLatin1Char('\r') + booksFile);
+    const QString refusal = pickedFileRefusal(logo, kLogoFileBytes);
+    if (!refusal.isEmpty()) {
+      fail(QString(), text::badLogo() + QLatin1Char('\r') + refusal);
     } else if (image.load(logo)) {
       s.logoBitmap = image;
       s.printLogo = true;

@@ -135,6 +135,12 @@ struct StartupSettings {
   QString backgroundPicture;  // a picture path, empty for none
 };
 
+// The most `logo1.bmp` may hold: a logo printed on an invoice is a small
+// picture, and a bitmap of this size is some thousands of pixels square. A
+// logo chosen larger is refused before it is read, and so is one found so at
+// the start (foundation/picked_files.h).
+inline constexpr qint64 kLogoFileBytes = qint64(32) << 20;
+
 // The process-wide settings object.
 StartupSettings& startupSettings();
 

@@ -27,6 +27,7 @@
 #include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 
 // ------------------------------------------------------------------ texts
@@ -230,11 +231,10 @@ QString extensionOf(const QString& path) {
   return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
 }
 
-QByteArray readWhole(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
-  return f.readAll();
-}
+// A container or a volume of one, judged before it is opened: one of the
+// books' files (a link to them named as a container) or what is no plain
+// file is refused (foundation/picked_files.h).
+QByteArray readWhole(const QString& path) { return readPickedFile(path, 0); }
 
 // The file of volume `n` beside the first one, in small or capital letters.
 QString volumePath(const QString& first, int n) {
@@ -616,6 +616,7 @@ QByteArray readContainerFile(const QString& path) {
 }
 
 QString readContainerHeader(const QString& path, const QString& expectedExtension) {
+  refusePickedFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
   const int volume = volumeNumber(path);

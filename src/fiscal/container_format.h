@@ -85,12 +85,15 @@ QList<ContainerTable> unpackContainer(const QByteArray& bytes, QString* header =
 
 // The container's bytes from a file: an ".smz" file as it stands, a first
 // volume ".s01" joined with the volumes after it. Any other extension raises
-// EC010 (expected ".smz"), a later volume EC009.
+// EC010 (expected ".smz"), a later volume EC009. A file that is one of the
+// books' own (a link to them under a container's name) or no plain file (a
+// FIFO, a device) is refused before it is opened (foundation/picked_files.h).
 QByteArray readContainerFile(const QString& path);
 
-// The header of a container or of its first volume. A later volume raises
-// EC009; a file whose extension is not `expectedExtension` (letter case
-// ignored; empty accepts any) raises EC010.
+// The header of a container or of its first volume, the file judged as
+// readContainerFile judges it. A later volume raises EC009; a file whose
+// extension is not `expectedExtension` (letter case ignored; empty accepts
+// any) raises EC010.
 QString readContainerHeader(const QString& path, const QString& expectedExtension = QStringLiteral(".smz"));
 
 // The header the program writes: the date and time, the user, a blank line.

@@ -40,6 +40,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/sql_builders.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/bidi_text.h"
 
@@ -62,6 +63,17 @@ QString line(const QString& first, const QString& detail) {
 
 void refuseInsideTransaction(Database& db) {
   if (db.inTransaction()) throw AppError(fiscaltext::transactionLeftOpen());
+}
+
+// A restore given one of the books' own files (the live database, a link or
+// another name of it) would read the database's file without its WAL, bring
+// back the books as they were at the last checkpoint and lose every save
+// since, and its close of the file would drop the connection's locks; a FIFO
+// or a device would hang it. Refused, whatever road brought the path, before
+// anything opens it.
+void refuseRestoreFrom(const QString& path) {
+  const QString refusal = pickedFileRefusal(path);
+  if (!refusal.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refusal));
 }
 
 // ---------------------------------------------------------------- work files
@@ -398,6 +410,7 @@ class FileBackup : public DatabaseBackup {
   }
 
   void loadFrom(const QString& path) override {
+    refuseRestoreFrom(path);
     refuseInsideTransaction(db_);
     const auto alone = takeExclusiveAccess(db_);
     // 1. The safety copy, readable by this user only; nothing has changed
@@ -959,6 +972,7 @@ class ServerBackup : public DatabaseBackup {
   }
 
   void loadFrom(const QString& path) override {
+    refuseRestoreFrom(path);
     refuseInsideTransaction(db_);
     const auto alone = takeExclusiveAccess(db_);
     // Sessions of other programs (a query tool) hold no hold of ours.

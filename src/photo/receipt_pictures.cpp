@@ -7,9 +7,9 @@
 
 #include "books/books_writer.h"
 #include "books/schema/schema.h"
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/db/judged_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
@@ -47,7 +47,7 @@ void rememberPictureFolder(Database& db, const QString& folder) {
 bool picturePathFits(const QString& path) { return fitsColumn(QStringLiteral("AFish"), QStringLiteral("pic"), path); }
 
 QImage readPicture(const QString& path) {
-  if (path.isEmpty() || !booksFileAt(path).isEmpty()) return QImage();
+  if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) return QImage();
   QImageReader reader(path);
   reader.setAutoTransform(true);
   return reader.read();

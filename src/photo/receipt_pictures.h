@@ -31,9 +31,10 @@ void rememberPictureFolder(Database& db, const QString& folder);
 // Whether a receipt can keep the path of a picture file (`afish.pic`).
 bool picturePathFits(const QString& path);
 // The picture of a file, none when the file is missing or no picture, and
-// none of one of the books' files, which is never opened (a receipt's stored
-// path may name one): a reader the user asked for says why first
-// (refuseBooksFile, foundation/db/books_files.h).
+// none of one of the books' files or of what is no plain file (a FIFO would
+// hang the program), which is never opened (a receipt's stored path may name
+// one): a reader the user asked for says why first (refusePickedFile,
+// foundation/picked_files.h).
 QImage readPicture(const QString& path);
 // The folder of a file's path; empty for an empty path.
 QString folderOfFile(const QString& path);

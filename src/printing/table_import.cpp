@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "foundation/db/database.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/values.h"
 #include "printing/print_texts.h"
@@ -930,6 +931,7 @@ QList<QStringList> parseCsv(const QString& text) {
 }
 
 ImportedTable readCsvFile(const QString& path) {
+  refusePickedFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   // Three bytes for each character of the budget's text at most (a Persian
@@ -949,6 +951,9 @@ ImportedTable readCsvFile(const QString& path) {
 namespace {
 
 QList<ImportedTable> readWorkbookSheets(const QString& path, bool activeOnly) {
+  // Judged before it is opened: one of the books' files, or what is no plain
+  // file (a FIFO would hang the import, a device read without end).
+  refusePickedFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   const QByteArray head = f.read(8);

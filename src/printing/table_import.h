@@ -16,6 +16,8 @@
 //   active: the first sheet is marked in its place.
 // - A workbook is known by its content, not its extension: an .xls saved
 //   under the name .xlsx reads as well.
+// - One of the books' files, or what is no plain file (a FIFO, a device), is
+//   refused before it is opened (foundation/picked_files.h).
 // - .csv (and .txt): fields separated by commas, semicolons or tabs (the
 //   header line tells which), fields in double quotes may hold separators,
 //   line breaks and doubled quotes. UTF-8 with or without its mark; a file

@@ -1,7 +1,6 @@
 #include "shell/query_tool.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +14,7 @@
 #include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -157,9 +157,7 @@ QString savedQueryPath(int number) {
 }
 
 SavedQuery readSavedQuery(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(f.errorString());
-  QString all = QString::fromUtf8(f.readAll());
+  QString all = QString::fromUtf8(readPickedFile(path, kSavedQueryBytes));
   all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = all.split(QLatin1Char('\n'));

@@ -48,8 +48,14 @@ bool isInSavedQueriesFolder(const QString& path);
 // The file of number n in that folder.
 QString savedQueryPath(int number);
 
-// Reads a `.dlq` file (UTF-8; lines ended by CR LF or LF). Raises AppError
-// when it cannot be read.
+// The most a `.dlq` file may hold: the text of a query, however long, is far
+// less. A larger file (or a device that reads without end) is refused before
+// it is read.
+inline constexpr qint64 kSavedQueryBytes = qint64(1) << 20;
+// Reads a `.dlq` file (UTF-8; lines ended by CR LF or LF). Raises AppError,
+// in Persian naming the file, when it cannot be read or is refused: one of
+// the books' files, no plain file (a FIFO, a device), or larger than
+// kSavedQueryBytes (foundation/picked_files.h).
 SavedQuery readSavedQuery(const QString& path);
 // Writes it through a temporary file: the description, then the query's
 // lines, each ended by CR LF. Raises AppError when it cannot be written.

@@ -119,6 +119,10 @@ QStringList cleanPrefixes(const QStringList& lines);
 QStringList defaultSmsPrefixes();
 // The number of characters the count box shows: a line break counts two.
 int smsCharacterCount(const QString& text);
+// The most a text file loaded into the message may hold: a message, even of
+// many parts, is a few hundred characters. A larger file is refused before
+// it is read (foundation/picked_files.h).
+inline constexpr qint64 kSmsTextFileBytes = qint64(64) << 10;
 
 // ---- gateway replies
 

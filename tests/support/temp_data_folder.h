@@ -2,6 +2,8 @@
 // A fresh, empty data folder for one test; the previous folder comes back afterwards.
 // Also the process's working folder set for one test.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,9 @@ inline bool writeTestFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
+
+// Makes a FIFO at `path`: a reader's open of it waits until a writer comes.
+inline bool makeTestFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
 class TempDataFolder {
  public:

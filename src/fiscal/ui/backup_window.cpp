@@ -19,6 +19,7 @@
 #include "fiscal/fiscal_texts.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
@@ -333,6 +334,12 @@ void BackupWindow::Button1Click() {
     return;
   }
   const QString file = chosen.first()->data(kPathRole).toString();
+  // One of the books' own files listed under a backup's name (a link, a
+  // second name), or what is no plain file, is never opened.
+  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+    warn(caption, fiscaltext::wrongFileSelected() + QStringLiteral("\r\n") + refusal);
+    return;
+  }
   bool restored = false;
   QString error;
   {

@@ -25,6 +25,7 @@
 #include "foundation/db/database.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folders.h"
@@ -311,6 +312,12 @@ void ContainerWindow::restore() {
     inform(windowCaption(), QStringLiteral("فایل انتخاب شده اشتباه است\r\nپسوند فایل باید smz یا s01 باشد"));
     return;
   }
+  // One of the books' own files under a container's name, or what is no
+  // plain file, is refused before the question (the restore refuses it too).
+  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+    warn(windowCaption(), refusal);
+    return;
+  }
   if (!ask(windowCaption(),
            QStringLiteral("در صورت ادامه دادن ، كلیه اطلاعات با اطلاعات فایل  انتخاب شده\r\nجایگزین می شوند ، آیا ادامه می دهید؟"),
            DefaultAnswer::No))
@@ -338,6 +345,12 @@ void ContainerWindow::paste() {
     const QString name = QFileInfo(source).fileName();
     const QString target = QDir(folder_).filePath(name);
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) continue;
+    // A copy reads the file: one of the books' own under a container's name,
+    // or what is no plain file, is never opened.
+    if (const QString refusal = pickedFileRefusal(source); !refusal.isEmpty()) {
+      warn(windowCaption(), refusal);
+      continue;
+    }
     if (QFileInfo::exists(target)) {
       if (!ask(windowCaption(), QStringLiteral("فایل ") + name + QStringLiteral(" در این مسیر موجود است") +
                                     QStringLiteral("\r\n") + QStringLiteral("آیا با فایل جدید جایگزین شود؟")))

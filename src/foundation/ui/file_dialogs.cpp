@@ -20,6 +20,7 @@
 
 #include "foundation/db/books_files.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
@@ -179,12 +180,15 @@ QStringList filterExtensions(const QString& filter) {
   return extensions;
 }
 
-// The refusal of a chosen file that is one of the books' files; for a save,
-// of the name with the chosen filter's extension too, which the caller may
-// write instead.
-QString booksFileChosen(const QString& path, bool save, const QString& filter) {
+// The refusal of a chosen file: to open, one of the books' files or what is
+// not a plain file (a FIFO or a device, which its reader would wait on or
+// read without end; foundation/picked_files.h); to save, one of the books'
+// files, by the name as chosen and with the chosen filter's extension, which
+// the caller may write instead.
+QString refusalOfChosen(const QString& path, bool save, const QString& filter) {
+  if (!save) return pickedFileRefusal(path);
   QString refusal = booksFileRefusal(path);
-  if (!save || !refusal.isEmpty()) return refusal;
+  if (!refusal.isEmpty()) return refusal;
   for (const QString& extension : filterExtensions(filter)) {
     if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) continue;
     refusal = booksFileRefusal(path + QLatin1Char('.') + extension);
@@ -199,7 +203,9 @@ QString booksFileChosen(const QString& path, bool save, const QString& filter) {
 // of. A save refuses a wildcard, in Persian. Neither takes one of the books'
 // files, typed or double-clicked: the dialog says so and stays open, and no
 // caller gets a path whose reading or writing would drop the connections'
-// locks (foundation/db/books_files.h).
+// locks (foundation/db/books_files.h); nor does an open take what is not a
+// plain file, which its caller's reader would wait on for ever (a FIFO) or
+// read without end (a device).
 class ProgramFileDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
@@ -215,7 +221,7 @@ class ProgramFileDialog : public QFileDialog {
           warn(windowTitle(), filetext::wildcardInName());
           return;
         }
-        const QString refusal = booksFileChosen(chosen.filePath(), save, selectedNameFilter());
+        const QString refusal = refusalOfChosen(chosen.filePath(), save, selectedNameFilter());
         if (!refusal.isEmpty()) {
           warn(windowTitle(), refusal);
           return;

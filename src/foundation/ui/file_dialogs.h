@@ -17,7 +17,9 @@
 // (a desktop's native dialog may read what it lists). Nor does either hand a
 // caller one of the books' files, typed or double-clicked: the dialog names
 // the file in Persian and stays open (foundation/db/books_files.h); a save
-// refuses a name to which the chosen filter's extension added is one too.
+// refuses a name to which the chosen filter's extension added is one too. An
+// open refuses as well, at once, what is not a plain file (a FIFO, a device
+// such as /dev/zero, a socket; foundation/picked_files.h).
 //
 // Qt's model writes a file's size and date with the system's locale, which is
 // English and Gregorian on a machine without a Persian one: the dialogs show

@@ -28,11 +28,11 @@
 #include "books/ui/column_limits.h"
 #include "books/ui/document_number_box.h"
 #include "books/vat_rates.h"
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/entry_guard.h"
 #include "foundation/help_window.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
@@ -183,7 +183,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
           [this](bool on) { guard(guardCaption(this), [on] { savePhotoAutoShowPicture(on); }); });
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::showPictureItem()), &QAction::triggered, this,
           guarded(this, [this] {
-            refuseBooksFile(picpath);
+            refusePickedFile(picpath);
             showThumbnail(readPicture(picpath));
           }));
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::picturePathItem()), &QAction::triggered, this,

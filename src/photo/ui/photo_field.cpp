@@ -7,8 +7,8 @@
 #include <QPixmap>
 #include <QSqlRecord>
 
-#include "foundation/db/books_files.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "photo/photo_texts.h"
 
 namespace {
@@ -37,10 +37,11 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
     if (!silent) showDlg(0, QString(), phototext::pictureMissing() + storedPath, MB_OK);
     return storedPath;
   }
-  // A stored path that is one of the books' files is never opened.
-  const QString booksFile = booksFileRefusal(storedPath);
-  if (!booksFile.isEmpty()) {
-    if (!silent) showDlg(0, QString(), booksFile, MB_OK);
+  // A stored path that is one of the books' files, or no plain file, is
+  // never opened.
+  const QString refusal = pickedFileRefusal(storedPath);
+  if (!refusal.isEmpty()) {
+    if (!silent) showDlg(0, QString(), refusal, MB_OK);
     return storedPath;
   }
   QImageReader reader(storedPath);

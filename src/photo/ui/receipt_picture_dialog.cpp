@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "books/ui/column_limits.h"
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/entry_keys.h"
@@ -173,7 +173,7 @@ void ReceiptPictureDialog::reloadPicture() {
     fail(windowTitle(), phototext::pictureMissing() + ltrIsolate(path_));
     return;
   }
-  refuseBooksFile(path_);
+  refusePickedFile(path_);
   const QImage picture = readPicture(path_);
   if (picture.isNull()) {
     fail(windowTitle(), phototext::pictureLoadError());

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "foundation/db/books_files.h"
+#include "foundation/picked_files.h"
 
 MainBackground::MainBackground(QMdiArea* area) : QObject(area), area_(area), plain_(area->background()) {
   area_->viewport()->installEventFilter(this);
@@ -16,8 +16,8 @@ void MainBackground::show(const QString& path) {
   if (path != path_ || picture_.isNull() != path.isEmpty()) {
     path_ = path;
     // The settings' load has refused a picture that is one of the books'
-    // files; none is opened here either.
-    if (path.isEmpty() || !booksFileAt(path).isEmpty()) {
+    // files or no plain file; none is opened here either.
+    if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) {
       picture_ = QImage();
     } else {
       QImageReader reader(path);

@@ -27,6 +27,7 @@
 #include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
@@ -753,9 +754,15 @@ void PreferencesWindow::chooseBackground() {
 void PreferencesWindow::chooseLogo() {
   const QString file = chooseOpenFile(this, preftext::chooseLogoButton(), preftext::logoFilter());
   if (file.isEmpty()) return;
-  QFile in(file);
+  QByteArray picture;
+  try {
+    picture = readPickedFile(file, kLogoFileBytes);
+  } catch (const AppError& e) {
+    fail(windowTitle(), preftext::logoCopyFailed() + QStringLiteral("\r\n") + e.text());
+    return;
+  }
   JudgedSaveFile out(logoPath());
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(picture) < 0 || !out.commit()) {
     fail(windowTitle(), preftext::logoCopyFailed());
     return;
   }

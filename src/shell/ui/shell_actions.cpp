@@ -8,9 +8,9 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "expenses/day_book_texts.h"
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/file_dialogs.h"
@@ -175,12 +175,12 @@ void ShellActions::openContract() {
     showDlg(0, QString(), acttext::contractFirst());
     return;
   }
-  // A contract that is one of the books' files is no contract: the choice
-  // is cleared, to be made again.
-  const QString booksFile = booksFileRefusal(stored);
-  if (!booksFile.isEmpty()) {
+  // A contract that is one of the books' files, or no plain file, is no
+  // contract: the choice is cleared, to be made again.
+  const QString refusal = pickedFileRefusal(stored);
+  if (!refusal.isEmpty()) {
     clearContractFile();
-    showDlg(0, QString(), booksFile + QStringLiteral("\r\n") + acttext::contractFirst());
+    showDlg(0, QString(), refusal + QStringLiteral("\r\n") + acttext::contractFirst());
     return;
   }
   openDocument(QUrl::fromLocalFile(stored));

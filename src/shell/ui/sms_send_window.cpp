@@ -25,6 +25,7 @@
 #include "foundation/db/database.h"
 #include "foundation/db/judged_files.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/text/bidi_text.h"
@@ -338,12 +339,14 @@ void SmsSendWindow::saveText() {
 void SmsSendWindow::loadText() {
   const QString path = chooseOpenFile(this, loadTextButton(), QStringLiteral("*.txt"), textFolder_);
   if (path.isEmpty()) return;
-  JudgedFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    fail(QString(), errorPrefix() + fileErrorText(path, f.errorString()));
+  QByteArray text;
+  try {
+    text = readPickedFile(path, kSmsTextFileBytes);
+  } catch (const AppError& e) {
+    fail(QString(), errorPrefix() + e.text());
     return;
   }
-  Memo1->setPlainText(QString::fromUtf8(f.readAll()));
+  Memo1->setPlainText(QString::fromUtf8(text));
   textFolder_ = QFileInfo(path).absolutePath();
   IniFile::write(programIniPath(), kSmsTextFolderSection, kSmsTextFolderKey, textFolder_);
 }

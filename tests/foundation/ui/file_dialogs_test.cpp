@@ -23,6 +23,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/ui/file_dialog_texts.h"
@@ -390,6 +391,39 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
     EXPECT_EQ(shown.contains(dbtext::sameFileAs(ltrIsolate(books))), i == 2) << shown.toStdString();
   }
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM kept")).toInt(), 0);
+}
+
+// What is no plain file is no file to open: its caller's reader would wait
+// for ever on a FIFO and read a device without end. Typed by its name or by
+// a link to it, it is refused at once in Persian naming it, and the dialog
+// stays open; a plain file typed next is taken.
+TEST(FileDialogOpen, RefusesAFifoAndADeviceAtOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(makeTestFifo(dir.filePath(QStringLiteral("pipe.txt"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("pipe.txt")), dir.filePath(QStringLiteral("to-pipe.png"))));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.txt"))));
+  ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("note.txt")), "note"));
+  const QStringList refused = {QStringLiteral("pipe.txt"), QStringLiteral("to-pipe.png"), QStringLiteral("zero.txt")};
+  ScriptedMessages messages;
+  QStringList stillOpen;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& typed : refused) {
+      pressKey(Qt::Key_A, Qt::ControlModifier);
+      typeAndEnter(typed);
+      if (dialog->isVisible()) stillOpen << typed;
+    }
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(QStringLiteral("note.txt"));
+  });
+  EXPECT_EQ(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), QStringLiteral("همه (*)"), dir.path()).toStdString(),
+            dir.filePath(QStringLiteral("note.txt")).toStdString());
+  EXPECT_EQ(stillOpen.join(u'|').toStdString(), refused.join(u'|').toStdString());
+  ASSERT_EQ(messages.shown().size(), refused.size()) << messages.shown().join(u'\n').toStdString();
+  for (qsizetype i = 0; i < refused.size(); ++i)
+    EXPECT_EQ(messages.shown()[i].toStdString(),
+              (pickedtext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(dir.filePath(refused[i]))).toStdString());
 }
 
 }  // namespace
