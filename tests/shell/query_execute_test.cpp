@@ -751,7 +751,9 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
         SCOPED_TRACE(step.statement.toStdString());
         QString shown;
         EXPECT_EQ(executeAs(connection, step.statement, &shown), step.runs) << shown.toStdString();
-        if (step.runs) EXPECT_EQ(shown, querytext::executeDone());
+        if (step.runs) {
+          EXPECT_EQ(shown, querytext::executeDone());
+        }
         EXPECT_FALSE(shown.contains(querytext::programError())) << shown.toStdString();
         EXPECT_EQ(booksWhole(), before);
         EXPECT_FALSE(QFile::exists(file));

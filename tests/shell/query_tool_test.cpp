@@ -618,21 +618,21 @@ TEST_P(QueryRunnerTest, ARefusalNamesWhatWasRefusedAndASlipIsTheQuerysOwn) {
     cases = {
         {QStringLiteral("with d as (delete from mes returning 1) select count(*) from d"),
          querytext::readRefused(
-             ltrIsolate(QStringLiteral("WITH clause containing a data-modifying statement must be at the top level")))},
+             ltrIsolate(QStringLiteral("WITH clause containing a data-modifying statement must be at the top level"))), QString()},
         {QStringLiteral("select message from mes for update"),
-         querytext::readRefused(ltrIsolate(QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")))},
+         querytext::readRefused(ltrIsolate(QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction"))), QString()},
         {QStringLiteral("select pg_read_file('/etc/passwd')"),
-         querytext::readFunctionRefused(ltrIsolate(QStringLiteral("pg_read_file")))},
+         querytext::readFunctionRefused(ltrIsolate(QStringLiteral("pg_read_file"))), QString()},
         {QStringLiteral("select count(*) from pg_authid"),
-         querytext::readObjectRefused(ltrIsolate(QStringLiteral("pg_authid")))},
+         querytext::readObjectRefused(ltrIsolate(QStringLiteral("pg_authid"))), QString()},
         {QStringLiteral("select VATPercent from mes"), QString(), QStringLiteral("column \"vatpercent\" does not exist")},
     };
   else
     cases = {
         {QStringLiteral("select name from pragma_table_info('mes')"),
-         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_table_info")))},
+         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_table_info"))), QString()},
         {QStringLiteral("select * from mes where key > (select count(*) from pragma_index_list('mes'))"),
-         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_index_list")))},
+         querytext::readSettingRefused(ltrIsolate(QStringLiteral("pragma_index_list"))), QString()},
         {QStringLiteral("select VATPercent from mes"), QString(), QStringLiteral("no such column: VATPercent")},
     };
   for (const Case& c : cases) {

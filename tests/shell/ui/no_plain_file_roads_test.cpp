@@ -158,8 +158,9 @@ TEST_P(NoPlainFileRoads, RefuseAFifoAndADeviceAtOnceNamingThem) {
       const QString named = QString::fromLatin1(road.name) == QLatin1String("logo_at_start")
                                 ? dataPath(QStringLiteral("logo1.bmp"))
                                 : path;
-      if (!road.toldItself || !shown.isEmpty())
+      if (!road.toldItself || !shown.isEmpty()) {
         EXPECT_TRUE(shown.contains(notPlainNaming(named))) << shown.toStdString();
+      }
       form.reset();
     }
   }
