@@ -30,6 +30,7 @@
 #include "shell/ledger_upload.h"
 #include "shell/online_service.h"
 #include "shell/online_texts.h"
+#include "shell/shell_texts.h"
 #include "shell/ui/feedback_window.h"
 #include "shell/ui/ledger_upload_window.h"
 #include "shell/ui/main_window.h"
