@@ -414,6 +414,46 @@ TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
   EXPECT_FALSE(messages.wasShown(chqtext::personNameMissing(QString(kAli.at(0)))));
 }
 
+// A name typed faster than the program reads it: every key waits before the
+// first is read, so they all reach the person box before a picker opens. One
+// picker opens, its search holding the whole name, and the person picked
+// there is the box's.
+TEST_P(ChequeWindowsTest, ANameTypedFastOpensOnePickerWithTheWholeName) {
+  ScriptedMessages messages;
+  const qint64 alis = postCheque(false, 100);
+  postCheque(false, 200, kReza);
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->model()->rowCount(), 2);
+  int pickers = 0;
+  QString searched;
+  whenModal<ChequeFilterDialog>([&](ChequeFilterDialog* f) {
+    f->chksshakhs->setChecked(true);
+    focusOn(f->cmbsshakhs);
+    onNextModal([&, f](QWidget* w) {
+      auto* picker = qobject_cast<PersonPickerDialog*>(w);
+      ASSERT_NE(picker, nullptr);
+      const QList<PersonPickerDialog*> open = f->findChildren<PersonPickerDialog*>();
+      pickers = static_cast<int>(open.size());
+      searched = picker->cmbesm->text();
+      // Pickers opened behind this one are closed, so that the test ends.
+      for (PersonPickerDialog* other : open)
+        if (other != picker) other->reject();
+      pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    typeQueued(kAli);
+    TRY_EXPECT_EQ(f->cmbsshakhs->currentText(), kAli);
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(searched, kAli);
+    f->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QPushButton* sort = sortButton(r);
+  ASSERT_NE(sort, nullptr);
+  sort->click();
+  EXPECT_EQ(listed(r), QList<qint64>{alis});
+}
+
 // A cheque of a thousand million shows its whole amount on every tab that
 // lists it, in the program's font as large as a shop sets it, whatever the
 // width the tab starts with.
