@@ -113,6 +113,14 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
   return finished;
 }
 
+namespace {
+
+QString creditCellText(double amount) { return amount < 0 ? formatAmount(-amount) : QStringLiteral("0"); }
+
+}  // namespace
+
+QString StatementRow::creditCell() const { return creditCellText(amount); }
+
 StatementRow StatementModel::row(int i) const {
   const StoredRow& s = rows_[i];
   StatementRow r;
@@ -136,7 +144,7 @@ QString StatementModel::cellText(int i, int column) const {
     case kStmtCode: return QString::number(r.fchcode);
     case kStmtKind: return texts_.text(r.kind);
     case kStmtBalance: return formatAmount(r.balance);
-    case kStmtCredit: return r.amount < 0 ? formatAmount(-r.amount) : QStringLiteral("0");
+    case kStmtCredit: return creditCellText(r.amount);
     case kStmtDebit: return r.amount >= 0 ? formatAmount(r.amount) : QStringLiteral("0");
     case kStmtDescription: return texts_.text(r.sharh);
     case kStmtDate: return texts_.text(r.tarikh);
