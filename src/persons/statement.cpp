@@ -172,7 +172,9 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
     return compositeListKey({texts_.text(r.kind), texts_.text(r.tarikh)});
   }
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  // Right-aligned on the screen whatever the view's direction: the archive
+  // window shows these rows right to left, the statement left to right.
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
   return QVariant();
 }
 
