@@ -83,14 +83,6 @@ void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLine
   if (!part.mablagh.isEmpty()) amount->setValue(toFloat(part.mablagh));
 }
 
-QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {
-  const qsizetype i = chain.indexOf(from);
-  if (i < 0) return chain.isEmpty() ? nullptr : chain.first();
-  for (qsizetype j = back ? i - 1 : i + 1; j >= 0 && j < chain.size(); j += back ? -1 : 1)
-    if (chain[j]->isEnabled() && !chain[j]->isHidden()) return chain[j];
-  return nullptr;
-}
-
 ChequeFormDialog::ChequeFormDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
   setLayoutDirection(Qt::RightToLeft);

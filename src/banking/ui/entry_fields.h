@@ -35,8 +35,6 @@ void trimWhileTyping(QLineEdit* edit, bool refuseAmpersand);
 // those the part has, the others as they are.
 void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
                   QLineEdit* account, AmountEdit* amount);
-// The field after (or with `back` before) `from` among `chain`; null at an end.
-QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back);
 
 class ChequeFormDialog : public QDialog {
   Q_OBJECT
