@@ -146,6 +146,12 @@ bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
       askWorkingDate_ = true;
     });
   }
+  // Enter in the last field (the amount) answers the dialog, as its OK does.
+  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) && btnok->isEnabled() &&
+      watched != btnok && nextInChain(chain(), static_cast<QWidget*>(watched), false) == btnok) {
+    btnok->click();
+    return true;
+  }
   if (handleEnterKey(watched, event, btnok, btncan,
                      [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))
     return true;

@@ -203,9 +203,8 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
     TRY_EXPECT_EQ(QApplication::focusWidget(), d->shomarehhesab) << "another's account number is typed";
     typeAndEnter(QStringLiteral("44-5"));
     TRY_EXPECT_EQ(QApplication::focusWidget(), d->mablaghch);
+    // Enter in the amount, the last field, saves the cheque as OK does.
     typeAndEnter(QStringLiteral("1500000"));
-    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
-    pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   chooseFromMenu(statement->btncheck, persontext::chequeReceive());
 
