@@ -106,10 +106,15 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QUrl url = helpPageUrl(topic);
   if (url.isEmpty()) return false;
   browser_->setSource(url);
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  const QPointer<QWidget> focus = QApplication::focusWidget();
   QWidget* inUse = windowInUse();
-  if (inUse && inUse->window() == this) inUse = nullptr;
+  // A key typed in the help opened the window (F1 for a sale): the window in
+  // use is the main window's.
+  if (!inUse || inUse->window() == this) inUse = windowInUse(visibleMainWindow());
+  // The window the help stands beside has the keyboard, not the help.
+  const QPointer<QWidget> active = inUse ? inUse->window() : QApplication::activeWindow();
+  const QPointer<QWidget> focus =
+      active && active->focusWidget() ? active->focusWidget() : QApplication::focusWidget();
+  if (active && active != this && QApplication::activeWindow() == this) active->activateWindow();
   asked_ = false;
   if (!isVisible()) {
     if (inUse) placeBeside(inUse, Placing::Clear);
@@ -146,10 +151,12 @@ void HelpWindow::keepClearOf(QWidget* window) {
 }
 
 QWidget* HelpWindow::windowInUse() {
-  QWidget* active = QApplication::activeWindow();
   // Between a dialog closed and the window below activated, the program's
   // main window is the one in use.
-  if (!active) active = visibleMainWindow();
+  return windowInUse(QApplication::activeWindow() ? QApplication::activeWindow() : visibleMainWindow());
+}
+
+QWidget* HelpWindow::windowInUse(QWidget* active) {
   if (!active) return nullptr;
   if (auto* area = active->findChild<QMdiArea*>(); area && area->isVisible())
     if (QMdiSubWindow* child = area->activeSubWindow(); child && child->isVisible()) return child;

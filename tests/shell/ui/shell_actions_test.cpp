@@ -701,6 +701,29 @@ TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindo
   form->helpWindow()->close();
 }
 
+// The help that showed by itself has the keyboard (the user clicked into it)
+// when a key typed there opens a window (F1 for a sale) that shows its help
+// by itself: the window takes the keyboard, and a name typed at once reaches
+// its box.
+TEST_P(ShellActionsTest, AWindowOpenedFromTheHelpTakesTheKeyboard) {
+  ASSERT_TRUE(activate(form.get()));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_index"));
+  HelpWindow* help = form->helpWindow();
+  TRY_ASSERT_TRUE(help->isVisible());
+  ASSERT_TRUE(activate(help));
+  auto* edit = new QLineEdit;
+  QMdiSubWindow* sub = form->mdiArea()->addSubWindow(edit);
+  sub->show();
+  edit->setFocus();
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
+  TRY_EXPECT_EQ(QApplication::activeWindow(), form.get());
+  TRY_ASSERT_EQ(QApplication::focusWidget(), edit);
+  typeText(QStringLiteral("علی"));
+  EXPECT_EQ(edit->text(), QStringLiteral("علی"));
+  EXPECT_TRUE(help->isVisible());
+  help->close();
+}
+
 // Every command (a visible button) and data column (a visible column of a
 // table, from its title down) of `window`, on the screen.
 QList<QRect> commandsAndColumnsOf(QWidget* window) {
