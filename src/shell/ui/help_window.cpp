@@ -21,6 +21,7 @@
 
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/type_ahead.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/help.h"
 #include "shell/help_placement.h"
@@ -114,7 +115,7 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QPointer<QWidget> active = inUse ? inUse->window() : QApplication::activeWindow();
   const QPointer<QWidget> focus =
       active && active->focusWidget() ? active->focusWidget() : QApplication::focusWidget();
-  if (active && active != this && QApplication::activeWindow() == this) active->activateWindow();
+  if (active && active != this && QApplication::activeWindow() == this) giveKeyboardTo(active);
   asked_ = false;
   if (!isVisible()) {
     if (inUse) placeBeside(inUse, Placing::Clear);
@@ -137,11 +138,18 @@ bool HelpWindow::showBeside(const QString& topic) {
     QTimer::singleShot(0, this, [this, active, focus] {
       QTimer::singleShot(0, this, [this, active, focus] {
         if (!active || QApplication::activeWindow() != this) return;
-        active->activateWindow();
+        giveKeyboardTo(active);
         if (focus) focus->setFocus(Qt::OtherFocusReason);
       });
     });
   return true;
+}
+
+void HelpWindow::giveKeyboardTo(QWidget* window) {
+  window->activateWindow();
+  // The window system hands the keyboard over in its own time: what is typed
+  // meanwhile is the window's.
+  passOnKeysUntilActive(this, window);
 }
 
 void HelpWindow::keepClearOf(QWidget* window) {

@@ -55,6 +55,8 @@ class HelpWindow : public QWidget {
   enum class Placing { Asked, Clear, ClearWhenCovering };
   void placeBeside(QWidget* window, Placing how);
   void watch(QWidget* window);
+  // Activates `window`, the one the help stands beside: the keyboard is its.
+  void giveKeyboardTo(QWidget* window);
   void checkLater();
 
   QTextBrowser* browser_;
