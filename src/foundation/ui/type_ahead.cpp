@@ -40,6 +40,7 @@ class KeysAfterClose : public QObject {
  private:
   QDialog* closed_;
 };
+
 // Passes the keys addressed to one window on to the focus field of another,
 // until that one is the window with the keyboard.
 class KeysUntilActive : public QObject {
