@@ -146,9 +146,8 @@ bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
       askWorkingDate_ = true;
     });
   }
-  // Enter in the last field (the amount) answers the dialog, as its OK does.
-  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) && btnok->isEnabled() &&
-      watched != btnok && nextInChain(chain(), static_cast<QWidget*>(watched), false) == btnok) {
+  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) && answeringField() &&
+      watched == answeringField() && btnok->isEnabled()) {
     btnok->click();
     return true;
   }

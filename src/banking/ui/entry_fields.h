@@ -58,6 +58,9 @@ class ChequeFormDialog : public QDialog {
   virtual void bankLeft() = 0;
   // The fields Enter walks, in order, OK and cancel last.
   virtual QList<QWidget*> chain() const = 0;
+  // The field Enter in which answers the dialog as OK does (the cheque's
+  // amount); none where Enter walks on to OK.
+  virtual QWidget* answeringField() const { return nullptr; }
   // Entering the entry date offers to change the working date (a new entry
   // posted on a person's account); `dateField` gets the focus after.
   virtual bool offersWorkingDate() const = 0;

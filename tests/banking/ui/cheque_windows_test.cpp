@@ -249,8 +249,9 @@ TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
     EXPECT_FALSE(d->btnok->isEnabled());
     d->mablaghch->setFocus();
     d->mablaghch->selectAll();
-    typeAndEnter(QStringLiteral("1250"));
+    typeText(QStringLiteral("1250"));
     EXPECT_TRUE(d->btnok->isEnabled());
+    // Enter in the amount saves the change.
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   pressKey(r->view(), Qt::Key_Return);
