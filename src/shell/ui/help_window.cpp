@@ -109,13 +109,18 @@ bool HelpWindow::showBeside(const QString& topic) {
   browser_->setSource(url);
   QWidget* inUse = windowInUse();
   // A key typed in the help opened the window (F1 for a sale): the window in
-  // use is the main window's.
-  if (!inUse || inUse->window() == this) inUse = windowInUse(visibleMainWindow());
-  // The window the help stands beside has the keyboard, not the help.
-  const QPointer<QWidget> active = inUse ? inUse->window() : QApplication::activeWindow();
+  // use is the modal one it opened, else the main window's.
+  if (!inUse || inUse->window() == this) {
+    QWidget* modal = QApplication::activeModalWidget();
+    inUse = windowInUse(modal && modal != this ? modal : visibleMainWindow());
+  }
+  // The window the help stands beside has the keyboard, not the help: also
+  // when it was the help that had it.
+  const bool helpHasKeyboard = QApplication::activeWindow() == this;
+  const QPointer<QWidget> active = helpHasKeyboard && inUse ? inUse->window() : QApplication::activeWindow();
   const QPointer<QWidget> focus =
       active && active->focusWidget() ? active->focusWidget() : QApplication::focusWidget();
-  if (active && active != this && QApplication::activeWindow() == this) giveKeyboardTo(active);
+  if (helpHasKeyboard && active && active != this) giveKeyboardTo(active);
   asked_ = false;
   if (!isVisible()) {
     if (inUse) placeBeside(inUse, Placing::Clear);
