@@ -59,6 +59,7 @@
 #include "photo/ui/receipt_window_texts.h"
 #include "photo/ui/service_receipt_window.h"
 #include "printing/ui/report_print.h"
+#include "goods/ui/goods_item_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
@@ -109,6 +110,10 @@ class PhotoReceiptWindowTest : public EngineTest {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
     startupSettings().decimalsAllowed = decimalsBefore;
+    // The edition's article form and the session's working date go with the
+    // test, whatever runs next.
+    setGoodsItemDialogMaker(nullptr);
+    Session::instance().clearWorkingDate();
     Session::instance().reset();
     setWorkingDate(QString());
     FiscalYearGuard::resetClock();
