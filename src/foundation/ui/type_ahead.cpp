@@ -17,6 +17,13 @@ bool hasKeyboard(const QDialog* dialog) {
   return dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
 }
 
+// The key, typed for another window, sent to the field `to` as typed there.
+void passKey(QWidget* to, const QKeyEvent* key) {
+  QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<quint16>(key->count()));
+  QCoreApplication::sendEvent(to, &passed);
+}
+
 // Passes the keys still addressed to a closed dialog on to the field that
 // has the focus now: the application's, or before its window is active again
 // the one its window keeps.
@@ -30,10 +37,7 @@ class KeysAfterClose : public QObject {
     QWidget* to = QApplication::focusWidget();
     if ((!to || to->window() == closed_) && closed_->parentWidget()) to = closed_->parentWidget()->window()->focusWidget();
     if (!to || to->window() == closed_) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                     static_cast<quint16>(key->count()));
-    QCoreApplication::sendEvent(to, &passed);
+    passKey(to, static_cast<QKeyEvent*>(event));
     return true;
   }
 
@@ -66,10 +70,7 @@ class KeysUntilActive : public QObject {
       event->accept();
       return true;
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                     static_cast<quint16>(key->count()));
-    QCoreApplication::sendEvent(field, &passed);
+    passKey(field, static_cast<QKeyEvent*>(event));
     return true;
   }
 
