@@ -151,7 +151,8 @@ ExpenseWriteResult writeExpense(const PostingContext& ctx, BooksTransaction& tx,
     // statement) the kind of its own on-account rows.
     const auto stored = readExpense(db, request.change->storedCode);
     const StoredExpenseParts storedParts = readStoredExpenseParts(db, request.change->storedCode, request.book);
-    result.refusal = removeStoredExpense(ctx, tx, request.change->storedCode, amal, d, request.book);
+    result.refusal =
+        removeStoredExpense(ctx, tx, request.change->storedCode, amal, d, request.book, request.change->statementRow);
     if (result.refusal) return result;
     if (stored) documentDate = tx.check(stored->tarikh);
     ledgerKind = request.change->fromStatement && !storedParts.ledgerKind.isEmpty() ? storedParts.ledgerKind

@@ -55,6 +55,9 @@ struct ExpenseChange {
   // Opened from a person's statement: the on-account rows keep the kind they
   // had; from the list they are written with kind "z".
   bool fromStatement = false;
+  // The statement row it was opened on: the removal of the stored document
+  // names it by the row's cells, as the statement's delete does.
+  std::optional<ExpenseStatementCells> statementRow;
 };
 
 struct ExpenseSaveRequest {

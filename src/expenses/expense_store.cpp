@@ -36,9 +36,10 @@ formcheckh chequeOf(const QSqlQuery& q) {
   return c;
 }
 
-// How the delete of a document names the parts it takes back.
-SettlementPostingTexts expenseReversalTexts(const ExpenseRecord& h) {
-  const QString lead = exptext::expenseLead() + h.kind + QLatin1Char('-');
+// How the delete of a document names the parts it takes back: `subject`
+// the document (its type, or the statement row's description).
+SettlementPostingTexts expenseReversalTexts(const ExpenseRecord& h, const QString& subject, const QString& transferLead) {
+  const QString lead = exptext::expenseLead() + subject + QLatin1Char('-');
   const QChar dash = QLatin1Char('-');
   SettlementPostingTexts t;
   t.cheque = [=](const formcheckh& c) {
@@ -50,8 +51,8 @@ SettlementPostingTexts expenseReversalTexts(const ExpenseRecord& h) {
   t.transfer = [=](const formcheckh& c, bool throughCash) {
     // A transfer without a bank went through the cash box.
     if (throughCash)
-      return exptext::expenseLead() + h.kind + exptext::cashTransferSharh() + c.tarikhcheck + dash + c.shoomarehch;
-    return lead + exptext::transferLead() + h.pardar + QLatin1Char(' ') + c.bank + dash + c.tarikhcheck + dash +
+      return exptext::expenseLead() + subject + exptext::cashTransferSharh() + c.tarikhcheck + dash + c.shoomarehch;
+    return lead + transferLead + h.pardar + QLatin1Char(' ') + c.bank + dash + c.tarikhcheck + dash +
            c.shoomarehch;
   };
   t.otherAccount = [=](const OtherAccountPosting& p) { return lead + exptext::onAccountLead() + p.person; };
@@ -137,7 +138,8 @@ std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row) {
 
 std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, BooksTransaction& tx, qint64 code,
                                                   const QString& amal, const PostingMoment& dateTime,
-                                                  const ExpenseLedgerBook& book) {
+                                                  const ExpenseLedgerBook& book,
+                                                  const std::optional<ExpenseStatementCells>& statementRow) {
   Database& db = ctx.db;
   if (code > 0) return ExpenseRefusal{exptext::viewOrChangeCaption(), exptext::photoNotDeleted()};
   bool archived = false;
@@ -161,7 +163,11 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, Boo
   if (stored.ledgerArchived) return refusal(exptext::ledgerArchived());
   if (h.naghd == 0 && h.gn == 0 && !stored.hasParts()) return refusal(exptext::olderVersion());
 
-  const QString lead = exptext::expenseLead() + h.kind + QLatin1Char('-');
+  // The day book names the document by its type and description; a delete
+  // from a statement by the row's description and credit as it shows them.
+  const QString subject = statementRow ? statementRow->description : h.kind;
+  const QString detail = statementRow ? statementRow->credit : h.sharh;
+  const QString lead = exptext::expenseLead() + subject + QLatin1Char('-');
   const QChar dash = QLatin1Char('-');
   auto journal = [&](const QString& sharh, double amount, const QString& nov, const QString& karkard,
                      const QString& other = QString()) {
@@ -170,12 +176,12 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, Boo
 
   logDeletedRecord(db, QStringLiteral("hazineh"), QString::number(code));
   tx.writer().remove(QStringLiteral("hazineh"), {eq(QStringLiteral("code"), code)}, true);
-  journal(h.kind + dash + h.sharh, -r * h.mablagh, words::bookExpense(), words::noDirection());
+  journal(subject + dash + detail, -r * h.mablagh, words::bookExpense(), words::noDirection());
   if (h.naghd != 0) {
     addCashBalance(db, r * h.naghd);
-    journal(lead + h.sharh, r * h.naghd, words::bookCash(), h.pardar);
+    journal(lead + detail, r * h.naghd, words::bookCash(), h.pardar);
   }
-  if (h.gn != 0) journal(lead + h.sharh, r * h.gn, words::bookNonCash(), h.pardar);
+  if (h.gn != 0) journal(lead + detail, r * h.gn, words::bookNonCash(), h.pardar);
 
   // Its parts (every one still open: the refusals above), through the
   // reversal of what the save posted.
@@ -185,7 +191,8 @@ std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, Boo
   settled.sign = r;
   settled.amal = amal;
   settled.user = ctx.user;
-  settled.texts = expenseReversalTexts(h);
+  settled.texts = expenseReversalTexts(h, subject,
+                                       statementRow ? exptext::statementTransferLead() : exptext::transferLead());
   settled.others.kind = stored.ledgerKind;
   settled.others.ledgerTable = book.ledgerTable;
   settled.others.masterTable = book.masterTable();

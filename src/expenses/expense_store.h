@@ -58,12 +58,22 @@ void showRefusal(const ExpenseRefusal& refusal);
 // window instead.
 std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row);
 
+// A row of a person's statement, as the statement shows it: its description
+// and credit cells. A delete asked from a statement names the document by
+// them in the day book.
+struct ExpenseStatementCells {
+  QString description;
+  QString credit;
+};
+
 // Removes the document inside the caller's transaction: the expense row (its
 // deleted-records line first), the cash box, the own cheques and transfers
 // with their banks or the cash box, the spent cheques given back, the
 // vouchers, the on-account rows with the persons' balances, and a reversing
 // day-book row for each, with `amal` ("حذف", or "تغییر" for the first half of
-// a change) at `dateTime`; the parts go back through reverseSettlementParts
+// a change) at `dateTime`, naming the document by its type and description,
+// or by `statementRow` when the delete comes from a person's statement; the
+// parts go back through reverseSettlementParts
 // (banking/settlement_postings.h). A refusal (photo-studio or invoice row,
 // compaction summary, row discounts, archived document or parts, a cheque that
 // moved on, a document of older versions without parts) gives its message and
@@ -73,7 +83,8 @@ std::optional<ExpenseRefusal> expenseOpenRefusal(const ExpenseRecord& row);
 // which rolls back.
 std::optional<ExpenseRefusal> removeStoredExpense(const PostingContext& ctx, BooksTransaction& tx, qint64 code,
                                                   const QString& amal, const PostingMoment& dateTime,
-                                                  const ExpenseLedgerBook& book = ExpenseLedgerBook());
+                                                  const ExpenseLedgerBook& book = ExpenseLedgerBook(),
+                                                  const std::optional<ExpenseStatementCells>& statementRow = std::nullopt);
 
 struct ExpenseDeleteResult {
   bool asked = false;  // false: refused before the question, or No

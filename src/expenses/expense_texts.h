@@ -134,6 +134,8 @@ inline QString onAccountLead() { return QStringLiteral("به حساب "); }
 inline QString chequeLead() { return QStringLiteral("چك "); }
 inline QString spentChequeLead() { return QStringLiteral("چك خرجی "); }
 inline QString transferLead() { return QStringLiteral("حواله "); }
+// A person statement's delete writes the word between blanks.
+inline QString statementTransferLead() { return QStringLiteral(" حواله "); }
 inline QString cashTransferSharh() { return QStringLiteral("-پرداخت حواله-"); }
 inline QString voucherWord() { return QStringLiteral(" بن "); }
 inline QString voucherMinus() { return QStringLiteral("منهای"); }

@@ -12,7 +12,8 @@ std::optional<RowRefusal> deleteExpenseRow(const PostingContext& ctx, BooksTrans
   ledger.ledgerTable = book.ledgerTable;
   ledger.bookWord = book.bookWord;
   const std::optional<ExpenseRefusal> refusal =
-      removeStoredExpense(ctx, tx, row.fchcode, words::opDelete(), dateTime, ledger);
+      removeStoredExpense(ctx, tx, row.fchcode, words::opDelete(), dateTime, ledger,
+                          ExpenseStatementCells{row.sharh, row.creditCell()});
   if (!refusal) return std::nullopt;
   return RowRefusal{refusal->caption, refusal->text, refusal->information};
 }

@@ -76,7 +76,6 @@ struct InputBoxRequest {
   int dy = 0;
   int dx = 0;
   double percentBase = 0;
-  bool quickMode = false;
   bool acceptEmpty = false;
   // A date whose year is more than 5 years from this one is asked about.
   bool dateYearCheck = false;

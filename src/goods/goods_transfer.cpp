@@ -1,6 +1,7 @@
 #include "goods/goods_transfer.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -182,11 +183,20 @@ QString percentIncreaseSql(const Dialect& d, const QString& base, const goods::S
     sql += QStringLiteral("CAST(? AS BIGINT)");
   };
   auto text = [&](const QString& piece) { sql += piece; };
-  // The price in its thousandths, a whole number.
+  // The price in its thousandths, a whole number: its whole part times
+  // 10^places, plus its fraction in thousandths. The price itself multiplied
+  // would pass through a floating number (SQLite's round gives one, and a
+  // floating price column is one) and lose the last digits of a price above
+  // 2^53 thousandths.
   auto thousandths = [&] {
+    text(QStringLiteral("(") + d.wholePart(base) + QStringLiteral(" * "));
+    whole(powerOfTen(pricePlaces()));
     // The one placeholder is inside the rounding, which only wraps it.
-    text(QStringLiteral("CAST(") + d.round(base + QStringLiteral(" * CAST(? AS BIGINT)"), 0) +
-         QStringLiteral(" AS BIGINT)"));
+    text(QStringLiteral(" + CAST(") +
+         d.round(QStringLiteral("(") + base + QStringLiteral(" - ") + d.wholePart(base) +
+                     QStringLiteral(") * CAST(? AS BIGINT)"),
+                 0) +
+         QStringLiteral(" AS BIGINT))"));
     values << QVariant::fromValue(powerOfTen(pricePlaces()));
   };
   auto remainderTimesN = [&] {
@@ -232,6 +242,44 @@ QStringList bulkPriceLowerCaptions(bool multi) {
   return l;
 }
 
+namespace {
+
+// The largest size a number of the goods column stays below.
+double priceColumnLimit(const QString& column) {
+  const ColumnBounds b = *columnBounds(QStringLiteral("anbar"), column);
+  switch (b.kind) {
+    case ColumnBounds::Decimal: return std::pow(10.0, b.integerDigits);
+    case ColumnBounds::Whole: return static_cast<double>(b.highest);
+    default: return b.realLimit;
+  }
+}
+
+// Refuses a percent that takes a chosen price far past what its column
+// holds, before the database works it: the whole-number computation of the
+// increase stays within 64 bits for prices and results below twice the
+// column's limit (a result between the two the writer refuses exactly, as it
+// refuses every price its column cannot hold). Named by the article, in the
+// column's own words, as the writer names it.
+void refuseFarBeyond(Database& db, const QString& target, const QString& baseColumn, const QString& base,
+                     double percent, const QString& codes, const QVariantList& codeValues) {
+  const double baseLimit = priceColumnLimit(baseColumn);
+  const double targetLimit = priceColumnLimit(target);
+  QSqlQuery q = db.query(QStringLiteral("SELECT kala, ") + base + QStringLiteral(" FROM anbar WHERE ") + codes +
+                             db.dialect().forUpdate(),
+                         codeValues);
+  while (q.next()) {
+    const QString kala = q.value(0).toString();
+    const double price = q.value(1).toDouble();
+    if (!(std::fabs(price) < 2 * baseLimit))
+      throw ValueBeyondColumn(beyondColumnText(QStringLiteral("anbar"), baseColumn, price, kala));
+    const double result = price + price * percent / 100;
+    if (!(std::fabs(result) < 2 * targetLimit))
+      throw ValueBeyondColumn(beyondColumnText(QStringLiteral("anbar"), target, result, kala));
+  }
+}
+
+}  // namespace
+
 int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice) {
   const QString caption = gtext::priceCaption();
   const QStringList columns = r.lowerRow ? lowerColumns(multiPrice) : upperColumns(multiPrice);
@@ -267,7 +315,8 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
     return -1;
 
   const QString target = columns[r.priceIndex];
-  const QString base = QStringLiteral("COALESCE(%1, 0)").arg(r.lowerRow ? QStringLiteral("ghymat") : target);
+  const QString baseColumn = r.lowerRow ? QStringLiteral("ghymat") : target;
+  const QString base = QStringLiteral("COALESCE(%1, 0)").arg(baseColumn);
   // The increase of a percent is rounded to a whole amount by the database.
   QVariantList valueValues;
   QString value;
@@ -290,6 +339,7 @@ int changePricesInBulk(Database& db, const BulkPriceRequest& r, bool multiPrice)
         codeValues << code;
       }
       const QString codes = QStringLiteral("cod IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      if (percent) refuseFarBeyond(db, target, baseColumn, base, *amount, codes, codeValues);
       // A price its column cannot hold refuses the whole change, named by
       // its article: the writer judges every new price before it writes.
       changed += t.writer().updateComputed(QStringLiteral("anbar"), {{target, value, valueValues}},

@@ -38,7 +38,6 @@ std::optional<double> askNumber(const QString& caption, const QString& prompt, c
   r.decimalsAllowed = decimals;
   r.format = snum;
   r.defaultText = defaultText;
-  r.quickMode = true;
   const QString answer = inputBox(r);
   if (answer.isEmpty()) return std::nullopt;
   try {

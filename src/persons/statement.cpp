@@ -113,6 +113,14 @@ bool StatementModel::append(Database& db, const SqlFilter& select, const FillSte
   return finished;
 }
 
+namespace {
+
+QString creditCellText(double amount) { return amount < 0 ? formatAmount(-amount) : QStringLiteral("0"); }
+
+}  // namespace
+
+QString StatementRow::creditCell() const { return creditCellText(amount); }
+
 StatementRow StatementModel::row(int i) const {
   const StoredRow& s = rows_[i];
   StatementRow r;
@@ -136,7 +144,7 @@ QString StatementModel::cellText(int i, int column) const {
     case kStmtCode: return QString::number(r.fchcode);
     case kStmtKind: return texts_.text(r.kind);
     case kStmtBalance: return formatAmount(r.balance);
-    case kStmtCredit: return r.amount < 0 ? formatAmount(-r.amount) : QStringLiteral("0");
+    case kStmtCredit: return creditCellText(r.amount);
     case kStmtDebit: return r.amount >= 0 ? formatAmount(r.amount) : QStringLiteral("0");
     case kStmtDescription: return texts_.text(r.sharh);
     case kStmtDate: return texts_.text(r.tarikh);
@@ -164,7 +172,9 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
     return compositeListKey({texts_.text(r.kind), texts_.text(r.tarikh)});
   }
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  // Right-aligned on the screen whatever the view's direction: the archive
+  // window shows these rows right to left, the statement left to right.
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
   return QVariant();
 }
 

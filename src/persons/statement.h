@@ -48,6 +48,8 @@ struct StatementRow {
 
   double debit() const { return amount >= 0 ? amount : 0; }
   double credit() const { return amount < 0 ? -amount : 0; }
+  // The credit cell as the statement shows it: the amount, or "0" for a debit.
+  QString creditCell() const;
 };
 
 class QSqlQuery;

@@ -317,9 +317,6 @@ bool maintenanceAllowed(const QString& question, const QString& prompt, const QS
   r.caption = caption;
   r.prompt = prompt;
   r.format = spasswprdtext;
-  // The code is one short word: Enter confirms it, as the box's quick
-  // entries are confirmed.
-  r.quickMode = true;
   const QString typed = inputBox(r);
   if (typed.isEmpty()) return false;
   if (!checkMaintenanceCode(typed)) {

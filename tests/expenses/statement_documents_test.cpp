@@ -637,4 +637,81 @@ TEST_P(StatementDocumentsTest, ADeleteInAClosedYearShowsTheYearsRefusalAlone) {
   }
 }
 
+// An expense removed from a person's statement, by its delete or as the
+// first half of a change opened there, is named in the day book by the
+// statement row it was reached from: the row's description E and credit K
+// ("E-K" for the document, "هزینه E-K" for its cash, "هزینه E-..." for its
+// parts), not by its type and description as the expense list names it.
+TEST_P(StatementDocumentsTest, AnExpenseRemovedFromTheStatementIsNamedByItsRow) {
+  const QString e = QStringLiteral("هزینه اجاره-اجاره انبار");
+  const QString lead = QStringLiteral("هزینه ") + e + QLatin1Char('-');
+  struct Case {
+    const char* name;
+    bool change;
+  };
+  for (const Case& c : {Case{"delete", false}, Case{"change", true}}) {
+    SCOPED_TRACE(c.name);
+    // 3,000 paid: 1,000 in cash, 600 by a transfer from the bank and 1,400
+    // on the supplier's account.
+    ExpenseSaveRequest r;
+    r.document.direction = words::paid();
+    r.document.kind = QStringLiteral("اجاره");
+    r.document.amount = 3000;
+    r.document.sharh = QStringLiteral("اجاره انبار");
+    r.ledgerKind = QStringLiteral("t");
+    r.entryDate = ctx().today();
+    formcheckh transfer;
+    transfer.tarikhcheck = QStringLiteral("1403/02/11");
+    transfer.bank = mellat();
+    transfer.shoomarehch = QStringLiteral("9001");
+    transfer.mablagh = QStringLiteral("600");
+    r.settlement.lines << SettlementLine{QLatin1Char('n'), QStringLiteral("1000"), QStringLiteral("نقد")};
+    r.settlement.parts.transfers << transfer;
+    r.settlement.lines << SettlementLine{QLatin1Char('v'), transfer.mablagh, QString(), 1};
+    r.settlement.lines << SettlementLine{QLatin1Char('s'), QStringLiteral("1400"), QStringLiteral("به حساب ") + supplier(),
+                                         0, supplier()};
+    qint64 code = 0;
+    inTransaction([&](BooksTransaction& tx) {
+      const ExpenseWriteResult w = writeExpense(ctx(), tx, r, ctx().nowDateTime());
+      ASSERT_FALSE(w.refusal.has_value());
+      code = w.saved.code;
+    });
+    QSqlQuery q = db().query(QStringLiteral("SELECT ") + ledgerSelectColumns() +
+                                 QStringLiteral(" FROM ashkhas WHERE kind='t' AND fchcode=?"),
+                             {code});
+    ASSERT_TRUE(q.next());
+    const StatementRow row = readStatementRow(q);
+    q.finish();
+    ASSERT_EQ(row.sharh, e);
+    ASSERT_EQ(row.creditCell(), QStringLiteral("1,400"));
+
+    const qint64 last = number(QStringLiteral("SELECT max(keylid) FROM sandoogh"));
+    QString amal = words::opDelete();
+    if (c.change) {
+      amal = words::opChange();
+      ExpenseSaveRequest changed = r;
+      changed.change = ExpenseChange{code, true, ExpenseStatementCells{row.sharh, row.creditCell()}};
+      inTransaction([&](BooksTransaction& tx) {
+        ASSERT_FALSE(writeExpense(ctx(), tx, changed, ctx().nowDateTime()).refusal.has_value());
+      });
+    } else {
+      ASSERT_EQ(deleteFromStatement({row}, supplier()).deleted, 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    }
+    QList<std::pair<QString, double>> rows;
+    QSqlQuery j = db().query(QStringLiteral("SELECT sharh, Bestankar_bdehkar FROM sandoogh WHERE keylid>? AND amal=? "
+                                            "ORDER BY keylid"),
+                             {last, amal});
+    // A change writes the document again after its removal: its rows are
+    // those of the removal.
+    while (j.next() && rows.size() < 4) rows << std::pair{j.value(0).toString(), j.value(1).toDouble()};
+    const QList<std::pair<QString, double>> expected{
+        {e + QStringLiteral("-1,400"), -3000},
+        {lead + QStringLiteral("1,400"), 1000},
+        {lead + QStringLiteral(" حواله پرداختی ") + mellat() + QStringLiteral("-1403/02/11-9001"), 600},
+        {lead + QStringLiteral("به حساب ") + supplier(), 1400},
+    };
+    EXPECT_EQ(rows, expected);
+  }
+}
+
 INSTANTIATE_ENGINES(StatementDocumentsTest);

@@ -193,6 +193,13 @@ TEST_P(TransferTest, APercentIsOfTheExactPriceRoundedOnceAHalfAwayFromZero) {
       {"sale 116 -12.5%, a half away from zero", false, 1, "ghymatf", "ghymatf", 116, "-12.5", 101},
       {"a price with decimals", false, 1, "ghymatf", "ghymatf", 150.5, "10", 165.5},
       {"sale 1,004 +10%, below a half", false, 1, "ghymatf", "ghymatf", 1004, "10", 1104},
+      // Prices past 2^53 thousandths: no digit is lost on the way.
+      {"sale 123,456,789,012,345 +10%, a half", false, 1, "ghymatf", "ghymatf", 123456789012345, "10",
+       135802467913580},
+      {"buy 123,456,789,012,345 +10%, a half", false, 0, "ghymat", "ghymat", 123456789012345, "10",
+       135802467913580},
+      {"sale 2 of 9,876,543,210,123.125 +400%, a half", false, 2, "p2", "p2", 9876543210123.125, "400",
+       49382716050616.125},
   };
   for (const PercentCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +210,7 @@ TEST_P(TransferTest, APercentIsOfTheExactPriceRoundedOnceAHalfAwayFromZero) {
       db().exec(planted, QStringLiteral("UPDATE anbar SET %1 = ? WHERE cod = ?").arg(QLatin1String(c.baseColumn)),
                 {c.price, cod});
     ScriptedMessages m;
-    if (c.percent.startsWith(QLatin1Char('-'))) m.expect(gtext::percentOutOfRange(), MR_YES);
+    if (c.percent.toDouble() <= 0 || c.percent.toDouble() > 100) m.expect(gtext::percentOutOfRange(), MR_YES);
     BulkPriceRequest r;
     r.lowerRow = c.lowerRow;
     r.priceIndex = c.priceIndex;
@@ -234,6 +241,26 @@ TEST_P(TransferTest, APercentOfTooManyPlacesIsRefused) {
   r.amount = "12.000001";  // six places are still worked exactly
   EXPECT_EQ(changePricesInBulk(db(), r, false), 1);
   EXPECT_DOUBLE_EQ(value("ghymatf", row), 130);
+}
+
+// A percent that takes a price far past what its column holds is refused
+// in Persian, named by its article, before the database works it (the
+// server would tell its own English overflow), and nothing changes.
+TEST_P(TransferTest, AnAbsurdPercentIsRefusedByTheColumn) {
+  const qint64 a = addGoods("a", "0", 1, 7, 1000);
+  const qint64 b = addGoods("b", "0", 1, 7, 1000000000000);
+  ScriptedMessages m;
+  m.expect(gtext::percentOutOfRange(), MR_YES);
+  BulkPriceRequest r;
+  r.priceIndex = 1;
+  r.kindIndex = 0;
+  r.amount = "1000000000";
+  r.codes = {a, b};
+  EXPECT_EQ(changePricesInBulk(db(), r, false), -1);
+  const double far = 1000000000000.0 + 1000000000000.0 * 1000000000.0 / 100;
+  EXPECT_EQ(m.last(), beyondColumnText(QStringLiteral("anbar"), QStringLiteral("ghymatf"), far, QStringLiteral("b")));
+  EXPECT_DOUBLE_EQ(value("ghymatf", a), 1000);
+  EXPECT_DOUBLE_EQ(value("ghymatf", b), 1000000000000);
 }
 
 TEST_P(TransferTest, BulkPriceChangesExactlyTheChosenRows) {

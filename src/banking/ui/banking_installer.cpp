@@ -1,7 +1,6 @@
 #include "banking/ui/banking_installer.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 
@@ -24,6 +23,7 @@
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
 #include "foundation/ui/menu_actions.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/window_registry.h"
 #include "persons/statement_windows.h"
 
@@ -111,7 +111,7 @@ void installBanking(ActionHost& host) {
   });
   // The statement's hand-over of received cheques: the register as their picker.
   WindowRegistry::provide(kChequesToHandOverPicker, [&host](const StatementBook&) {
-    QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
+    QWidget* parent = askingWindow(host.dialogParent());
     QList<qint64> codes;
     for (const formcheckh& c : pickChequesToSpend(host, kPickForStatement, {}, parent))
       codes << c.shoomarehhesab.toLongLong();

@@ -224,6 +224,7 @@ QList<QWidget*> ChequeDialog::chain() const {
   return all;
 }
 
+QWidget* ChequeDialog::answeringField() const { return mablaghch; }
 QWidget* ChequeDialog::firstField() const { return tarikhch; }
 QWidget* ChequeDialog::dateField() const { return tarikhch; }
 QComboBox* ChequeDialog::bankBox() const { return Bank; }

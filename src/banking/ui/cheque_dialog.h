@@ -54,6 +54,7 @@ class ChequeDialog : public ChequeFormDialog {
   QComboBox* bankBox() const override;
   void bankLeft() override;
   QList<QWidget*> chain() const override;
+  QWidget* answeringField() const override;
   bool offersWorkingDate() const override { return chequeModePosts(mode_); }
   QWidget* dateField() const override;
 

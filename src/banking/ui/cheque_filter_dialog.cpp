@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "banking/cheque_texts.h"
 #include "banking/cheques.h"
@@ -402,7 +404,14 @@ void ChequeFilterDialog::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, cmbfield, [this] { cmbfield->setFocus(); });
 }
 
-void ChequeFilterDialog::openPersonPicker(const QString& typed) {
+void ChequeFilterDialog::openPersonPicker() {
+  // The letters typed until now open one picker; the picker itself takes
+  // those typed while it opens (its type-ahead).
+  const QString typed = std::exchange(typedForPicker_, QString());
+  const auto done = qScopeGuard([this] {
+    pickerComing_ = false;
+    typedForPicker_.clear();
+  });
   PersonPickerDialog picker(db_, QString(), this);
   picker.setPickingMode();
   picker.setWindowTitle(chqtext::personPickerCaption());
@@ -433,8 +442,13 @@ bool ChequeFilterDialog::eventFilter(QObject* watched, QEvent* event) {
     // A typed character opens the picker with it.
     if (!isControlKey(key->key()) && !key->text().isEmpty() && key->text().at(0).isPrint() &&
         !(key->modifiers() & Qt::ControlModifier)) {
-      const QString typed = key->text();
-      QTimer::singleShot(0, this, [this, typed] { openPersonPicker(typed); });
+      // Keys already waiting reach the box before the picker opens: they
+      // join its search instead of opening pickers of their own.
+      typedForPicker_ += key->text();
+      if (!pickerComing_) {
+        pickerComing_ = true;
+        QTimer::singleShot(0, this, [this] { openPersonPicker(); });
+      }
       return true;
     }
   }

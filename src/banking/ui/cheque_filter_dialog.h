@@ -93,7 +93,7 @@ class ChequeFilterDialog : public QDialog {
   void applyShowRules();
   void enableRanges();
   void compareFieldChanged();
-  void openPersonPicker(const QString& typed);
+  void openPersonPicker();
   void personLeft();
   void setPerson(const QString& name);
   void focusField(ChequeFilterField field);
@@ -104,6 +104,10 @@ class ChequeFilterDialog : public QDialog {
   bool patternAsItself_ = false;
   QString patternItself_;
   bool advancedOpen_ = false;
+  // A letter typed into the person box opens the picker once the keys
+  // already waiting are read: those letters gather here meanwhile.
+  bool pickerComing_ = false;
+  QString typedForPicker_;
   // The archive option has no control; it is kept as stored or preset.
   bool archive_ = false;
   QWidget* advanced_ = nullptr;

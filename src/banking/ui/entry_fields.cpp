@@ -83,14 +83,6 @@ void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLine
   if (!part.mablagh.isEmpty()) amount->setValue(toFloat(part.mablagh));
 }
 
-QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {
-  const qsizetype i = chain.indexOf(from);
-  if (i < 0) return chain.isEmpty() ? nullptr : chain.first();
-  for (qsizetype j = back ? i - 1 : i + 1; j >= 0 && j < chain.size(); j += back ? -1 : 1)
-    if (chain[j]->isEnabled() && !chain[j]->isHidden()) return chain[j];
-  return nullptr;
-}
-
 ChequeFormDialog::ChequeFormDialog(const PostingContext& ctx, int mode, const StatementBook& book, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mode_(mode), book_(book) {
   setLayoutDirection(Qt::RightToLeft);
@@ -153,6 +145,11 @@ bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
       }
       askWorkingDate_ = true;
     });
+  }
+  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) && answeringField() &&
+      watched == answeringField() && btnok->isEnabled()) {
+    btnok->click();
+    return true;
   }
   if (handleEnterKey(watched, event, btnok, btncan,
                      [this](QWidget* from, bool back) { return nextInChain(chain(), from, back); }))

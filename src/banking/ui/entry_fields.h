@@ -35,8 +35,6 @@ void trimWhileTyping(QLineEdit* edit, bool refuseAmpersand);
 // those the part has, the others as they are.
 void fillFromPart(const formcheckh& part, DateEdit* date, QComboBox* bank, QLineEdit* number, QLineEdit* sharh,
                   QLineEdit* account, AmountEdit* amount);
-// The field after (or with `back` before) `from` among `chain`; null at an end.
-QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back);
 
 class ChequeFormDialog : public QDialog {
   Q_OBJECT
@@ -60,6 +58,9 @@ class ChequeFormDialog : public QDialog {
   virtual void bankLeft() = 0;
   // The fields Enter walks, in order, OK and cancel last.
   virtual QList<QWidget*> chain() const = 0;
+  // The field Enter in which answers the dialog as OK does (the cheque's
+  // amount); none where Enter walks on to OK.
+  virtual QWidget* answeringField() const { return nullptr; }
   // Entering the entry date offers to change the working date (a new entry
   // posted on a person's account); `dateField` gets the focus after.
   virtual bool offersWorkingDate() const = 0;

@@ -51,7 +51,7 @@ bool openStoredExpense(Database& db, qint64 code, ExpenseOpener opener, QWidget*
   }
   auto* window = freshWindow(db, stored->document.isExpense() ? kNewExpenseIndex : kNewIncomeIndex, owner);
   if (!window) return false;
-  if (statement) window->setStatement(statement->book, statement->person);
+  if (statement) window->setStatement(statement->book, statement->person, statement->cells);
   window->loadStored(*stored, viewOnly);
   if (statement && statement->discount) {
     window->enterDiscountMode(statement->given);

@@ -22,6 +22,7 @@ struct ExpenseStatementRow {
   QString person;
   bool discount = false;
   bool given = false;
+  ExpenseStatementCells cells;  // the row's description and credit
 };
 
 // Opens the document with this code modally over `owner`; gives whether a

@@ -278,9 +278,11 @@ void ExpenseEntryWindow::loadStored(const StoredExpense& stored, bool viewOnly) 
   ListView1->setFocus();
 }
 
-void ExpenseEntryWindow::setStatement(const ExpenseLedgerBook& book, const QString& person) {
+void ExpenseEntryWindow::setStatement(const ExpenseLedgerBook& book, const QString& person,
+                                      const std::optional<ExpenseStatementCells>& row) {
   statementBook_ = book;
   statementPerson_ = person;
+  statementRow_ = row;
 }
 
 void ExpenseEntryWindow::enterDiscountMode(bool given) {
@@ -429,7 +431,7 @@ void ExpenseEntryWindow::btnokClick() {
   request.document = ExpenseDocument{cmbkind->currentText(), cmbname->currentText().trimmed(), edtmablagh->value(),
                                      edtsharh->text().trimmed()};
   request.settlement = settlement_.values();
-  if (isChange()) request.change = ExpenseChange{storedCode_, statementBook_.has_value()};
+  if (isChange()) request.change = ExpenseChange{storedCode_, statementBook_.has_value(), statementRow_};
   if (statementBook_) {
     request.book = *statementBook_;
     request.ledgerKind = words::entryExpense();

@@ -41,7 +41,8 @@ class ExpenseEntryWindow : public QWidget {
   void loadStored(const StoredExpense& stored, bool viewOnly);
   // Opened from a person's statement: a change keeps the kind of the
   // document's on-account rows, and the parts on account are in its book.
-  void setStatement(const ExpenseLedgerBook& book, const QString& person);
+  void setStatement(const ExpenseLedgerBook& book, const QString& person,
+                    const std::optional<ExpenseStatementCells>& row = std::nullopt);
   // A discount given to or taken from the statement's person: the type is
   // the discount's and fixed, the lines are not entered one by one; leaving
   // the amount with a new value makes it the one line on the person's account.
@@ -141,6 +142,7 @@ class ExpenseEntryWindow : public QWidget {
   bool closing_ = false;
   std::optional<ExpenseLedgerBook> statementBook_;
   QString statementPerson_;
+  std::optional<ExpenseStatementCells> statementRow_;  // the stored document's row
   bool discount_ = false;
   double amountOnEntry_ = 0;
 };

@@ -75,7 +75,8 @@ void installExpenses(ActionHost& host) {
   for (const QString& kind : {words::entryExpense(), words::entryExpenseFromMainWindow()})
     WindowRegistry::provide(*statementRowWindow(kind), [&host](const StatementBook& book, const StatementRow& row) {
       ExpenseStatementRow from{ExpenseLedgerBook{book.ledgerTable, book.bookWord}, book.person,
-                               row.kind.startsWith(words::entryExpense()), row.credit() != 0};
+                               row.kind.startsWith(words::entryExpense()), row.credit() != 0,
+                               ExpenseStatementCells{row.sharh, row.creditCell()}};
       return openStoredExpense(host.database(), row.fchcode, ExpenseOpener::Statement, host.dialogParent(), &from);
     });
   WindowRegistry::provide(kDiscountEntryWindow, [&host](const StatementBook& book, bool given) {

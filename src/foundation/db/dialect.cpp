@@ -48,6 +48,12 @@ QString Dialect::round(const QString& expr, int decimals) const {
   return QStringLiteral("round(%1,%2)").arg(expr).arg(decimals);
 }
 
+QString Dialect::wholePart(const QString& expr) const {
+  // SQLite's cast drops the fraction; PostgreSQL's rounds, so it truncates first.
+  if (isPostgres()) return QStringLiteral("CAST(trunc(%1) AS BIGINT)").arg(expr);
+  return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
 QString Dialect::left(const QString& expr, int n) const {
   return QStringLiteral("substr(%1,1,%2)").arg(expr).arg(n);
 }

@@ -38,6 +38,9 @@ class Dialect {
 
   // Rounds a stored quantity or amount expression to `decimals` places.
   QString round(const QString& expr, int decimals = 3) const;
+  // The whole part of a number expression, towards zero, as a whole number
+  // (exact for every number below 2^63 in size, a floating one too).
+  QString wholePart(const QString& expr) const;
   // The first `n` characters of a text expression.
   QString left(const QString& expr, int n) const;
   // Text concatenation of two expressions.

@@ -10,6 +10,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/date_edit.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/window_helpers.h"
 
 namespace {
@@ -115,9 +116,16 @@ bool DateRangeDialog::eventFilter(QObject* watched, QEvent* event) {
       // has placed its caret.
       QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
       break;
-    case QEvent::KeyPress:
-      if (enterToNext(this, static_cast<QKeyEvent*>(event))) return true;
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Enter on the range's end answers the dialog, as its OK does.
+      if (edit == edtt2 && isEnter(key) && !(key->modifiers() & Qt::ShiftModifier)) {
+        BitBtn1->click();
+        return true;
+      }
+      if (enterToNext(this, key)) return true;
       break;
+    }
     default:
       break;
   }

@@ -66,6 +66,16 @@ QWidget* nextInTabOrder(QWidget* from, bool back) {
 
 }  // namespace
 
+QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back) {
+  const qsizetype i = chain.indexOf(from);
+  if (i < 0) return chain.isEmpty() ? nullptr : chain.first();
+  for (qsizetype j = back ? i - 1 : i + 1; j >= 0 && j < chain.size(); j += back ? -1 : 1) {
+    QWidget* w = chain[j];
+    if (w->isEnabled() && w->isVisibleTo(w->window())) return w;
+  }
+  return nullptr;
+}
+
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain) {
   if (!isEnterKey(event)) return false;
   auto* w = static_cast<QWidget*>(watched);

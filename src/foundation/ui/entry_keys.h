@@ -3,6 +3,7 @@
 // in lower case without blanks at its ends, Enter walking the dialog's own
 // chain of controls, and the OK and cancel buttons at the foot.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,10 @@ using EnterChain = std::function<QWidget*(QWidget* from, bool back)>;
 // other control it moves along `chain`, or, when the chain is empty, along
 // the window's tab order. True when the event was Enter.
 bool handleEnterKey(QObject* watched, QEvent* event, QPushButton* ok, QPushButton* cancel, const EnterChain& chain);
+// The control after (or with `back` before) `from` among `chain` that the
+// keyboard can reach (enabled and shown, or to be shown with its window);
+// the first of the chain for a control not in it; null at an end.
+QWidget* nextInChain(const QList<QWidget*>& chain, QWidget* from, bool back);
 // Whether the key event is Enter: the dialogs never close on it by themselves.
 bool isEnterKey(QEvent* event);
 // Whether the key of the key event, pressed or released, is Enter or Return.

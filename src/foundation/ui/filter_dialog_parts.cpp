@@ -239,6 +239,12 @@ void FilterDialog::showAdvanced(const FilterAdvancedChoices& c) {
 
 void FilterDialog::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // Enter on the end of the date range runs the list, as OK does.
+  if (enter && !(event->modifiers() & Qt::ShiftModifier) && QApplication::focusWidget() == edttarikh1 &&
+      edttarikh1->isEnabled()) {
+    btnok->click();
+    return;
+  }
   if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
     if (event->modifiers() & Qt::ShiftModifier)
       focusPreviousChild();

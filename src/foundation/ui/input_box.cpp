@@ -141,8 +141,10 @@ void InputBox::showEvent(QShowEvent* event) {
 
 bool InputBox::editKey(QKeyEvent* e) {
   if (isEnter(e)) {
+    // Enter confirms what was typed, as the box's OK does: one key, as a
+    // box of one value is answered.
     if (exactlyShift(e)) BitBtn2->setFocus();
-    else if (request_.quickMode && BitBtn1->isEnabled() && BitBtn1->isVisible()) BitBtn1->click();
+    else if (BitBtn1->isEnabled() && BitBtn1->isVisible()) BitBtn1->click();
     else BitBtn1->setFocus();
     return true;
   }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,6 +15,13 @@ constexpr int kKeyboardWaitMs = 1000;
 
 bool hasKeyboard(const QDialog* dialog) {
   return dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
+}
+
+// The key, typed for another window, sent to the field `to` as typed there.
+void passKey(QWidget* to, const QKeyEvent* key) {
+  QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<quint16>(key->count()));
+  QCoreApplication::sendEvent(to, &passed);
 }
 
 // Passes the keys still addressed to a closed dialog on to the field that
@@ -29,17 +37,53 @@ class KeysAfterClose : public QObject {
     QWidget* to = QApplication::focusWidget();
     if ((!to || to->window() == closed_) && closed_->parentWidget()) to = closed_->parentWidget()->window()->focusWidget();
     if (!to || to->window() == closed_) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                     static_cast<quint16>(key->count()));
-    QCoreApplication::sendEvent(to, &passed);
+    passKey(to, static_cast<QKeyEvent*>(event));
     return true;
   }
 
  private:
   QDialog* closed_;
 };
+
+// Passes the keys addressed to one window on to the focus field of another,
+// until that one is the window with the keyboard.
+class KeysUntilActive : public QObject {
+ public:
+  KeysUntilActive(QWidget* from, QWidget* to) : QObject(from), from_(from), to_(to) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+      if (!to_ || (to_->windowHandle() && QGuiApplication::focusWindow() == to_->windowHandle())) deleteLater();
+    });
+    QTimer::singleShot(kKeyboardWaitMs, this, &QObject::deleteLater);
+  }
+  ~KeysUntilActive() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !from_ || !to_ || widget->window() != from_) return false;
+    QWidget* field = to_->focusWidget() ? to_->focusWidget() : to_.data();
+    if (type == QEvent::ShortcutOverride) {
+      // Text for the field, never a shortcut of the window it was typed in.
+      event->accept();
+      return true;
+    }
+    passKey(field, static_cast<QKeyEvent*>(event));
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> from_;
+  QPointer<QWidget> to_;
+};
+
 }  // namespace
+
+void passOnKeysUntilActive(QWidget* from, QWidget* to) {
+  if (from && to && from != to) new KeysUntilActive(from, to);
+}
 
 void passOnKeysAfterClose(QDialog* closed) {
   closed->hide();

@@ -18,6 +18,7 @@
 
 class QDialog;
 class QLineEdit;
+class QWidget;
 
 class TypeAhead : public QObject {
  public:
@@ -45,3 +46,9 @@ class TypeAhead : public QObject {
 // takes the keyboard back a moment later). Takes `closed`, made with new and
 // closed: it stays hidden for a second, passing such keys on, then goes.
 void passOnKeysAfterClose(QDialog* closed);
+
+// Keys typed after the program gave the keyboard from window `from` to window
+// `to`: those the window system still addresses to `from` before it hands the
+// keyboard over reach the field that has the focus in `to`, until `to` has
+// the keyboard (a second at most).
+void passOnKeysUntilActive(QWidget* from, QWidget* to);

@@ -391,3 +391,9 @@ QWidget* visibleMainWindow() {
     if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
   return nullptr;
 }
+
+QWidget* askingWindow(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return fallback;
+}

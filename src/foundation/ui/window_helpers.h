@@ -104,6 +104,13 @@ void runOnListChoice(QComboBox* combo, std::function<void()> chosen);
 // The program's main window while it is shown, else null.
 QWidget* visibleMainWindow();
 
+// The window a dialog opened for another window's command goes over: the
+// modal window in front (also while the window system's activation lags
+// behind a question just closed), else the active window, else `fallback`.
+// Owned by the window that asked, the dialog stands in front of it, of a
+// window kept in front of the others too.
+QWidget* askingWindow(QWidget* fallback);
+
 // Shows `window` as an application-modal window of its own and waits until it
 // emits `closed` (nothing to wait for when it closed while being shown); the
 // caller reads its result afterwards.

@@ -28,6 +28,7 @@
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
 #include "goods/goods_common.h"
@@ -286,7 +287,24 @@ GoodsItemDialog::GoodsItemDialog(const PostingContext& ctx, int shownBy, QWidget
 
   setupVATPanel();
   showInitialStock();
+  for (QWidget* w : enterChain()) w->installEventFilter(this);
   loadFormPos(this, QString(), false);
+}
+
+QList<QWidget*> GoodsItemDialog::enterChain() const {
+  return {edtesm,       edtanbarnum,  cmbgooroh,     edtsaghf, edtvahed,    edtvahed2,     edtjoz,
+          edtkharid,    edtfoorosh,   edtbarcode,    edtInitCount, btnInitStock, edtP2,  EdtP3,
+          edtP4,        edtUserCode,  edtVATPercent, chkVATIcnluded, edtMoadianCode, btnok, btncancel};
+}
+
+bool GoodsItemDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (handleEnterKey(watched, event, btnok, btncancel, [this](QWidget* from, bool back) -> QWidget* {
+        // Back from OK goes to the sale price.
+        if (back && from == btnok) return edtfoorosh;
+        return nextInChain(enterChain(), from, back);
+      }))
+    return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // warehouse, or changes the row the goods list opened it on.
 
 #include <QDialog>
+#include <QList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,7 @@ class GoodsItemDialog : public QDialog {
 
  protected:
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // Lays the side panel out as the settings say (the prices and the VAT).
   virtual void setupVATPanel();
@@ -92,6 +94,9 @@ class GoodsItemDialog : public QDialog {
   void removeWarehouse();
   void saveWarehouseList();
   void barcodeLeft();
+  // The boxes Enter walks, in order: those shown and enabled are reached,
+  // whatever is left empty.
+  QList<QWidget*> enterChain() const;
 
   PostingContext ctx_;
   int shownBy_;

@@ -1,7 +1,6 @@
 #include "invoicing/ui/invoicing_installer.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -132,10 +131,7 @@ void installInvoicing(ActionHost& host) {
   // invoice being changed, the settlement window), also while the activation
   // of the window system lags behind a question just closed; else over the
   // active window.
-  auto parent = [&host]() -> QWidget* {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow() ? QApplication::activeWindow() : host.dialogParent();
-  };
+  auto parent = [&host]() -> QWidget* { return askingWindow(host.dialogParent()); };
   // The banking dialogs a settlement line is entered in: a cheque, a transfer
   // received or paid from a bank, a voucher, the card or transfer of the
   // quick road (F10). A line being changed starts them from its part.

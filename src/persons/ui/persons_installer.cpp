@@ -13,6 +13,7 @@
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/window_helpers.h"
 #include "persons/account_entry.h"
 #include "persons/person_picker.h"
 #include "persons/person_texts.h"
@@ -137,9 +138,11 @@ void installPersons(ActionHost& host) {
                             return changeDescriptionLine(ctx, book, row);
                           });
 
-  // The business owner's details, from the preferences and the report windows.
+  // The business owner's details, from the preferences and the report
+  // windows: over the window that asked, which may be kept in front of the
+  // main window (the tax export).
   WindowRegistry::provide(kOwnerInfoWindow, [&host] {
-    OwnerInfoDialog dialog(host.database(), host.dialogParent());
+    OwnerInfoDialog dialog(host.database(), askingWindow(host.dialogParent()));
     return dialog.exec() == QDialog::Accepted;
   });
 }

@@ -21,6 +21,7 @@
 
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/type_ahead.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/help.h"
 #include "shell/help_placement.h"
@@ -106,10 +107,20 @@ bool HelpWindow::showBeside(const QString& topic) {
   const QUrl url = helpPageUrl(topic);
   if (url.isEmpty()) return false;
   browser_->setSource(url);
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  const QPointer<QWidget> focus = QApplication::focusWidget();
   QWidget* inUse = windowInUse();
-  if (inUse && inUse->window() == this) inUse = nullptr;
+  // A key typed in the help opened the window (F1 for a sale): the window in
+  // use is the modal one it opened, else the main window's.
+  if (!inUse || inUse->window() == this) {
+    QWidget* modal = QApplication::activeModalWidget();
+    inUse = windowInUse(modal && modal != this ? modal : visibleMainWindow());
+  }
+  // The window the help stands beside has the keyboard, not the help: also
+  // when it was the help that had it.
+  const bool helpHasKeyboard = QApplication::activeWindow() == this;
+  const QPointer<QWidget> active = helpHasKeyboard && inUse ? inUse->window() : QApplication::activeWindow();
+  const QPointer<QWidget> focus =
+      active && active->focusWidget() ? active->focusWidget() : QApplication::focusWidget();
+  if (helpHasKeyboard && active && active != this) giveKeyboardTo(active);
   asked_ = false;
   if (!isVisible()) {
     if (inUse) placeBeside(inUse, Placing::Clear);
@@ -132,11 +143,18 @@ bool HelpWindow::showBeside(const QString& topic) {
     QTimer::singleShot(0, this, [this, active, focus] {
       QTimer::singleShot(0, this, [this, active, focus] {
         if (!active || QApplication::activeWindow() != this) return;
-        active->activateWindow();
+        giveKeyboardTo(active);
         if (focus) focus->setFocus(Qt::OtherFocusReason);
       });
     });
   return true;
+}
+
+void HelpWindow::giveKeyboardTo(QWidget* window) {
+  window->activateWindow();
+  // The window system hands the keyboard over in its own time: what is typed
+  // meanwhile is the window's.
+  passOnKeysUntilActive(this, window);
 }
 
 void HelpWindow::keepClearOf(QWidget* window) {
@@ -146,10 +164,12 @@ void HelpWindow::keepClearOf(QWidget* window) {
 }
 
 QWidget* HelpWindow::windowInUse() {
-  QWidget* active = QApplication::activeWindow();
   // Between a dialog closed and the window below activated, the program's
   // main window is the one in use.
-  if (!active) active = visibleMainWindow();
+  return windowInUse(QApplication::activeWindow() ? QApplication::activeWindow() : visibleMainWindow());
+}
+
+QWidget* HelpWindow::windowInUse(QWidget* active) {
   if (!active) return nullptr;
   if (auto* area = active->findChild<QMdiArea*>(); area && area->isVisible())
     if (QMdiSubWindow* child = area->activeSubWindow(); child && child->isVisible()) return child;

@@ -34,6 +34,8 @@ class HelpWindow : public QWidget {
   // The window the user works in, as the help sees it: the active child of a
   // window of MDI children, else the active window.
   static QWidget* windowInUse();
+  // The same within the window `active`.
+  static QWidget* windowInUse(QWidget* active);
   // The commands (buttons, menus, toolbars) and data columns of `window`, in
   // screen coordinates.
   static QList<QRect> commandsAndColumns(QWidget* window);
@@ -53,6 +55,8 @@ class HelpWindow : public QWidget {
   enum class Placing { Asked, Clear, ClearWhenCovering };
   void placeBeside(QWidget* window, Placing how);
   void watch(QWidget* window);
+  // Activates `window`, the one the help stands beside: the keyboard is its.
+  void giveKeyboardTo(QWidget* window);
   void checkLater();
 
   QTextBrowser* browser_;

@@ -203,9 +203,8 @@ TEST_P(ChequeWindowsTest, AReceivedChequeTypedFromTheStatement) {
     TRY_EXPECT_EQ(QApplication::focusWidget(), d->shomarehhesab) << "another's account number is typed";
     typeAndEnter(QStringLiteral("44-5"));
     TRY_EXPECT_EQ(QApplication::focusWidget(), d->mablaghch);
+    // Enter in the amount, the last field, saves the cheque as OK does.
     typeAndEnter(QStringLiteral("1500000"));
-    TRY_EXPECT_EQ(QApplication::focusWidget(), d->btnok);
-    pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   chooseFromMenu(statement->btncheck, persontext::chequeReceive());
 
@@ -250,8 +249,9 @@ TEST_P(ChequeWindowsTest, AChequeChangedAndDeletedFromTheList) {
     EXPECT_FALSE(d->btnok->isEnabled());
     d->mablaghch->setFocus();
     d->mablaghch->selectAll();
-    typeAndEnter(QStringLiteral("1250"));
+    typeText(QStringLiteral("1250"));
     EXPECT_TRUE(d->btnok->isEnabled());
+    // Enter in the amount saves the change.
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
   });
   pressKey(r->view(), Qt::Key_Return);
@@ -412,6 +412,46 @@ TEST_P(ChequeWindowsTest, ALetterInThePersonBoxOpensThePicker) {
   sort->click();
   EXPECT_EQ(listed(r), QList<qint64>{alis});
   EXPECT_FALSE(messages.wasShown(chqtext::personNameMissing(QString(kAli.at(0)))));
+}
+
+// A name typed faster than the program reads it: every key waits before the
+// first is read, so they all reach the person box before a picker opens. One
+// picker opens, its search holding the whole name, and the person picked
+// there is the box's.
+TEST_P(ChequeWindowsTest, ANameTypedFastOpensOnePickerWithTheWholeName) {
+  ScriptedMessages messages;
+  const qint64 alis = postCheque(false, 100);
+  postCheque(false, 200, kReza);
+  ChequeRegisterWindow* r = open(QStringLiteral("actcheckd"));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->model()->rowCount(), 2);
+  int pickers = 0;
+  QString searched;
+  whenModal<ChequeFilterDialog>([&](ChequeFilterDialog* f) {
+    f->chksshakhs->setChecked(true);
+    focusOn(f->cmbsshakhs);
+    onNextModal([&, f](QWidget* w) {
+      auto* picker = qobject_cast<PersonPickerDialog*>(w);
+      ASSERT_NE(picker, nullptr);
+      const QList<PersonPickerDialog*> open = f->findChildren<PersonPickerDialog*>();
+      pickers = static_cast<int>(open.size());
+      searched = picker->cmbesm->text();
+      // Pickers opened behind this one are closed, so that the test ends.
+      for (PersonPickerDialog* other : open)
+        if (other != picker) other->reject();
+      pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    typeQueued(kAli);
+    TRY_EXPECT_EQ(f->cmbsshakhs->currentText(), kAli);
+    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(searched, kAli);
+    f->btnok->setFocus();
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  QPushButton* sort = sortButton(r);
+  ASSERT_NE(sort, nullptr);
+  sort->click();
+  EXPECT_EQ(listed(r), QList<qint64>{alis});
 }
 
 // A cheque of a thousand million shows its whole amount on every tab that

@@ -214,9 +214,8 @@ TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOne
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->shomarehhesab);
     typeAndEnter(QStringLiteral("9-9"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
+    // Enter in the amount saves the cheque.
     typeAndEnter(QStringLiteral("500"));
-    TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
-    pressKey(Qt::Key_Return);
     typed = true;
   });
   focusOn(window.btnReceived);
@@ -247,9 +246,8 @@ TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOne
     typeAndEnter(QStringLiteral("2222"));
     typeAndEnter(QStringLiteral("اول دوره"));
     TRY_ASSERT_EQ(QApplication::focusWidget(), d->mablaghch);
+    // Enter in the amount saves the cheque.
     typeAndEnter(QStringLiteral("300"));
-    TRY_ASSERT_EQ(QApplication::focusWidget(), d->btnok);
-    pressKey(Qt::Key_Return);
     typed = true;
   });
   focusOn(window.btnPaid);

@@ -47,6 +47,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/amount_edit.h"
+#include "foundation/ui/date_edit.h"
 #include "printing/print_settings.h"
 #include "printing/print_texts.h"
 #include "printing/ui/paper_size_dialog.h"
@@ -242,6 +243,32 @@ TEST_P(DayBookWindowsTest, CashStatementShowsTheDialogAndBankStatementKeepsItsBa
   EXPECT_EQ(keys(*bank->model()), (QList<qint64>{-4, k2}));
   EXPECT_EQ(bank->model()->row(0).amount, 0);
   EXPECT_EQ(bank->filterDialog()->choices().bankName, daybook::bank1());
+}
+
+// The cash statement's dialog answered from the keyboard: the date range
+// ticked and its two dates typed with Enter after each; Enter on the range's
+// end runs the statement over the range.
+TEST_P(DayBookWindowsTest, EnterOnTheRangesEndRunsTheCashStatement) {
+  bool closedByEnter = false;
+  onNextModal([&closedByEnter](QWidget* w) {
+    auto* d = qobject_cast<DayBookFilterDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    focusOn(d->chkstarikh);
+    pressKey(Qt::Key_Space);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->edttarikh0);
+    typeText(QStringLiteral("14030102"));
+    pressKey(Qt::Key_Return);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), d->edttarikh1);
+    typeText(QStringLiteral("14030105"));
+    pressKey(Qt::Key_Return);
+    closedByEnter = !d->isVisible();
+    if (d->isVisible()) d->reject();
+  });
+  DayBookWindow* cash = trigger("actCashReport");
+  ASSERT_NE(cash, nullptr);
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_TRUE(cash->filterDialog()->choices().dateRangeOn);
+  EXPECT_FALSE(keys(*cash->model()).contains(k1)) << "the cash row of 1403/01/01 lies before the range";
 }
 
 // Amounts of a million million show whole in the journal's debit and credit

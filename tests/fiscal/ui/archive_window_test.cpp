@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QImage>
 #include <QTest>
 
 #include "banking/cheques.h"
@@ -46,8 +47,10 @@
 #include "invoicing/ui/invoice_list_window.h"
 #include "invoicing/ui/invoice_window.h"
 #include "invoicing/ui/invoicing_installer.h"
+#include "persons/statement_windows.h"
 #include "persons/ui/persons_installer.h"
 #include "persons/ui/statement_filter_dialog.h"
+#include "persons/ui/statement_window.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/test_db.h"
@@ -398,6 +401,61 @@ TEST_F(ArchiveWindowTest, AWindowLeftMaximisedOpensMaximisedAndWhole) {
   QApplication::processEvents();
   EXPECT_EQ(sub->size(), host->mdiArea()->viewport()->size());
   EXPECT_GT(w->width(), 700);
+}
+
+// Where the text of a cell lies across it on the screen: the mean place of
+// its dark pixels, 0 at the cell's left edge and 1 at its right (of a cell
+// partly scrolled out of sight, the part in sight is looked at).
+double inkAcross(QTableView* view, const QModelIndex& index) {
+  const QImage image = view->viewport()->grab().toImage();
+  const qreal scale = image.devicePixelRatio();
+  const QRect cell = view->visualRect(index).adjusted(3, 3, -3, -3);
+  const QRect seen = cell.intersected(view->viewport()->rect());
+  double sum = 0;
+  int dark = 0;
+  for (int y = seen.top(); y <= seen.bottom(); ++y)
+    for (int x = seen.left(); x <= seen.right(); ++x)
+      if (qGray(image.pixel(QPoint(int(x * scale), int(y * scale)))) < 128) {
+        sum += x - cell.left();
+        ++dark;
+      }
+  return dark > 0 ? sum / dark / cell.width() : -1;
+}
+
+// A person's archived account rows read from the right, as the statement's
+// whole account does: the description and the amounts stand at the right
+// edge of their cells.
+TEST_F(ArchiveWindowTest, APersonsArchivedRowsStandAtTheRightOfTheirCells) {
+  const QString person = QStringLiteral("علی");
+  db().exec(planted, QStringLiteral("INSERT INTO mashkhas (esm,mondeh,tarikh) VALUES (?,0,'1403/01/01-10:00:00')"),
+            {person});
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+                                    "VALUES (1,'n',?,?,'شرح',500,-1,'o',?)"),
+            {person, today, todayShamsi()});
+  db().exec(planted, QStringLiteral("INSERT INTO bashkhas (fchcode,kind,esmcode,tarikh,sharh,mondehf,PID,PK,st) "
+                                    "VALUES (2,'n',?,?,'شرح',-700,-1,'o',?)"),
+            {person, today, todayShamsi()});
+  StatementBook book;
+  book.person = person;
+  ASSERT_TRUE(WindowRegistry::open(kPersonStatementWindow, book));
+  ASSERT_NE(StatementWindow::instance(), nullptr);
+  ArchiveWindow* w = openArchive(ArchiveKind::PersonAccount, StatementWindow::instance(), [](QDialog* dialog) {
+    auto* f = qobject_cast<StatementFilterDialog*>(dialog);
+    ASSERT_NE(f, nullptr);
+    press(f->btnok);
+  });
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_EQ(w->view()->model()->rowCount(), 2);
+  host->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+  w->view()->selectionModel()->clear();
+  QAbstractItemModel* m = w->view()->model();
+  for (int row = 0; row < 2; ++row)
+    for (int column : {kStmtBalance, kStmtCredit, kStmtDebit, kStmtDescription}) {
+      SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(m->headerData(column, Qt::Horizontal).toString()).toStdString());
+      const QModelIndex cell = m->index(row, column);
+      ASSERT_GT(w->view()->columnWidth(column), 2 * w->view()->fontMetrics().horizontalAdvance(m->data(cell).toString()));
+      EXPECT_GT(inkAcross(w->view(), cell), 0.6);
+    }
 }
 
 TEST_F(ArchiveWindowTest, AnAccountsArchiveAsksWithoutTheArchiveAndSummaryBoxes) {

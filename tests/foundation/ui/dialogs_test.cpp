@@ -324,18 +324,50 @@ TEST_F(InputBoxTest, EnterWalksBetweenEditAndButtons) {
   TRY_EXPECT_TRUE(box.BitBtn1->hasFocus());
   pressKey(box.BitBtn1, Qt::Key_Return, Qt::ShiftModifier);
   TRY_EXPECT_TRUE(box.edttext->hasFocus());
+  // One Enter in the edit answers the box.
   pressKey(box.edttext, Qt::Key_Return);
-  TRY_EXPECT_TRUE(box.BitBtn1->hasFocus());
-  TRY_EXPECT_TRUE(box.isVisible());
+  TRY_EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.result(), MR_OK);
+  EXPECT_EQ(box.resultText(), QStringLiteral("x"));
+}
 
-  InputBoxRequest quick = request(stext);
-  quick.quickMode = true;
-  InputBox fast(quick);
-  fast.show();
-  typeText(fast.edttext, QStringLiteral("y"));
-  pressKey(fast.edttext, Qt::Key_Return);
-  EXPECT_EQ(fast.result(), MR_OK);
-  EXPECT_EQ(fast.resultText(), QStringLiteral("y"));
+// A value typed and Enter answers the box at once, whatever it asks: a text
+// (a group's or a bank's name, an account number, a backup's name), an
+// amount (an opening balance), a number, a date. What the box refuses keeps
+// it open, the edit still with the keyboard.
+TEST_F(InputBoxTest, OneEnterAnswersTheBox) {
+  struct Case {
+    const char* name;
+    int format;
+    QString typed;
+    QString answer;
+  };
+  const std::vector<Case> cases = {
+      {"text", stext, QStringLiteral("ملی جاری"), QStringLiteral("ملی جاری")},
+      {"left-to-right text", sengtext, QStringLiteral("12-345"), QStringLiteral("12-345")},
+      {"amount", snum_sprator, QStringLiteral("1500000"), QStringLiteral("1,500,000")},
+      {"number", snum, QStringLiteral("12"), QStringLiteral("12")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputBox box(request(c.format));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kSettleMs));
+    focusOn(box.edttext);
+    typeText(c.typed);
+    pressKey(Qt::Key_Return);
+    TRY_EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), MR_OK);
+    EXPECT_EQ(box.resultText(), c.answer);
+  }
+  InputBox empty(request(stext));
+  empty.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&empty, kSettleMs));
+  focusOn(empty.edttext);
+  pressKey(Qt::Key_Return);
+  EXPECT_TRUE(messages_.wasShown(QStringLiteral("هیچ اطلاعاتی وارد نشده")));
+  EXPECT_TRUE(empty.isVisible());
+  TRY_EXPECT_EQ(QApplication::focusWidget(), empty.edttext);
 }
 
 // ---- the date-range dialog -------------------------------------------------------
@@ -349,6 +381,26 @@ class DateRange : public DataFolderFixture {
   void TearDown() override { setWorkingDate(QString()); }
   ScriptedMessages messages_;
 };
+
+// A range typed from the keyboard: Enter after the first date goes to the
+// second, and Enter on the second answers the dialog, as its OK does.
+TEST_F(DateRange, EnterOnTheRangesEndAnswersTheDialog) {
+  DateRangeDialog dlg(false);
+  dlg.setRange(QString(), QString());
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, kSettleMs));
+  focusOn(dlg.edtt1);
+  typeText(QStringLiteral("14040105"));
+  pressKey(Qt::Key_Return);
+  TRY_ASSERT_EQ(QApplication::focusWidget(), dlg.edtt2);
+  EXPECT_TRUE(dlg.isVisible());
+  typeText(QStringLiteral("14040120"));
+  pressKey(Qt::Key_Return);
+  TRY_EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), kDateRangeChosen);
+  EXPECT_EQ(dlg.edtt1->text(), QStringLiteral("1404/01/05"));
+  EXPECT_EQ(dlg.edtt2->text(), QStringLiteral("1404/01/20"));
+}
 
 TEST_F(DateRange, PresetRangeAndChosenDates) {
   DateRangeDialog dlg(true);

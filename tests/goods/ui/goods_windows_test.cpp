@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "foundation/text/captions.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
+#include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/settings_pref_mng.h"
 #include "foundation/settings/settings_pref_db.h"
 #include "foundation/help_window.h"
@@ -413,6 +415,65 @@ TEST_P(GoodsWindowsTest, ItemDialogStaysOpenForTheNextItemAndRefusesBadInput) {
   // Choosing "خدمات" picks the services group.
   QTest::mouseClick(dialog.radService1, Qt::LeftButton);
   EXPECT_EQ(dialog.cmbgooroh->currentText(), words::goodsServices());
+}
+
+// The form filled from the keyboard with Enter after every box, a box left
+// empty on the way (the second unit): each value lands in its own box, and
+// Enter from the sale price reaches the opening stock, then OK saves.
+TEST_P(GoodsWindowsTest, EnterWalksEveryBoxOfTheItemFormInOrder) {
+  db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  logInAdministrator();
+  const bool warehouses = getMultipleInventory();
+  const bool reorder = getSaghf();
+  StartupSettings& settings = startupSettings();
+  const StartupSettings saved = settings;
+  const auto restore = qScopeGuard([&] {
+    setMultipleInventory(warehouses);
+    setSaghf(reorder);
+    startupSettings() = saved;
+  });
+  setMultipleInventory(true);
+  setSaghf(true);
+  settings.useBarcode = true;
+  settings.useMultiPrice = false;
+
+  ScriptedMessages m;
+  GoodsItemDialog dialog(ctx(), 2);
+  dialog.prepareNew();
+  dialog.cmbgooroh->setCurrentIndex(dialog.cmbgooroh->findText("tools"));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
+  ASSERT_TRUE(dialog.edtInitCount->isVisible());
+  ASSERT_TRUE(dialog.edtInitCount->isEnabled());
+  focusOn(dialog.edtesm);
+  struct Step {
+    QWidget* box;
+    QString typed;
+  };
+  const QList<Step> steps = {
+      {dialog.edtesm, QStringLiteral("چکش")},     {dialog.edtanbarnum, QStringLiteral("1")},
+      {dialog.cmbgooroh, QString()},              {dialog.edtsaghf, QStringLiteral("5")},
+      {dialog.edtvahed, QStringLiteral("عدد")},   {dialog.edtvahed2, QString()},
+      {dialog.edtjoz, QStringLiteral("20")},      {dialog.edtkharid, QStringLiteral("1000")},
+      {dialog.edtfoorosh, QStringLiteral("1250")}, {dialog.edtbarcode, QStringLiteral("62601")},
+      {dialog.edtInitCount, QStringLiteral("7")},
+  };
+  for (const Step& step : steps) {
+    TRY_ASSERT_EQ(QApplication::focusWidget(), step.box)
+        << "before " << step.typed.toStdString() << ", the keyboard is at "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    typeText(step.typed);
+    pressKey(Qt::Key_Return);
+  }
+  TRY_ASSERT_EQ(QApplication::focusWidget(), dialog.btnok);
+  EXPECT_EQ(dialog.edtjoz->text(), QStringLiteral("20"));
+  EXPECT_EQ(dialog.edtkharid->text(), QStringLiteral("1,000"));
+  EXPECT_EQ(dialog.edtfoorosh->text(), QStringLiteral("1,250"));
+  EXPECT_EQ(dialog.edtInitCount->text(), QStringLiteral("7"));
+  EXPECT_TRUE(dialog.edtvahed2->text().isEmpty());
+  // Shift+Enter on OK goes back to the sale price.
+  pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  TRY_EXPECT_EQ(QApplication::focusWidget(), dialog.edtfoorosh);
 }
 
 // Latin letters of a name show in upper case as they are typed, wherever the

@@ -279,9 +279,7 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
           type(QStringLiteral("55"));
           enter();
           type(QStringLiteral("1000"));
-          enter();
-          TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->btnok));
-          enter();
+          enter();  // the amount's Enter answers the dialog
         },
         s);
     enter();
@@ -304,7 +302,6 @@ TEST_F(SettlementWindowTest, ChequeTransferAndVoucherLinesAreTypedInTheirDialogs
           TRY_EXPECT_EQ(focus(), static_cast<QWidget*>(d->mablaghch));
           pressKey(focus(), Qt::Key_A, Qt::ControlModifier);
           type(QStringLiteral("800"));
-          enter();
           enter();
         },
         s);

@@ -48,6 +48,7 @@
 #include "photo/ui/service_receipt_window.h"
 #include "printing/print_texts.h"
 #include "printing/ui/report_print.h"
+#include "goods/ui/goods_item_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
 #include "support/ui/preview_pdf.h"
@@ -101,8 +102,9 @@ class ReceiptListWindowTest : public EngineTest {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
     overridePrinterInstalled(std::nullopt);
-    // The session's own working date too, not the dates' alone: a later test
-    // of this program would find it fixed.
+    // The edition's article form and the session's working date go with the
+    // test, whatever runs next.
+    setGoodsItemDialogMaker(nullptr);
     Session::instance().clearWorkingDate();
     Session::instance().reset();
     FiscalYearGuard::resetClock();

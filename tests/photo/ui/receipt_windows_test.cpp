@@ -61,6 +61,7 @@
 #include "photo/ui/receipt_window_texts.h"
 #include "photo/ui/service_receipt_window.h"
 #include "printing/ui/report_print.h"
+#include "goods/ui/goods_item_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
@@ -111,8 +112,9 @@ class PhotoReceiptWindowTest : public EngineTest {
     closeHost(host);
     startupSettings().photoStudioMode = studioBefore;
     startupSettings().decimalsAllowed = decimalsBefore;
-    // The session's own working date too, not the dates' alone: a later test
-    // of this program would find it fixed.
+    // The edition's article form and the session's working date go with the
+    // test, whatever runs next.
+    setGoodsItemDialogMaker(nullptr);
     Session::instance().clearWorkingDate();
     Session::instance().reset();
     FiscalYearGuard::resetClock();

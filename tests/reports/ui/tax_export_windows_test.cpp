@@ -21,6 +21,8 @@
 #include "foundation/settings/data_folder.h"
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
+#include "persons/ui/owner_info_dialog.h"
+#include "persons/ui/persons_installer.h"
 #include "printing/table_import.h"
 #include "reports/tax_export_books.h"
 #include "reports/tax_export_texts.h"
@@ -104,6 +106,31 @@ TEST_P(TaxExportWindowsTest, TheExportsStandInTheOldTaxReportsMenuAndOpenOnceEac
   OlderTaxExportWindow* older = nullptr;
   TRY_EXPECT_TRUE((older = openTaxWindow<OlderTaxExportWindow>()) != nullptr);
   EXPECT_EQ(older->windowTitle(), taxtext::olderCaption());
+}
+
+// The export window stays in front of the other windows; «مشخصات شما»
+// opens over it, its own dialog, in front with the keyboard, and the export
+// window has the keyboard again once it closes.
+TEST_P(TaxExportWindowsTest, YourInfoOpensOverTheExportWindow) {
+  installPersons(*host);
+  trigger("actFinDep_TTMS");
+  TaxExportWindow* w = nullptr;
+  TRY_ASSERT_TRUE((w = openTaxWindow<TaxExportWindow>()) != nullptr);
+  ASSERT_TRUE(activate(w));
+  for (QPushButton* button : {w->btnYourInfo1, w->btnYourInfo2}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    QWidget* over = nullptr;
+    onNextModal([&](QWidget* modal) {
+      ASSERT_NE(qobject_cast<OwnerInfoDialog*>(modal), nullptr);
+      over = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+      EXPECT_EQ(QApplication::activeModalWidget(), modal);
+      EXPECT_EQ(QApplication::activeWindow(), modal);
+      pressKey(Qt::Key_Escape);
+    });
+    pressButton(button);
+    EXPECT_EQ(over, w);
+    TRY_EXPECT_EQ(QApplication::activeWindow(), w);
+  }
 }
 
 TEST_P(TaxExportWindowsTest, TheYearShowsItsRatesAndASeasonIsSavedThroughTheSaveDialog) {

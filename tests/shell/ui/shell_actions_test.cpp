@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -699,6 +700,34 @@ TEST_P(ShellActionsTest, HelpAWindowOpensStaysBesideItAndTheFocusStaysInTheWindo
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), edit);
   form->helpWindow()->close();
+}
+
+// The help that showed by itself has the keyboard (the user clicked into it)
+// when a key typed there opens a window (F1 for a sale) that shows its help
+// by itself: the window takes the keyboard, and a name typed at once, its
+// keys still addressed to the help by the window system, reaches its box.
+TEST_P(ShellActionsTest, AWindowOpenedFromTheHelpTakesTheKeyboard) {
+  ASSERT_TRUE(activate(form.get()));
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_index"));
+  HelpWindow* help = form->helpWindow();
+  TRY_ASSERT_TRUE(help->isVisible());
+  // Shown, it left the keyboard to the main window.
+  TRY_ASSERT_EQ(QApplication::activeWindow(), form.get());
+  // The box of the window the key opened, ready for the name; the help has
+  // the keyboard.
+  auto* edit = new QLineEdit;
+  form->statusBar()->addWidget(edit);
+  edit->show();
+  ASSERT_TRUE(activate(help));
+  edit->setFocus();
+  ASSERT_EQ(form->focusWidget(), edit);
+  WindowRegistry::open(kAutoHelpTopicWindow, QStringLiteral("hlp_issueInvoice"));
+  typeQueued(QStringLiteral("علی"));
+  TRY_EXPECT_EQ(edit->text(), QStringLiteral("علی"));
+  TRY_EXPECT_EQ(QApplication::activeWindow(), form.get());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_TRUE(help->isVisible());
+  help->close();
 }
 
 // Every command (a visible button) and data column (a visible column of a
