@@ -392,7 +392,7 @@ TEST_P(ExpenseEntryTest, RefusalsBeforeTheSaveWriteNothing) {
        ExpenseCheck::Refused},
       {"a change without the right",
        [](ExpenseSaveRequest& r) {
-         r.change = ExpenseChange{-1, false};
+         r.change = ExpenseChange{-1, false, std::nullopt};
          Rights rights = noRights();
          Session::instance().logIn(QStringLiteral("clerk"), rights);
        },
@@ -435,7 +435,7 @@ TEST_P(ExpenseEntryTest, ChangeKeepsTheStoredDateTimeUnderANewCodeWithItsReversa
   const qint64 key = lastJournalKey();
   ExpenseSaveRequest change = request(words::paid(), 700);
   cash(change.settlement, 700);
-  change.change = ExpenseChange{saved->code, false};
+  change.change = ExpenseChange{saved->code, false, std::nullopt};
   change.entryDate = QStringLiteral("1403/01/05-08:00:00");
   const auto changed = save(change);
   ASSERT_TRUE(changed);
@@ -467,7 +467,7 @@ TEST_P(ExpenseEntryTest, ChangeRefusedByTheStoredDocumentWritesNothing) {
 
   ExpenseSaveRequest change = request(words::received(), 300);
   cash(change.settlement, 300);
-  change.change = ExpenseChange{saved->code, false};
+  change.change = ExpenseChange{saved->code, false, std::nullopt};
   ScriptedMessages m;
   EXPECT_FALSE(save(change));
   EXPECT_EQ(m.last(), exptext::chequesMovedOn());

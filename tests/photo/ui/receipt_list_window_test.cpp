@@ -35,6 +35,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/date_edit.h"
 #include "goods/goods_item.h"
+#include "goods/ui/goods_item_dialog.h"
 #include "photo/photo_defaults.h"
 #include "photo/photo_receipt_save.h"
 #include "photo/photo_texts.h"
@@ -48,13 +49,12 @@
 #include "photo/ui/service_receipt_window.h"
 #include "printing/print_texts.h"
 #include "printing/ui/report_print.h"
-#include "goods/ui/goods_item_dialog.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/test_transactions.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
-#include "support/test_transactions.h"
 
 namespace {
 
