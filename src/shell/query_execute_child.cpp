@@ -411,6 +411,18 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
   // changed the file's definitions meanwhile).
   sqlite3_set_authorizer(conn_, nullptr, nullptr);
   guard.checking = false;
+  // The statement runs to its end behind the authorizer, set again so that
+  // SQLite prepares it anew at its first step and judges it once more.
+  const auto stepJudged = [&] {
+    sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
+    guard.stepping = true;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(rc);
+    sqlite3_finalize(stmt.s);
+    stmt.s = nullptr;
+  };
 
   if (sqlite3_stmt_readonly(stmt.s)) {
     // A read takes no write lock: every other computer's save goes on while
@@ -420,14 +432,7 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
     command("BEGIN DEFERRED");
     number("PRAGMA main.schema_version");  // its moment of the file taken
     out_.mark(QueryFrame::Began);
-    sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
-    guard.stepping = true;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(rc);
-    sqlite3_finalize(stmt.s);
-    stmt.s = nullptr;
+    stepJudged();
     sqlite3_set_authorizer(conn_, nullptr, nullptr);
     command("COMMIT");
     out_.mark(QueryFrame::End);
@@ -446,15 +451,7 @@ void TypedStatementRun::run(const QByteArray& text, const ReadLimits& limits, in
   // much as a query may hold.
   const qint64 pageSize = number("PRAGMA main.page_size");
   allowPages(limits.heapBytes() / qMax<qint64>(pageSize, 512));
-  sqlite3_set_authorizer(conn_, typedStatementAuthorizer, &guard);
-
-  guard.stepping = true;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {
-  }
-  if (rc != SQLITE_DONE) fail(rc);
-  sqlite3_finalize(stmt.s);
-  stmt.s = nullptr;
+  stepJudged();
 
   // The checks below are the program's own, on what the statement left.
   guard.checking = true;

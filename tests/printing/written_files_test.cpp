@@ -6,7 +6,6 @@
 // and a save made afterwards is read by the next connection.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -28,11 +27,6 @@
 namespace {
 
 TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
-
-ino_t inodeOfWritten(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
 
 struct PrintoutWrite {
   const char* name;
@@ -84,7 +78,7 @@ TEST(WrittenFiles, APrintoutNeverReachesTheBooks) {
     books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
     const QString path = fresh.info().path;
     const QString target = path + QLatin1String(w.companion);
-    const ino_t inode = inodeOfWritten(target);
+    const ino_t inode = inodeAt(target);
     const QStringList besideBefore = QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden);
     QTemporaryDir elsewhere;
     QString given = target;
@@ -98,16 +92,12 @@ TEST(WrittenFiles, APrintoutNeverReachesTheBooks) {
     EXPECT_EQ(error.toStdString(), booksFileWriteRefusal(given).toStdString());
     EXPECT_FALSE(error.isEmpty());
 
-    EXPECT_EQ(inodeOfWritten(target), inode) << "the books' file was replaced";
+    EXPECT_EQ(inodeAt(target), inode) << "the books' file was replaced";
     EXPECT_EQ(QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden), besideBefore)
         << "a file was made beside the books";
-    OtherProgramSaw saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
-    EXPECT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock was dropped";
-    EXPECT_EQ(saw.shmLockHolder, ::getpid()) << "the connection's lock on its index was dropped";
-    EXPECT_EQ(saw.rows, 1);
-    books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
-    EXPECT_EQ(otherProgramOnTheBooks(path, QStringLiteral("kept")).rows, 2)
-        << "the save went into a WAL no other connection reads";
+    expectBooksHeldAndLaterSaveSeen(path, QStringLiteral("kept"), 1, [&] {
+      books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
+    });
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -81,4 +83,20 @@ void otherProgramLooksReadsAndCloses() {
   EXPECT_EQ(sqlite3_close(books), SQLITE_OK);
   printf("\nholder=%ld\nshmholder=%ld\nrows=%d\n", holder, shmHolder, rows);
   fflush(stdout);
+}
+
+void expectBooksHeldAndLaterSaveSeen(const QString& path, const QString& table, int rows,
+                                     const std::function<void()>& save) {
+  const OtherProgramSaw saw = otherProgramOnTheBooks(path, table);
+  EXPECT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock was dropped";
+  EXPECT_EQ(saw.shmLockHolder, ::getpid()) << "the connection's lock on its index was dropped";
+  EXPECT_EQ(saw.rows, rows);
+  EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal"))) << "the WAL was deleted";
+  save();
+  EXPECT_EQ(otherProgramOnTheBooks(path, table).rows, rows + 1) << "the save went into a WAL no other connection reads";
+}
+
+ino_t inodeAt(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }

@@ -11,7 +11,10 @@
 //
 //   TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
 
+#include <sys/types.h>
+
 #include <QString>
+#include <functional>
 
 struct OtherProgramSaw {
   // The process holding the shared lock every open connection keeps on the
@@ -31,3 +34,15 @@ OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table
 
 // The child's part.
 void otherProgramLooksReadsAndCloses();
+
+// The checks after a road was taken with one of the books' files: another
+// program still sees the connection's locks on the file and its index and
+// `rows` rows of `table`, the WAL is still there, and the row `save` adds
+// afterwards is seen by the next connection (a save into a WAL that the other
+// program deleted would be seen by nobody).
+void expectBooksHeldAndLaterSaveSeen(const QString& path, const QString& table, int rows,
+                                     const std::function<void()>& save);
+
+// The inode of the file at `path` (0 when there is none): a file renamed over
+// it, or made anew, has another.
+ino_t inodeAt(const QString& path);

@@ -187,14 +187,8 @@ TEST_F(LiveBooksRestore, IsRefusedOnEveryRoadAndTheBooksAndALaterSaveAreKept) {
   // The books as they were, their locks still held for another program to
   // see, and a save made now is where every connection reads it.
   EXPECT_EQ(groupsIn(db()), groups);
-  EXPECT_TRUE(QFile::exists(books + QStringLiteral("-wal")));
-  saw = otherProgramOnTheBooks(books, QStringLiteral("gooroh"));
-  EXPECT_EQ(saw.lockHolder, ::getpid()) << "a road dropped the connection's lock";
-  EXPECT_EQ(saw.shmLockHolder, ::getpid()) << "a road dropped the connection's lock on its index";
-  EXPECT_EQ(saw.rows, groups);
-  addGroupTo(db(), QStringLiteral("دو"));
-  EXPECT_EQ(otherProgramOnTheBooks(books, QStringLiteral("gooroh")).rows, groups + 1)
-      << "the save went into a WAL no other connection reads";
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("gooroh"), groups,
+                                  [&] { addGroupTo(db(), QStringLiteral("دو")); });
 }
 
 class RestoreFromNoPlainFile : public EngineTest {};

@@ -202,15 +202,9 @@ TEST_P(BooksFileRoads, RefuseTheBooksFileAndLeaveTheLocksAndTheLaterSaves) {
     // Another program looks, reads and closes its connection: the program's
     // locks are still there for it to see, so it leaves the WAL and its index
     // alone.
-    saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
-    EXPECT_EQ(saw.lockHolder, ::getpid()) << "the road dropped the connection's lock";
-    EXPECT_EQ(saw.shmLockHolder, ::getpid()) << "the road dropped the connection's lock on its index";
-    EXPECT_EQ(saw.rows, 1);
-    EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
-    // A save made afterwards is seen by the next connection.
-    books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
-    EXPECT_EQ(otherProgramOnTheBooks(path, QStringLiteral("kept")).rows, 2)
-        << "the save went into a WAL no other connection reads";
+    expectBooksHeldAndLaterSaveSeen(path, QStringLiteral("kept"), 1, [&] {
+      books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
+    });
   }
 }
 
