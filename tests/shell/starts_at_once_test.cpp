@@ -110,6 +110,19 @@ StartsOutcome startAtOnce(const QString& target, int count) {
 
 class StartsAtOnceTest : public ::testing::TestWithParam<Engine> {};
 
+// After the starts: on SQLite nothing a start made for itself is left beside
+// the file; a server's database is dropped.
+void leaveNothingButTheBooks(const QString& folder, const ConnectionInfo& info) {
+  if (info.engine == Engine::SQLite) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+      EXPECT_TRUE(name == QLatin1String("daftar.db") || name == QLatin1String("daftar.db-wal") ||
+                  name == QLatin1String("daftar.db-shm"))
+          << name.toStdString();
+  } else {
+    dropPostgresDatabase(info);
+  }
+}
+
 TEST_P(StartsAtOnceTest, FourStartsOnNewBooksAllStartAndKeepTheBooksAndEachOthersSessions) {
   constexpr int kStarts = 4;
   QTemporaryDir folder;
@@ -131,15 +144,7 @@ TEST_P(StartsAtOnceTest, FourStartsOnNewBooksAllStartAndKeepTheBooksAndEachOther
   EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM WFakNums")).toInt(), 1);
   EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM asandooghs")).toInt(), 1);
   books.reset();
-  if (GetParam() == Engine::SQLite) {
-    // Nothing a start made for itself is left beside the file.
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-      EXPECT_TRUE(name == QLatin1String("daftar.db") || name == QLatin1String("daftar.db-wal") ||
-                  name == QLatin1String("daftar.db-shm"))
-          << name.toStdString();
-  } else {
-    dropPostgresDatabase(info);
-  }
+  leaveNothingButTheBooks(folder.path(), info);
 }
 
 // One start as the program makes it, up to a sale: the books opened (made
@@ -265,14 +270,7 @@ TEST_P(StartsAtOnceTest, EightFirstStartsShowNothingAndKeepOneYearAndEverySale) 
             kStarts);
   EXPECT_EQ(books->scalar(QStringLiteral("SELECT count(*) FROM anbar WHERE tedad = -1")).toInt(), kStarts);
   books.reset();
-  if (GetParam() == Engine::SQLite) {
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-      EXPECT_TRUE(name == QLatin1String("daftar.db") || name == QLatin1String("daftar.db-wal") ||
-                  name == QLatin1String("daftar.db-shm"))
-          << name.toStdString();
-  } else {
-    dropPostgresDatabase(info);
-  }
+  leaveNothingButTheBooks(folder.path(), info);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StartsAtOnceTest, ::testing::ValuesIn(testEngines()), engineParamName);
