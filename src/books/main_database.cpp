@@ -282,8 +282,11 @@ void dropIfStillAsMade(std::unique_ptr<Database> db, const ConnectionInfo& info)
     if (!db || db->inTransaction() || db->connectionLost()) return;
     if (!db->scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {kMakingLock}).toBool()) return;
     if (!schemaIsEmpty(*db)) return;
+    // The server's own workers (autovacuum, drawn to the catalog rows the
+    // failed making left dead) are no users: the drop ends them.
     if (db->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
-                                  "WHERE datname = current_database() AND pid <> pg_backend_pid()"))
+                                  "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                  "AND backend_type = 'client backend'"))
             .toInt() > 0)
       return;
     db.reset();
