@@ -151,9 +151,7 @@ std::optional<QString> typedDocumentNumber(const DocumentCounter& counter, const
   const QString t = asciiDigits(typed.trimmed());
   if (t.isEmpty()) return std::nullopt;
   if (!counter.text) {
-    for (const QChar c : t)
-      if (!isAsciiDigit(c)) return std::nullopt;
-    if (!aboveZero(t)) return std::nullopt;
+    if (!isDigits(t) || !aboveZero(t)) return std::nullopt;
     qsizetype zeros = 0;
     while (t[zeros] == QLatin1Char('0')) ++zeros;
     return t.mid(zeros);
@@ -171,11 +169,7 @@ int typedNumberCharacters(const DocumentCounter& counter) {
 
 bool mayBecomeDocumentNumber(const DocumentCounter& counter, const QString& text) {
   const QString t = asciiDigits(text);
-  if (!counter.text) {
-    for (const QChar c : t)
-      if (!isAsciiDigit(c)) return false;
-    return true;
-  }
+  if (!counter.text) return t.isEmpty() || isDigits(t);
   // Letters or signs, then digits: nothing but digits after the first one.
   bool digitSeen = false;
   for (const QChar c : t) {

@@ -24,33 +24,9 @@ qint64 statementTemporaryBytes() { return ReadLimits{}.heapBytes(); }
 
 using queryconn::PgResult;
 using queryconn::pgErrorText;
+using queryconn::pgRun;
+using queryconn::scalarText;
 using queryconn::secondsOf;
-
-// A statement of the program's own, with text values. A statement the
-// server cancelled because another session held what it needed is told as
-// such (tried again, it may run).
-PgResult pgRun(PGconn* conn, const QString& sql, const QStringList& values = {}) {
-  QList<QByteArray> bytes;
-  QList<const char*> pointers;
-  for (const QString& v : values) bytes << v.toUtf8();
-  for (const QByteArray& b : bytes) pointers << b.constData();
-  const QByteArray text = sql.toUtf8();
-  PgResult res{PQexecParams(conn, text.constData(), static_cast<int>(pointers.size()), nullptr,
-                                 pointers.isEmpty() ? nullptr : pointers.constData(), nullptr, nullptr, 0)};
-  const ExecStatusType status = PQresultStatus(res.r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    const char* state = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
-    const bool others =
-        state && (qstrcmp(state, "55P03") == 0 || qstrcmp(state, "40001") == 0 || qstrcmp(state, "40P01") == 0);
-    throw DbError(pgErrorText(res.r, conn), others ? DbError::Kind::Busy : DbError::Kind::Other, sql);
-  }
-  return res;
-}
-
-QString scalarText(PGconn* conn, const QString& sql, const QStringList& values = {}) {
-  PgResult res = pgRun(conn, sql, values);
-  return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
-}
 
 // The server refused the typed statement: as the tool tells it. A refusal of
 // a right names what was refused (a table of the books, a function, or the

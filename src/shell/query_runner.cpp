@@ -448,18 +448,6 @@ void awaitPgResult(PGconn* conn, const std::function<void()>& whileWaiting) {
   }
 }
 
-// One text of the program's own on the connection, with text values, and
-// its first value.
-QString pgScalar(PGconn* conn, const char* sql, const QList<QByteArray>& values = {}) {
-  QList<const char*> pointers;
-  for (const QByteArray& v : values) pointers << v.constData();
-  PgResult res{PQexecParams(conn, sql, static_cast<int>(pointers.size()), nullptr,
-                            pointers.isEmpty() ? nullptr : pointers.constData(), nullptr, nullptr, 0)};
-  if (PQresultStatus(res.r) != PGRES_TUPLES_OK)
-    throw DbError(queryconn::pgErrorText(res.r, conn), DbError::Kind::Other, QString::fromLatin1(sql));
-  return PQntuples(res.r) > 0 ? QString::fromUtf8(PQgetvalue(res.r, 0, 0)) : QString();
-}
-
 // Prepares `text` as the unnamed statement: the server takes exactly one
 // statement, finds its names and says what it gives, and runs nothing of it.
 // A refusal or failure is told as the query's.
@@ -491,7 +479,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   pgCommand(conn, "BEGIN");
   const queryconn::PgRollback rollback{conn};
   // The books' schema is the first of the session's own search path.
-  const QString books = pgScalar(conn, "SELECT pg_catalog.quote_ident(pg_catalog.current_schema())");
+  const QString books =
+      queryconn::scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident(pg_catalog.current_schema())"));
   pgCommand(conn, "SET LOCAL search_path = pg_catalog, pg_temp");
   pgCommand(conn, QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeoutMs).toLatin1().constData());
   // A query waits for no lock: not for a table another computer changes the
@@ -521,10 +510,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   // statements' schema, books/reader_role.h), found by their names alone.
   QString path = QStringLiteral("pg_catalog, ") + books;
   {
-    const QString own = pgScalar(conn,
-                                 "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace WHERE nspname "
-                                 "OPERATOR(pg_catalog.=) $1::pg_catalog.name",
-                                 {statementRoleName(info.database).toUtf8()});
+    const QString own = queryconn::scalarText(conn,
+                                              QStringLiteral("SELECT pg_catalog.quote_ident(nspname) FROM "
+                                                             "pg_catalog.pg_namespace WHERE nspname "
+                                                             "OPERATOR(pg_catalog.=) $1::pg_catalog.name"),
+                                              {statementRoleName(info.database)});
     if (!own.isEmpty()) path += QStringLiteral(", ") + own;
   }
   path += QStringLiteral(", pg_temp");

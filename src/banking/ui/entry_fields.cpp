@@ -146,7 +146,7 @@ bool ChequeFormDialog::eventFilter(QObject* watched, QEvent* event) {
       askWorkingDate_ = true;
     });
   }
-  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) && answeringField() &&
+  if (isEnterKey(event) && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) &&
       watched == answeringField() && btnok->isEnabled()) {
     btnok->click();
     return true;
