@@ -42,17 +42,24 @@ namespace {
 // went.
 const char* kCheckFolderVar = "DAFTAR_STARTS_CHECK";
 
-// One start: it waits at the start line, starts as the program does, says
-// how it went, and keeps its session until the parent has heard every start;
-// then it says whether its session still works and its books are whole.
-TEST(StartsAtOnce, DISABLED_StartsAndKeepsItsSession) {
+// A child's start: it waits at the start line, then opens the books as the
+// program does (made when missing); a failure is said to the parent.
+MainConnectResult startAtTheLine() {
   waitAtStartLine();
   MainConnectResult started = connectMainDatabase(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)), false);
   if (!started.db) {
     std::printf("failed: %s\n", started.error.toUtf8().constData());
     std::fflush(stdout);
-    return;
   }
+  return started;
+}
+
+// One start: it waits at the start line, starts as the program does, says
+// how it went, and keeps its session until the parent has heard every start;
+// then it says whether its session still works and its books are whole.
+TEST(StartsAtOnce, DISABLED_StartsAndKeepsItsSession) {
+  MainConnectResult started = startAtTheLine();
+  if (!started.db) return;
   std::printf("started %s\n", started.created ? "made" : "opened");
   std::fflush(stdout);
   const QString check = QDir(QString::fromLocal8Bit(qgetenv(kCheckFolderVar))).filePath(QStringLiteral("check"));
@@ -154,13 +161,8 @@ TEST_P(StartsAtOnceTest, FourStartsOnNewBooksAllStartAndKeepTheBooksAndEachOther
 // offer of the structure update, and its sale's number.
 TEST(StartsAtOnce, DISABLED_StartsAsTheProgramDoesAndSells) {
   ScriptedMessages messages;
-  waitAtStartLine();
-  MainConnectResult started = connectMainDatabase(QString::fromLocal8Bit(qgetenv(kChildDatabaseVar)), false);
-  if (!started.db) {
-    std::printf("failed: %s\n", started.error.toUtf8().constData());
-    std::fflush(stdout);
-    return;
-  }
+  MainConnectResult started = startAtTheLine();
+  if (!started.db) return;
   Database& db = *started.db;
   QTemporaryDir dataFolder;
   startup::runVersionGates(db, dataFolder.path(), [] { std::printf("structure update offered\n"); });

@@ -135,6 +135,17 @@ class PhotoReceiptWindowTest : public EngineTest {
     return w;
   }
 
+  // The personnel receipt opened by F1, the customer's name typed, and its
+  // number box clicked: the keyboard in the number box.
+  void openPersonnelReceiptAtItsNumber(PersonnelReceiptWindow*& w) {
+    w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
+    ASSERT_NE(w, nullptr);
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
+    typeAndEnter(QStringLiteral("آقای احمدی"));
+    QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
+    TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  }
+
   // From the type box, where the focus stands, one line typed into the
   // personnel receipt (one glossy 4*6 print at 12,345), and the receipt
   // saved without its print: the one receipt of the books.
@@ -375,12 +386,8 @@ TEST_P(PhotoReceiptWindowTest, APersonnelReceiptShowsItsVatAndIsSaved) {
 // stored. One just inside the limit is taken by the save.
 TEST_P(PhotoReceiptWindowTest, AReceiptNumberPastTheLimitIsRefusedAsItsEditIsLeft) {
   ScriptedMessages msgs;
-  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
-  ASSERT_NE(w, nullptr);
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
-  typeAndEnter(QStringLiteral("آقای احمدی"));
-  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  PersonnelReceiptWindow* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonnelReceiptAtItsNumber(w));
   typeText(QApplication::focusWidget(), QString(31, QLatin1Char('9')));
   EXPECT_EQ(w->edtnum->text(), QString(30, QLatin1Char('9')));
   msgs.clear();
@@ -408,12 +415,8 @@ TEST_P(PhotoReceiptWindowTest, AReceiptNumberPastTheLimitIsRefusedAsItsEditIsLef
 // and the counter goes on from it.
 TEST_P(PhotoReceiptWindowTest, AKeyThatMakesNoReceiptNumberIsRefusedAsItIsTyped) {
   ScriptedMessages msgs;
-  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
-  ASSERT_NE(w, nullptr);
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
-  typeAndEnter(QStringLiteral("آقای احمدی"));
-  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
+  PersonnelReceiptWindow* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonnelReceiptAtItsNumber(w));
   const DocumentCounter& receipts = documentCounter(QStringLiteral("anums"), ReceiptCounters::personnelCounter());
   const QString form = documentNumberForm(receipts);
   msgs.clear();
@@ -444,13 +447,9 @@ TEST_P(PhotoReceiptWindowTest, AKeyThatMakesNoReceiptNumberIsRefusedAsItIsTyped)
 // the number typed replaces it, and the receipt is saved under it.
 TEST_P(PhotoReceiptWindowTest, AReceiptNumberClickedIsReplacedByTheNumberTyped) {
   ScriptedMessages msgs;
-  PersonnelReceiptWindow* w = openByKey<PersonnelReceiptWindow>(QKeySequence(Qt::Key_F1));
-  ASSERT_NE(w, nullptr);
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtesm);
-  typeAndEnter(QStringLiteral("آقای احمدی"));
+  PersonnelReceiptWindow* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonnelReceiptAtItsNumber(w));
   ASSERT_EQ(w->edtnum->text(), QStringLiteral("1"));
-  QTest::mouseClick(w->edtnum, Qt::LeftButton, {}, w->edtnum->rect().center());
-  TRY_ASSERT_EQ(QApplication::focusWidget(), w->edtnum);
   typeText(QApplication::focusWidget(), QStringLiteral("77"));
   EXPECT_EQ(w->edtnum->text(), QStringLiteral("77"));
   focusOn(w->cmbtype);
