@@ -272,15 +272,12 @@ bool createBankAccount(const PostingContext& ctx, const NewBankAccount& a, BankS
          {.fontSize = 8});
     return false;
   }
-  if (a.openingBalance != 0) {
-    if (!isFirstYear(db)) {
-      inform(QString(), banktext::openingBalanceFirstYearOnly(), {.fontSize = 10});
-      return false;
-    }
-    if (!Session::instance().isAdministrator()) {
-      inform(QString(), sessiontext::onlyAdminAction(), {.fontSize = 10});
-      return false;
-    }
+  // A new account needs no right: whoever makes it in the first year gives
+  // it its opening balance. Only a later change of that balance is the
+  // administrator's.
+  if (a.openingBalance != 0 && !isFirstYear(db)) {
+    inform(QString(), banktext::openingBalanceFirstYearOnly(), {.fontSize = 10});
+    return false;
   }
   try {
     BooksTransaction tx(db);

@@ -83,7 +83,7 @@ enum class BankSource { Window, Dialog };
 // Posts a new account in one transaction: its row, the journal row of its
 // definition and its opening balance against the capital account. Refused
 // first: the name "-", a name another account has, a non-zero opening balance
-// outside the first fiscal year or by anyone but the administrator.
+// outside the first fiscal year.
 bool createBankAccount(const PostingContext& ctx, const NewBankAccount& account, BankSource source);
 // The bank window's command: asks the name, the account number and, in the
 // first fiscal year, the opening balance; then createBankAccount.

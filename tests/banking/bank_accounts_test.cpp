@@ -25,19 +25,41 @@ class BankAccountsTest : public BankingTest {
 
 
 TEST_P(BankAccountsTest, NewAccountPostsItsRowJournalAndOpeningBalanceInOneGo) {
-  ScriptedMessages m;
-  m.expectInput(banktext::bankNamePrompt(), QStringLiteral("ملی جاری میدان مصدق"));
-  m.expectInput(banktext::newAccountPrompt(), QStringLiteral("0101-22"));
-  m.expectInput(banktext::openingBalancePrompt(), QStringLiteral("1,500.5"));
-  ASSERT_TRUE(newBankCommand(ctx()));
-  const QString name = QStringLiteral("ملی جاری میدان مصدق");
-  EXPECT_DOUBLE_EQ(balance(name), 1500.5);
-  EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE Esmbank=?"), {name}), "0101-22");
-  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE sharh=? AND amal=? AND nov=? AND B_darsad_other=?"),
-                  {QStringLiteral("تعریف بانك ") + name, words::opAdd(), words::bookBank(), name}),
-            1);
-  EXPECT_DOUBLE_EQ(mondeh(words::personCapital(), QStringLiteral("mashkhas2")), -1500.5);
-  books::expectBooksBalanced(db());
+  // The administrator and a clerk who holds only the bank right make an
+  // account each, with the same opening rows: a new account needs no right.
+  // An earlier account has already made the capital account they post against.
+  ASSERT_TRUE(createBankAccount(ctx(), {QStringLiteral("صادرات"), QStringLiteral("1"), 1}, BankSource::Dialog));
+  for (const bool administrator : {true, false}) {
+    SCOPED_TRACE(administrator ? "administrator" : "clerk");
+    const QString name = administrator ? QStringLiteral("ملی جاری میدان مصدق") : QStringLiteral("ملت جاری بازار");
+    if (!administrator) {
+      Rights r = noRights();
+      r[QStringLiteral("bactbank")] = true;
+      Session::instance().logIn(QStringLiteral("clerk"), r);
+    }
+    const QString byUser = QStringLiteral("SELECT count(*) FROM sandoogh WHERE code_karbar=?");
+    const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
+    const int usersRows = count(byUser, {Session::instance().currentUser()});
+    const int capitalRows = count(QStringLiteral("SELECT count(*) FROM ashkhas2"));
+    const double capital = mondeh(words::personCapital(), QStringLiteral("mashkhas2"));
+    ScriptedMessages m;
+    m.expectInput(banktext::bankNamePrompt(), name);
+    m.expectInput(banktext::newAccountPrompt(), QStringLiteral("0101-22"));
+    m.expectInput(banktext::openingBalancePrompt(), QStringLiteral("1,500.5"));
+    ASSERT_TRUE(newBankCommand(ctx())) << m.last().toStdString();
+    EXPECT_DOUBLE_EQ(balance(name), 1500.5);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT initBalance FROM bank WHERE Esmbank=?"), {name}), 1500.5);
+    EXPECT_EQ(text(QStringLiteral("SELECT shhesab FROM bank WHERE Esmbank=?"), {name}), "0101-22");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh WHERE sharh=? AND amal=? AND nov=? AND B_darsad_other=?"),
+                    {QStringLiteral("تعریف بانك ") + name, words::opAdd(), words::bookBank(), name}),
+              1);
+    // The definition and the four opening rows, each by whoever made the account.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal + 5);
+    EXPECT_EQ(count(byUser, {Session::instance().currentUser()}), usersRows + 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ashkhas2")), capitalRows + 1);
+    EXPECT_DOUBLE_EQ(mondeh(words::personCapital(), QStringLiteral("mashkhas2")), capital - 1500.5);
+    books::expectBooksBalanced(db());
+  }
 
   // An opening balance of 0 posts no opening-balance rows.
   const int journal = count(QStringLiteral("SELECT count(*) FROM sandoogh"));
@@ -61,13 +83,8 @@ TEST_P(BankAccountsTest, NewAccountRefusalsWriteNothing) {
   EXPECT_FALSE(newBankCommand(ctx()));
   EXPECT_FALSE(createBankAccount(ctx(), {QStringLiteral("-"), QStringLiteral("1"), 0}, BankSource::Dialog));
   EXPECT_EQ(m.last(), banktext::badBankName());
-  // A non-zero opening balance needs the administrator.
-  logInClerk(true);
-  EXPECT_FALSE(createBankAccount(ctx(), {QStringLiteral("تجارت"), QStringLiteral("1"), 100}, BankSource::Dialog));
-  EXPECT_EQ(m.last(), sessiontext::onlyAdminAction());
-  EXPECT_TRUE(createBankAccount(ctx(), {QStringLiteral("تجارت"), QStringLiteral("1"), 0}, BankSource::Dialog));
-  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bank")), 2);
-  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal + 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bank")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sandoogh")), journal);
 }
 
 TEST_P(BankAccountsTest, LaterYearAsksNoOpeningBalance) {
