@@ -3,8 +3,9 @@
 // once it shows, a hint, the program's message box and its hint, a message
 // box of Qt's own. A label whose markup is the program's own keeps it, with
 // the user's text inside drawn as typed. A page the program shows as HTML (a
-// page from the network) reads no picture or style sheet from a file. Nothing opens the books' file (whose close would drop
-// the connection's locks) or a FIFO (whose open would wait for ever).
+// page from the network) reads no picture or style sheet from a file.
+// Nothing opens the books' file (whose close would drop the connection's
+// locks) or a FIFO (whose open would wait for ever).
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -83,7 +84,8 @@ DrawnText drawnBy(QWidget* widget) {
   const QString all = drawn.joined();
   QStringList told;
   for (const QChar mark : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('/')})
-    if (all.count(mark) < typed.count(mark)) told << QStringLiteral("'%1' drawn %2 times of %3").arg(mark).arg(all.count(mark)).arg(typed.count(mark));
+    if (all.count(mark) < typed.count(mark))
+      told << QStringLiteral("'%1' drawn %2 times of %3").arg(mark).arg(all.count(mark)).arg(typed.count(mark));
   for (const DrawnRun& run : drawn.runs)
     if (bolder(run.font, widget->font())) told << QStringLiteral("\"%1\" drawn bold").arg(run.text);
   if (drawn.pictures > 0) told << QStringLiteral("%1 pictures drawn").arg(drawn.pictures);
@@ -101,7 +103,9 @@ QWidget* showHintOf(QWidget* widget) {
   QWidget* hint = nullptr;
   waitUntil([&] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->inherits("QTipLabel") && w->isVisible()) hint = w;
+      if (auto* label = qobject_cast<QLabel*>(w);
+          label && label->inherits("QTipLabel") && label->isVisible() && label->text() == widget->toolTip())
+        hint = label;
     return hint != nullptr;
   });
   return hint;

@@ -33,5 +33,5 @@ DrawnText drawnBy(QWidget* widget);
 ::testing::AssertionResult drawsAsTyped(QWidget* widget, const QString& typed);
 
 // Shows the hint of `widget` as a pause of the mouse over it does, and gives
-// the label Qt shows it in (none when none shows).
+// the label Qt shows it in (none when none shows that hint).
 QWidget* showHintOf(QWidget* widget);
