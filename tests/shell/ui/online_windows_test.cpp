@@ -208,6 +208,11 @@ TEST_P(OnlineWindowsTest, FeedbackWindowChecksSendsAndHidesThePicture) {
     typeText(QStringLiteral("۹۱۲۱۲۳۴۵۶۷"));
     focusOn(window->edtEmail);
     EXPECT_EQ(window->edtMob->text(), QStringLiteral("0۹۱۲۱۲۳۴۵۶۷"));
+    // Beside the e-mail, a link of the program's own markup: drawn as its
+    // text alone, and a click on it tells what the address is for.
+    EXPECT_EQ(drawnBy(window->Label8).joined(), optionalLabel());
+    QTest::mouseClick(window->Label8, Qt::LeftButton, {}, window->Label8->rect().center());
+    EXPECT_EQ(messages.last(), emailInfo());
     pressButton(window->BitBtn2);
     EXPECT_EQ(messages.last(), commentTooShort());
     focusOn(window->memComm);
