@@ -14,6 +14,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/field_entry.h"
 #include "foundation/ui/keyboard_return.h"
+#include "foundation/ui/plain_texts.h"
 
 namespace {
 // Qt's translation with every access-key mark placed where it does not split
@@ -111,5 +112,6 @@ void setUpProgramLook(QApplication& app) {
   installMenuAccessKeys(&app);
   installFieldEntryRules(&app);
   installKeyboardReturn(&app);
+  installPlainTexts(&app);
   app.installEventFilter(new DialogWidths(&app));
 }

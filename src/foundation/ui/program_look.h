@@ -4,8 +4,9 @@
 // standard buttons) in Persian from Qt's translation with their letters drawn
 // joined, the program's own icon on every window and child window, dialogs
 // as wide as their captions, the access keys of menu items whose mark had
-// to leave the drawn caption, how fields take the keyboard (field_entry.h), and
-// the keyboard given back when a modal window closes (keyboard_return.h).
+// to leave the drawn caption, how fields take the keyboard (field_entry.h),
+// the keyboard given back when a modal window closes (keyboard_return.h), and
+// the user's texts shown as typed, never as markup (plain_texts.h).
 
 #include <QIcon>
 

@@ -56,6 +56,12 @@ bool isSeparator(const ReportRow& row) {
 
 QString yearOf(const QString& label) { return label.right(2); }
 
+// Qt Charts reads every text it draws as HTML (a name under the bars, a bar
+// set's, a series' or a slice's name, the title), and would read the
+// pictures a name from the books names: each is handed over escaped, to be
+// drawn as typed.
+QString chartText(const QString& text) { return text.toHtmlEscaped(); }
+
 // The colours of the series, one each; the monochrome printer's greys.
 QColor seriesColour(int i, bool monochrome) {
   static const QColor colours[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xE6, 0x7E, 0x22), QColor(0x27, 0xAE, 0x60),
@@ -350,7 +356,7 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
   for (int i = std::max(0, firstRow); i < report_.rows.size(); ++i) {
     const ReportRow& row = report_.rows.at(i);
     if (isSeparator(row)) break;
-    labels << row.label;
+    labels << chartText(row.label);
     values << row.amount;
   }
   const QColor colour = seriesColour(0, monochrome_);
@@ -369,7 +375,7 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
         }
         series->setBarWidth(0.95);
       } else {
-        auto* set = new QBarSet(reportName_);
+        auto* set = new QBarSet(chartText(reportName_));
         for (double v : values) *set << v;
         set->setColor(colour);
         series->append(set);
@@ -401,7 +407,7 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
         QPieSlice* slice = series->append(labels[i], std::fabs(values[i]));
         slice->setColor(seriesColour(i, monochrome_));
       }
-      if (other > 0) series->append(reptext::otherSlice(), other);
+      if (other > 0) series->append(chartText(reptext::otherSlice()), other);
       series->setLabelsVisible(marks_);
       chart_->addSeries(series);
       break;
@@ -411,7 +417,7 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
     case ChartType::Area:
     case ChartType::Points: {
       QXYSeries* line = type == ChartType::Points ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries;
-      line->setName(reportName_);
+      line->setName(chartText(reportName_));
       for (int i = 0; i < values.size(); ++i) line->append(i, values[i]);
       line->setColor(colour);
       if (type == ChartType::Line) line->setPointsVisible(true);
@@ -422,7 +428,7 @@ void ChartWindow::drawChart(ChartType type, int firstRow) {
       QAbstractSeries* shown = line;
       if (type == ChartType::Area) {
         auto* area = new QAreaSeries(static_cast<QLineSeries*>(line));
-        area->setName(reportName_);
+        area->setName(chartText(reportName_));
         area->setColor(colour);
         shown = area;
       }
@@ -456,7 +462,7 @@ void ChartWindow::drawComparison() {
   auto* series = new QBarSeries;
   qsizetype longest = 0;
   for (int g = 0; g < groups_.size(); ++g) {
-    auto* set = new QBarSet(groups_[g].title);
+    auto* set = new QBarSet(chartText(groups_[g].title));
     for (double v : groups_[g].values) *set << v;
     set->setColor(seriesColour(g, monochrome_));
     series->append(set);
@@ -470,7 +476,7 @@ void ChartWindow::drawComparison() {
   QStringList names;
   for (qsizetype i = 0; i < longest; ++i) {
     const QString label = groups_.first().labels.value(i);
-    names << (label.size() > 4 ? label.left(label.size() - 4).trimmed() : label);
+    names << chartText(label.size() > 4 ? label.left(label.size() - 4).trimmed() : label);
   }
   categories->append(names);
   auto* axisValues = new QValueAxis;
@@ -483,7 +489,7 @@ void ChartWindow::drawComparison() {
 }
 
 void ChartWindow::finishDrawing(const QString& title, bool axes) {
-  chart_->setTitle(title);
+  chart_->setTitle(chartText(title));
   // A bar's mark shows its whole amount (Qt's six digits would turn to an
   // exponent from a million on); the chart's locale separates the thousands.
   for (QAbstractSeries* s : chart_->series())

@@ -57,7 +57,8 @@ class ChartWindow : public QDialog {
   // Draws one series from `firstRow` on, stopping at a separator row.
   void drawChart(ChartType type, int firstRow);
 
-  // What is drawn: the type drawn last, its series and their points.
+  // What is drawn: the type drawn last, its series and their points; the
+  // titles as Qt Charts is given them (HTML: the names escaped).
   int drawnType() const { return drawnType_; }
   int seriesCount() const;
   QList<int> pointCounts() const;

@@ -101,7 +101,10 @@ FeedbackWindow::FeedbackWindow(bool photoStudio, bool embeddedDatabase, QWidget*
   edtEmail = new QLineEdit(this);
   edtEmail->setObjectName(QStringLiteral("edtEmail"));
   edtEmail->setLayoutDirection(Qt::LeftToRight);
-  Label8 = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(optionalLabel().toHtmlEscaped()), this);
+  // A link of the program's own markup: labels are plain unless they say so.
+  Label8 = new QLabel(this);
+  Label8->setTextFormat(Qt::RichText);
+  Label8->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(optionalLabel().toHtmlEscaped()));
   Label8->setObjectName(QStringLiteral("Label8"));
   auto* emailRow = new QHBoxLayout;
   emailRow->addWidget(edtEmail, 1);

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -21,6 +20,7 @@
 
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/page_browser.h"
 #include "foundation/ui/type_ahead.h"
 #include "foundation/ui/window_helpers.h"
 #include "shell/help.h"
@@ -74,7 +74,7 @@ void addColumns(QAbstractItemView* view, QList<QRect>& rects) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(mtext::helpCaption());
-  browser_ = new QTextBrowser(this);
+  browser_ = new PageBrowser(this);
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(false);
   autoShow_ = captioned(new QCheckBox(this), mtext::helpAutoShow());

@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/http_client.h"
+#include "foundation/ui/page_browser.h"
 #include "shell/online_texts.h"
 
 namespace {
@@ -34,7 +34,8 @@ NewsWindow::NewsWindow(const PromotionInfo& info, QWidget* parent)
   indicator->setTextVisible(false);
   indicator->setFixedHeight(6);
   indicator->hide();
-  WebBrowser1 = new QTextBrowser(this);
+  // The page comes from the network: it reads nothing of this computer.
+  WebBrowser1 = new PageBrowser(this);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   WebBrowser1->setOpenLinks(false);
   WebBrowser1->viewport()->installEventFilter(this);

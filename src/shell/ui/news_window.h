@@ -1,6 +1,6 @@
 #pragma once
 // The news window (`TFrmPromotion`): the page the service named, in a
-// QTextBrowser at the bottom left of the screen; a click into the page opens
+// PageBrowser at the bottom left of the screen; a click into the page opens
 // the reply's further address when its action is "OPEN_URL" (http or https
 // only).
 

@@ -45,9 +45,12 @@
 #include "goods/ui/goods_list_window.h"
 #include "goods/ui/goods_print.h"
 #include "goods/ui/goods_search_dialog.h"
+#include "support/books_file_locks.h"
 #include "support/persian_lines.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/typed_markup.h"
+#include "support/ui/drawn_text.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/real_dialogs.h"
 #include "support/ui/test_host.h"
@@ -56,6 +59,8 @@
 #include "support/test_transactions.h"
 
 namespace {
+
+TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
 
 class GoodsWindowsTest : public GoodsTest {
  protected:
@@ -702,5 +707,33 @@ TEST_P(GoodsWindowsTest, ImportFromAWorkbookThroughTheGoodsList) {
 }
 
 }  // namespace
+
+// A unit typed as markup shows beside the initial stock as typed, and the
+// pictures it names (the books' own file, a FIFO) are never opened: the
+// connection keeps its locks, and a save made afterwards is seen by the next
+// connection.
+TEST_P(GoodsWindowsTest, TheUnitShowsBesideTheInitialStockAsTyped) {
+  const QString books = fresh().info().path;
+  TypedMarkup markup(books);
+  ASSERT_TRUE(markup.ready());
+  GoodsItemDialog dialog(ctx(), 2);
+  dialog.prepareNew();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kSettleMs));
+  focusOn(dialog.edtvahed);
+  dialog.edtvahed->selectAll();
+  typeText(markup.text());
+  QLabel* unit = nullptr;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text() == markup.text()) unit = label;
+  ASSERT_NE(unit, nullptr) << "no label shows the unit";
+  TRY_EXPECT_TRUE(unit->isVisible());
+  EXPECT_TRUE(drawsAsTyped(unit, markup.text()));
+  EXPECT_FALSE(markup.fifoOpened()) << "the FIFO named as a picture was opened";
+  const int groups = count("SELECT count(*) FROM gooroh");
+  expectBooksHeldAndLaterSaveSeen(books, "gooroh", groups, [&] {
+    db().exec(planted, "INSERT INTO gooroh (kind, esm) VALUES (?, 'tools')", {words::groupGoods()});
+  });
+}
 
 INSTANTIATE_TEST_SUITE_P(Engines, GoodsWindowsTest, ::testing::Values(Engine::SQLite), engineParamName);

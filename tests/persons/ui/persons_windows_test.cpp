@@ -44,10 +44,13 @@
 #include "persons/ui/statement_window.h"
 #include "persons/ui/tax_identity_dialog.h"
 #include "printing/table_import.h"
+#include "support/books_file_locks.h"
 #include "support/printing_helper.h"
 #include "support/persian_lines.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/typed_markup.h"
+#include "support/ui/drawn_text.h"
 #include "support/ui/modal_watcher.h"
 #include "support/ui/preview_pdf.h"
 #include "support/ui/real_dialogs.h"
@@ -57,6 +60,8 @@
 #include "support/test_transactions.h"
 
 namespace {
+
+TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
@@ -721,5 +726,29 @@ TEST_P(PersonsWindowsTest, ImportDialogRefusesAFileThatIsNoWorkbookInPersian) {
 }
 
 }  // namespace
+
+// A person's notes and guarantor typed as markup show in the list's line of
+// details as typed when the person is clicked, and the pictures they name
+// (the books' own file, a FIFO) are never opened: the connection keeps its
+// locks, and a person saved afterwards is seen by the next connection.
+TEST_P(PersonsWindowsTest, TheLineOfDetailsShowsNotesAndGuarantorAsTyped) {
+  const QString books = fresh().info().path;
+  TypedMarkup markup(books);
+  ASSERT_TRUE(markup.ready());
+  newPerson("ali");
+  newPerson("reza");
+  db().exec(planted, "UPDATE mashkhas SET tozihat = ?, ezamen = ? WHERE esm = 'reza'", {markup.text(), markup.text()});
+  PersonsListWindow* list = openPersonsList();
+  ASSERT_NE(list, nullptr);
+  const int row = static_cast<int>(namesIn(list).indexOf("reza"));
+  ASSERT_GE(row, 0);
+  QTableView* view = list->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(row, kPerName)).center());
+  TRY_EXPECT_EQ(list->Label3->text().count(markup.text()), 2);
+  EXPECT_TRUE(drawsAsTyped(list->Label3, markup.text()));
+  EXPECT_FALSE(markup.fifoOpened()) << "the FIFO named as a picture was opened";
+  const int persons = db().scalar("SELECT count(*) FROM mashkhas").toInt();
+  expectBooksHeldAndLaterSaveSeen(books, "mashkhas", persons, [&] { newPerson("sara"); });
+}
 
 INSTANTIATE_TEST_SUITE_P(Engines, PersonsWindowsTest, ::testing::Values(Engine::SQLite), engineParamName);

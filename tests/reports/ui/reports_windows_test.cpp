@@ -55,9 +55,11 @@
 #include "reports/ui/report_page.h"
 #include "reports/ui/reports_hub.h"
 #include "reports/ui/reports_installer.h"
+#include "support/books_file_locks.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
 #include "support/test_db.h"
+#include "support/typed_markup.h"
 #include "support/ui/test_host.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/test_transactions.h"
@@ -65,6 +67,8 @@
 using namespace reportbooks;
 
 namespace {
+
+TEST(OtherProgramOnTheBooks, DISABLED_LooksReadsAndCloses) { otherProgramLooksReadsAndCloses(); }
 
 class ReportsWindowsTest : public EngineTest {
  protected:
@@ -512,6 +516,68 @@ TEST(ChartLabels, AmountsShowWithThousandsSeparators) {
   // Marks off: no amount is written over the points.
   marks->setChecked(false);
   TRY_EXPECT_FALSE(chartTexts(chart).contains(QStringLiteral("32,450,000")));
+}
+
+namespace {
+
+// The texts Qt Charts laid out for the names that hold "VIP": one that read
+// the markup holds it without its tags.
+QStringList namesDrawn(const ChartWindow& chart) {
+  QStringList drawn;
+  for (QGraphicsItem* item : chart.chartView->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        text && text->isVisible() && text->toPlainText().contains(QStringLiteral("VIP")))
+      drawn << text->toPlainText();
+  return drawn;
+}
+
+QAction* chartTool(const ChartWindow& chart, const QString& caption) {
+  for (QAction* a : chart.findChildren<QAction*>())
+    if (a->text() == caption) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+// A group's name typed as markup is drawn as typed under its bar or point, in
+// the legend (a colour for each bar) and on its slice; the pictures it names
+// (the books' own file, a FIFO) are never opened: the connection keeps its
+// locks, and a save made afterwards is seen by the next connection.
+TEST(ChartLabels, NamesFromTheBooksAreDrawnAsTyped) {
+  FreshDatabase fresh(Engine::SQLite);
+  const QString books = fresh.info().path;
+  TypedMarkup markup(books);
+  ASSERT_TRUE(markup.ready());
+  addPerson(fresh.db(), QStringLiteral("a"), markup.text(), 300);
+  addPerson(fresh.db(), QStringLiteral("b"), QStringLiteral("G2"), -120);
+  ChartWindow chart(personsReport(fresh.db()), reptext::reportPersons(), true, false);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  QAction* marks = chartTool(chart, reptext::marksButton());
+  QAction* colours = chartTool(chart, reptext::coloursButton());
+  ASSERT_TRUE(marks && colours);
+  marks->setChecked(true);
+  // The second part: the persons' groups.
+  chart.cmbpart->setCurrentIndex(1);
+  struct Drawing {
+    ChartType type;
+    bool colourEach;
+  };
+  for (const Drawing d : {Drawing{ChartType::VerticalBars, false}, Drawing{ChartType::VerticalBars, true},
+                          Drawing{ChartType::HorizontalBars, false}, Drawing{ChartType::Pie, false},
+                          Drawing{ChartType::Line, false}}) {
+    SCOPED_TRACE(int(d.type) * 10 + int(d.colourEach));
+    colours->setChecked(d.colourEach);
+    chart.cmbcharts->setCurrentIndex(int(d.type));
+    chart.btnchartClick();
+    TRY_EXPECT_FALSE(namesDrawn(chart).isEmpty());
+    for (const QString& drawn : namesDrawn(chart))
+      EXPECT_TRUE(drawn.contains(markup.text())) << drawn.toStdString();
+  }
+  EXPECT_FALSE(markup.fifoOpened()) << "the FIFO named as a picture was opened";
+  const int persons = fresh.db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt();
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("mashkhas"), persons,
+                                  [&] { addPerson(fresh.db(), QStringLiteral("c"), QStringLiteral("G3"), 50); });
 }
 
 TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {

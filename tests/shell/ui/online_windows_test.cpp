@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -39,9 +40,12 @@
 #include "shell/ui/online_services.h"
 #include "shell/ui/update_windows.h"
 #include "shell/update_check.h"
+#include "support/books_file_locks.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
+#include "support/typed_markup.h"
+#include "support/ui/drawn_text.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/update_signing.h"
 
@@ -204,6 +208,11 @@ TEST_P(OnlineWindowsTest, FeedbackWindowChecksSendsAndHidesThePicture) {
     typeText(QStringLiteral("۹۱۲۱۲۳۴۵۶۷"));
     focusOn(window->edtEmail);
     EXPECT_EQ(window->edtMob->text(), QStringLiteral("0۹۱۲۱۲۳۴۵۶۷"));
+    // Beside the e-mail, a link of the program's own markup: drawn as its
+    // text alone, and a click on it tells what the address is for.
+    EXPECT_EQ(drawnBy(window->Label8).joined(), optionalLabel());
+    QTest::mouseClick(window->Label8, Qt::LeftButton, {}, window->Label8->rect().center());
+    EXPECT_EQ(messages.last(), emailInfo());
     pressButton(window->BitBtn2);
     EXPECT_EQ(messages.last(), commentTooShort());
     focusOn(window->memComm);
@@ -252,6 +261,42 @@ TEST(NewsWindows, ThePageShowsAndAClickOpensOnlyAWebAddress) {
   }
   EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.com/offer")});
   NewsWindow::setAddressOpener(nullptr);
+}
+
+// A page from the network reads nothing of this computer: pictures and a
+// style sheet naming the books' own file and a FIFO, by a relative name, a
+// path or a file address, are never opened. The connection keeps its locks,
+// and a save made afterwards is seen by the next connection.
+TEST(NewsWindows, APageReadsNothingOfThisComputer) {
+  TempDataFolder folder;
+  QTemporaryDir dir;
+  const QString books = dir.filePath(QStringLiteral("main.db"));
+  std::unique_ptr<Database> db = Database::open(ConnectionInfo::sqliteFile(books));
+  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  TypedMarkup markup(books);
+  ASSERT_TRUE(markup.ready());
+  FakeHttpServer server;
+  serveFrom(server);
+  const QString fifo = dir.filePath(QStringLiteral("p"));
+  server.route(QStringLiteral("news.html"),
+               (QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"") + fifo +
+                QStringLiteral("\"></head><body><p>خبر تازه</p>") + markup.text() + QStringLiteral("<img src=\"") + books +
+                QStringLiteral("\"><img src=\"") + QUrl::fromLocalFile(fifo).toString() +
+                QStringLiteral("\"><table style=\"background-image: url(main.db)\"><tr><td>x</td></tr></table></body></html>"))
+                   .toUtf8());
+  PromotionInfo info{QStringLiteral("NEWS"), server.url(QStringLiteral("news.html")), QString(), QString(),
+                     QStringLiteral("1403/05/01")};
+  auto* window = new NewsWindow(info);
+  window->show();
+  TRY_ASSERT_TRUE(window->WebBrowser1->toPlainText().contains(QStringLiteral("خبر تازه")));
+  // Laid out and drawn, its pictures and all.
+  EXPECT_EQ(window->WebBrowser1->toPlainText().count(QChar::ObjectReplacementCharacter), 4);
+  drawnBy(window);
+  window->close();
+  EXPECT_FALSE(markup.fifoOpened()) << "the FIFO named by the page was opened";
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("kept"), 1,
+                                  [&] { db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2}); });
 }
 
 TEST_P(OnlineWindowsTest, UploadWindowChoosesTheKindAndSends) {
