@@ -123,7 +123,7 @@ QString resolveBackground(const QString& caption) {
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();
-  const QString refusal = pickedFileRefusal(picture);
+  const QString refusal = fileRefusal(picture, FileUse::Read);
   if (!refusal.isEmpty() || !QImageReader(picture).canRead()) {
     writeBackgroundFile(QString());
     fail(caption, refusal.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + refusal);
@@ -359,7 +359,7 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   const QString logo = dataPath(QStringLiteral("logo1.bmp"));
   if (QFileInfo::exists(logo)) {
     QImage image;
-    const QString refusal = pickedFileRefusal(logo, kLogoFileBytes);
+    const QString refusal = fileRefusal(logo, FileUse::Read, kLogoFileBytes);
     if (!refusal.isEmpty()) {
       fail(QString(), text::badLogo() + QLatin1Char('\r') + refusal);
     } else if (image.load(logo)) {

@@ -47,7 +47,7 @@ void rememberPictureFolder(Database& db, const QString& folder) {
 bool picturePathFits(const QString& path) { return fitsColumn(QStringLiteral("AFish"), QStringLiteral("pic"), path); }
 
 QImage readPicture(const QString& path) {
-  if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) return QImage();
+  if (path.isEmpty() || !fileRefusal(path, FileUse::Read).isEmpty()) return QImage();
   QImageReader reader(path);
   reader.setAutoTransform(true);
   return reader.read();

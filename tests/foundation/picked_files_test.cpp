@@ -60,11 +60,11 @@ TEST(PickedFiles, AreJudgedByWhatTheyAreBeforeAnythingOpensThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
-    const QString refusal = pickedFileRefusal(c.path, c.largest);
+    const QString refusal = fileRefusal(c.path, FileUse::Read, c.largest);
     switch (c.verdict) {
       case Passes:
         EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-        EXPECT_NO_THROW(refusePickedFile(c.path, c.largest));
+        EXPECT_NO_THROW(refuseFile(c.path, FileUse::Read, c.largest));
         continue;
       case Books:
         EXPECT_EQ(refusal.toStdString(), booksFileRefusal(c.path).toStdString());
@@ -80,7 +80,7 @@ TEST(PickedFiles, AreJudgedByWhatTheyAreBeforeAnythingOpensThem) {
         break;
     }
     try {
-      refusePickedFile(c.path, c.largest);
+      refuseFile(c.path, FileUse::Read, c.largest);
       ADD_FAILURE() << "not refused";
     } catch (const AppError& e) {
       EXPECT_EQ(e.text().toStdString(), refusal.toStdString());

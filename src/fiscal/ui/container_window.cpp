@@ -314,7 +314,7 @@ void ContainerWindow::restore() {
   }
   // One of the books' own files under a container's name, or what is no
   // plain file, is refused before the question (the restore refuses it too).
-  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(file, FileUse::Read); !refusal.isEmpty()) {
     warn(windowCaption(), refusal);
     return;
   }
@@ -347,7 +347,7 @@ void ContainerWindow::paste() {
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) continue;
     // A copy reads the file: one of the books' own under a container's name,
     // or what is no plain file, is never opened.
-    if (const QString refusal = pickedFileRefusal(source); !refusal.isEmpty()) {
+    if (const QString refusal = fileRefusal(source, FileUse::Read); !refusal.isEmpty()) {
       warn(windowCaption(), refusal);
       continue;
     }

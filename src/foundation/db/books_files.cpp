@@ -56,6 +56,11 @@ void releaseBooksFile(const QString& path) {
 QString booksFileAt(const QString& path) {
   const std::optional<FileIdentity> chosen = identityOf(path);
   if (!chosen) return QString();
+  return booksFileWithIdentity(chosen->device, chosen->inode);
+}
+
+QString booksFileWithIdentity(dev_t device, ino_t inode) {
+  const FileIdentity chosen{device, inode};
   const QMutexLocker locked(&gHeldLock);
   for (auto it = gHeld.cbegin(); it != gHeld.cend(); ++it) {
     for (const char* companion : kCompanions) {
@@ -66,13 +71,16 @@ QString booksFileAt(const QString& path) {
   return QString();
 }
 
-QString booksFileRefusal(const QString& path) {
-  const QString books = booksFileAt(path);
-  if (books.isEmpty()) return QString();
+QString booksFileRefusalNaming(const QString& path, const QString& books) {
   const QString chosen = QFileInfo(path).absoluteFilePath();
   QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
   if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
   return text;
+}
+
+QString booksFileRefusal(const QString& path) {
+  const QString books = booksFileAt(path);
+  return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
 }
 
 void refuseBooksFile(const QString& path) {
@@ -113,9 +121,5 @@ QString booksFileWrittenAt(const QString& path) {
 
 QString booksFileWriteRefusal(const QString& path) {
   const QString books = booksFileWrittenAt(path);
-  if (books.isEmpty()) return QString();
-  const QString chosen = QFileInfo(path).absoluteFilePath();
-  QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
-  if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
-  return text;
+  return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
 }

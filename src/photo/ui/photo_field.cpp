@@ -39,7 +39,7 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
   }
   // A stored path that is one of the books' files, or no plain file, is
   // never opened.
-  const QString refusal = pickedFileRefusal(storedPath);
+  const QString refusal = fileRefusal(storedPath, FileUse::Read);
   if (!refusal.isEmpty()) {
     if (!silent) showDlg(0, QString(), refusal, MB_OK);
     return storedPath;

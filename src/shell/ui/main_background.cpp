@@ -17,7 +17,7 @@ void MainBackground::show(const QString& path) {
     path_ = path;
     // The settings' load has refused a picture that is one of the books'
     // files or no plain file; none is opened here either.
-    if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) {
+    if (path.isEmpty() || !fileRefusal(path, FileUse::Read).isEmpty()) {
       picture_ = QImage();
     } else {
       QImageReader reader(path);
