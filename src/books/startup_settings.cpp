@@ -123,8 +123,17 @@ QString resolveBackground(const QString& caption) {
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();
-  const QString refusal = fileRefusal(picture, FileUse::Read);
-  if (!refusal.isEmpty() || !QImageReader(picture).canRead()) {
+  // Judged and read through one descriptor (foundation/picked_files.h).
+  QString refusal;
+  bool readable = false;
+  JudgedRead judged;
+  if (judged.tryOpen(picture)) {
+    QFile file;
+    readable = judged.handTo(file) && QImageReader(&file).canRead();
+  } else if (judged.refused()) {
+    refusal = judged.why();
+  }
+  if (!readable) {
     writeBackgroundFile(QString());
     fail(caption, refusal.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + refusal);
     return QString();

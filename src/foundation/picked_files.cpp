@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
@@ -215,6 +216,20 @@ QByteArray JudgedRead::readAll() {
 }
 
 QByteArray readPickedFile(const QString& path, qint64 largest) { return JudgedRead(path, largest).readAll(); }
+
+QImage readJudgedPicture(const QString& path, qint64 largest, QString* refusal) {
+  if (refusal) refusal->clear();
+  JudgedRead judged;
+  if (!judged.tryOpen(path, largest)) {
+    if (refusal && judged.refused()) *refusal = judged.why();
+    return QImage();
+  }
+  QFile file;
+  if (!judged.handTo(file)) return QImage();
+  QImageReader reader(&file);
+  reader.setAutoTransform(true);
+  return reader.read();
+}
 
 void setJudgedReadHook(std::function<void(const QString& path)> hook) {
   const QMutexLocker locked(&gHookLock);

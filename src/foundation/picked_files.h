@@ -28,6 +28,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -114,6 +115,12 @@ class JudgedRead {
 // and never read past `largest` bytes, whatever its size says. Raises
 // AppError naming the file when it is refused or cannot be read.
 QByteArray readPickedFile(const QString& path, qint64 largest);
+
+// The picture in `path`, opened and judged as above and read through its
+// descriptor (`largest` 0 for no bound), turned as its own orientation says;
+// a null image when the file is refused (`refusal`, when given, then gets the
+// judge's text), cannot be opened or read, or holds no picture.
+QImage readJudgedPicture(const QString& path, qint64 largest = 0, QString* refusal = nullptr);
 
 // For tests: `hook` is called with the path of every file JudgedRead opens,
 // once it is judged and before a byte of it is read (the moment another
