@@ -9,7 +9,6 @@
 #include <QMutexLocker>
 #include <optional>
 
-#include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
 
@@ -81,11 +80,6 @@ QString booksFileRefusalNaming(const QString& path, const QString& books) {
 QString booksFileRefusal(const QString& path) {
   const QString books = booksFileAt(path);
   return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
-}
-
-void refuseBooksFile(const QString& path) {
-  const QString refusal = booksFileRefusal(path);
-  if (!refusal.isEmpty()) throw AppError(refusal);
 }
 
 namespace {

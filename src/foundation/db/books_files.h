@@ -45,10 +45,6 @@ QString booksFileRefusal(const QString& path);
 // chosen and, when that is another name, the file it is.
 QString booksFileRefusalNaming(const QString& path, const QString& books);
 
-// For a reader of a path: raises the refusal (AppError) when `path` is one of
-// the books' files.
-void refuseBooksFile(const QString& path);
-
 // For a writer of `path`: the books' file a write there would open, replace
 // or make, "" when none. A write follows links as QFile and QSaveFile do (a
 // rename puts the new file in place of the link's last target), so the last
