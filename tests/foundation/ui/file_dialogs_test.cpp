@@ -199,6 +199,45 @@ TEST(QtSettingsOnTheBooks, LeaveTheBooksTheirLocksAndTheirLaterSaves) {
   }
 }
 
+// What Qt kept of its dialogs in its own settings file the program keeps in
+// its data folder: a view and a column's width chosen in one dialog come
+// back in the next, and Qt's file is never made.
+TEST(FileDialogState, IsKeptInTheProgramsOwnFile) {
+  TempDataFolder data;
+  QTemporaryDir dir;
+  const QString qtSettings =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QtProject.conf");
+  const bool qtSettingsThere = QFile::exists(qtSettings);
+  onNextModal([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setViewMode(QFileDialog::List);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    view->header()->resizeSection(0, 333);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), kFilter, dir.path()).isEmpty());
+  EXPECT_TRUE(QFile::exists(data.path(QStringLiteral("filedialogs.ini"))));
+
+  bool checked = false;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->viewMode(), QFileDialog::List);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->header()->sectionSize(0), 333);
+    // It starts where its caller says, whatever the last one showed.
+    EXPECT_EQ(dialog->directory(), QDir(documentsFolder()));
+    checked = true;
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), kFilter, QStringLiteral("export.txt")).isEmpty());
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(QFile::exists(qtSettings), qtSettingsThere) << "Qt's own settings file was written";
+}
+
 // A suggested name is one file's name, offered in the documents folder: the
 // slashes of a date in it are no folders, and the working folder plays no
 // part, wherever it is.
@@ -296,7 +335,7 @@ TEST(FileDialogDetailView, ShowsSizesAndTimesAsTheProgramWritesThem) {
     onNextModal([&](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       ASSERT_NE(dialog, nullptr);
-      dialog->setViewMode(QFileDialog::Detail);
+      dialog->setViewMode(QFileDialog::List);
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       ASSERT_NE(view, nullptr);
       for (const auto& f : files) {
