@@ -23,6 +23,7 @@
 #include "fiscal/backup_rules.h"
 #include "foundation/db/database.h"
 #include "foundation/settings/data_folder.h"
+#include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_files.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/settings/window_state.h"
@@ -70,6 +71,22 @@ struct SettingsFile {
   // Reads it and writes it as the program does; a write refused by the judge
   // may raise its refusal.
   std::function<void()> readAndWrite;
+  // Where the file is when it is not in the data folder.
+  std::function<QString()> elsewhere = nullptr;
+};
+
+// The user's home moved to a folder of the test's own while it lives: the
+// program keeps a settings file in the user's configuration folder too.
+class OwnHome {
+ public:
+  OwnHome() : previous_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(home_.path())); }
+  ~OwnHome() { qputenv("HOME", previous_); }
+  OwnHome(const OwnHome&) = delete;
+  OwnHome& operator=(const OwnHome&) = delete;
+
+ private:
+  QTemporaryDir home_;
+  QByteArray previous_;
 };
 
 std::vector<SettingsFile> settingsFiles() {
@@ -153,10 +170,13 @@ std::vector<SettingsFile> settingsFiles() {
        }},
       {"user_pictures/su1.bmp",
        [] { EXPECT_TRUE(UsersAdmin::readPicture(dataPath(QStringLiteral("user_pictures/su1.bmp"))).isNull()); }},
+      // The data folder's place, for the programs beside this one.
+      {"shared.ini", [] { EXPECT_FALSE(writeSharedAppFolder()); }, [] { return sharedConfigPath(); }},
   };
 }
 
 TEST(SettingsFilesOnTheBooks, LeaveTheBooksTheirLocksAndTheirLaterSaves) {
+  const OwnHome home;
   for (const char* kind : {"symbolic", "hard"}) {
     SCOPED_TRACE(kind);
     TempDataFolder data;
@@ -171,7 +191,7 @@ TEST(SettingsFilesOnTheBooks, LeaveTheBooksTheirLocksAndTheirLaterSaves) {
 
     for (const SettingsFile& settings : settingsFiles()) {
       SCOPED_TRACE(settings.file);
-      const QString file = dataPath(QString::fromLatin1(settings.file));
+      const QString file = settings.elsewhere ? settings.elsewhere() : dataPath(QString::fromLatin1(settings.file));
       ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
       if (std::string(kind) == "symbolic")
         ASSERT_TRUE(QFile::link(books, file));
