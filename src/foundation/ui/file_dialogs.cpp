@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/picked_files.h"
@@ -146,6 +147,54 @@ QStyle* comboTexts(ComboTexts::Kind kind) {
   return kind == ComboTexts::Kind::Path ? paths : filters;
 }
 
+// The dialogs' own state, kept by the program in its data folder: the
+// sidebar, the folders visited, the view and the widths of the detail view's
+// columns (never the folder last shown: a dialog starts where its caller
+// says). Qt's settings file keeps none of it (keepQtSettingsOffTheDisk).
+QString dialogStatePath() { return dataPath(QStringLiteral("filedialogs.ini")); }
+const QString kStateSection = QStringLiteral("FileDialog");
+const QString kStateKey = QStringLiteral("state");
+constexpr qint32 kStateVersion = 1;
+
+QTreeView* detailView(QFileDialog& dialog) { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
+QSplitter* sidebarSplitter(QFileDialog& dialog) { return dialog.findChild<QSplitter*>(QStringLiteral("splitter")); }
+
+void restoreDialogState(QFileDialog& dialog) {
+  const QByteArray stored = QByteArray::fromBase64(
+      IniFile::read(dialogStatePath(), kStateSection, kStateKey).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (stored.isEmpty()) return;
+  QDataStream in(stored);
+  qint32 version = 0;
+  QList<QUrl> sidebar;
+  QStringList history;
+  qint32 viewMode = 0;
+  QByteArray header;
+  QByteArray splitter;
+  in >> version >> sidebar >> history >> viewMode >> header >> splitter;
+  if (in.status() != QDataStream::Ok || version != kStateVersion) return;
+  dialog.setSidebarUrls(sidebar);
+  dialog.setHistory(history);
+  dialog.setViewMode(viewMode == QFileDialog::List ? QFileDialog::List : QFileDialog::Detail);
+  if (QTreeView* view = detailView(dialog)) view->header()->restoreState(header);
+  if (QSplitter* split = sidebarSplitter(dialog)) split->restoreState(splitter);
+}
+
+void storeDialogState(QFileDialog& dialog) {
+  QByteArray state;
+  QDataStream out(&state, QIODevice::WriteOnly);
+  QTreeView* view = detailView(dialog);
+  QSplitter* split = sidebarSplitter(dialog);
+  out << kStateVersion << dialog.sidebarUrls() << dialog.history() << qint32(dialog.viewMode())
+      << (view ? view->header()->saveState() : QByteArray()) << (split ? split->saveState() : QByteArray());
+  try {
+    IniFile ini(dialogStatePath());
+    ini.writeString(kStateSection, kStateKey, QString::fromLatin1(state.toBase64()));
+    ini.save();
+  } catch (const AppError&) {
+    // The next dialog opens as Qt lays it out.
+  }
+}
+
 // The detail view's columns as wide as the program's texts in them: Qt sizes
 // them for its English ones ("128.88 GB"). A width the user chose, which the
 // dialog keeps from one run to the next, is kept when it is wider.
@@ -256,6 +305,11 @@ class ProgramFileDialog : public QFileDialog {
     setGeometry(std::clamp(x() - (wider - width()) / 2, room.left(), room.right() - wider + 1), y(), wider, height());
   }
 
+ public:
+  // What the user made of the dialog (its view, its columns' widths) is
+  // there in the next one.
+  ~ProgramFileDialog() override { storeDialogState(*this); }
+
  private:
   bool fitted_ = false;
 };
@@ -278,54 +332,6 @@ QString startFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (!folder.isEmpty() && info.isAbsolute() && info.isDir()) return info.absoluteFilePath();
   return documentsFolder();
-}
-
-// The dialogs' own state, kept by the program in its data folder: the
-// sidebar, the folders visited, the view and the widths of the detail view's
-// columns (never the folder last shown: a dialog starts where its caller
-// says). Qt's settings file keeps none of it (keepQtSettingsOffTheDisk).
-QString dialogStatePath() { return dataPath(QStringLiteral("filedialogs.ini")); }
-const QString kStateSection = QStringLiteral("FileDialog");
-const QString kStateKey = QStringLiteral("state");
-constexpr qint32 kStateVersion = 1;
-
-QTreeView* detailView(QFileDialog& dialog) { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
-QSplitter* sidebarSplitter(QFileDialog& dialog) { return dialog.findChild<QSplitter*>(QStringLiteral("splitter")); }
-
-void restoreDialogState(QFileDialog& dialog) {
-  const QByteArray stored = QByteArray::fromBase64(
-      IniFile::read(dialogStatePath(), kStateSection, kStateKey).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (stored.isEmpty()) return;
-  QDataStream in(stored);
-  qint32 version = 0;
-  QList<QUrl> sidebar;
-  QStringList history;
-  qint32 viewMode = 0;
-  QByteArray header;
-  QByteArray splitter;
-  in >> version >> sidebar >> history >> viewMode >> header >> splitter;
-  if (in.status() != QDataStream::Ok || version != kStateVersion) return;
-  dialog.setSidebarUrls(sidebar);
-  dialog.setHistory(history);
-  dialog.setViewMode(viewMode == QFileDialog::List ? QFileDialog::List : QFileDialog::Detail);
-  if (QTreeView* view = detailView(dialog)) view->header()->restoreState(header);
-  if (QSplitter* split = sidebarSplitter(dialog)) split->restoreState(splitter);
-}
-
-void storeDialogState(QFileDialog& dialog) {
-  QByteArray state;
-  QDataStream out(&state, QIODevice::WriteOnly);
-  QTreeView* view = detailView(dialog);
-  QSplitter* split = sidebarSplitter(dialog);
-  out << kStateVersion << dialog.sidebarUrls() << dialog.history() << qint32(dialog.viewMode())
-      << (view ? view->header()->saveState() : QByteArray()) << (split ? split->saveState() : QByteArray());
-  try {
-    IniFile ini(dialogStatePath());
-    ini.writeString(kStateSection, kStateKey, QString::fromLatin1(state.toBase64()));
-    ini.save();
-  } catch (const AppError&) {
-    // The next dialog opens as Qt lays it out.
-  }
 }
 
 QString run(QWidget* parent, const QString& caption, const QString& folder, const QString& name,
@@ -352,9 +358,8 @@ QString run(QWidget* parent, const QString& caption, const QString& folder, cons
   }
   if (auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
     filters->setStyle(comboTexts(ComboTexts::Kind::NameFilter));
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  storeDialogState(dialog);
-  return chosen ? dialog.selectedFiles().first() : QString();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
 }
 
 }  // namespace
