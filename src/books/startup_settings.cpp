@@ -123,8 +123,17 @@ QString resolveBackground(const QString& caption) {
     picture = dataPath(QStringLiteral("backgrounds/") + number + QStringLiteral(".jpg"));
   }
   if (picture.isEmpty()) return QString();
-  const QString refusal = pickedFileRefusal(picture);
-  if (!refusal.isEmpty() || !QImageReader(picture).canRead()) {
+  // Judged and read through one descriptor (foundation/picked_files.h).
+  QString refusal;
+  bool readable = false;
+  JudgedRead judged;
+  if (judged.tryOpen(picture)) {
+    QFile file;
+    readable = judged.handTo(file) && QImageReader(&file).canRead();
+  } else if (judged.refused()) {
+    refusal = judged.why();
+  }
+  if (!readable) {
     writeBackgroundFile(QString());
     fail(caption, refusal.isEmpty() ? text::badBackground() : text::badBackground() + QLatin1Char('\r') + refusal);
     return QString();
@@ -359,7 +368,7 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   const QString logo = dataPath(QStringLiteral("logo1.bmp"));
   if (QFileInfo::exists(logo)) {
     QImage image;
-    const QString refusal = pickedFileRefusal(logo, kLogoFileBytes);
+    const QString refusal = fileRefusal(logo, FileUse::Read, kLogoFileBytes);
     if (!refusal.isEmpty()) {
       fail(QString(), text::badLogo() + QLatin1Char('\r') + refusal);
     } else if (image.load(logo)) {

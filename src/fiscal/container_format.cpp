@@ -231,9 +231,10 @@ QString extensionOf(const QString& path) {
   return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
 }
 
-// A container or a volume of one, judged before it is opened: one of the
-// books' files (a link to them named as a container) or what is no plain
-// file is refused (foundation/picked_files.h).
+// A container or a volume of one, opened once and judged by what was opened:
+// one of the books' files (a link to them named as a container) or what is no
+// plain file is refused, and the bytes are those of the file judged
+// (foundation/picked_files.h).
 QByteArray readWhole(const QString& path) { return readPickedFile(path, 0); }
 
 // The file of volume `n` beside the first one, in small or capital letters.
@@ -616,9 +617,9 @@ QByteArray readContainerFile(const QString& path) {
 }
 
 QString readContainerHeader(const QString& path, const QString& expectedExtension) {
-  refusePickedFile(path);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, f.errorString()));
+  JudgedRead judged(path);
+  QFile f;
+  if (!judged.handTo(f)) throw AppError(fileErrorText(path, f.errorString()));
   const int volume = volumeNumber(path);
   if (volume >= 0) {
     if (volume != 1) throw AppError(needFirstVolume());

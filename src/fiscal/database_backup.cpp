@@ -65,15 +65,39 @@ void refuseInsideTransaction(Database& db) {
   if (db.inTransaction()) throw AppError(fiscaltext::transactionLeftOpen());
 }
 
-// A restore given one of the books' own files (the live database, a link or
-// another name of it) would read the database's file without its WAL, bring
-// back the books as they were at the last checkpoint and lose every save
-// since, and its close of the file would drop the connection's locks; a FIFO
-// or a device would hang it. Refused, whatever road brought the path, before
-// anything opens it.
-void refuseRestoreFrom(const QString& path) {
-  const QString refusal = pickedFileRefusal(path);
-  if (!refusal.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), refusal));
+// The file a restore reads, opened once, without waiting, and judged by what
+// was opened (foundation/picked_files.h): one of the books' own files (the
+// live database, a link or another name of it) would read the database's
+// file without its WAL, bring back the books as they were at the last
+// checkpoint and lose every save since, and its close would drop the
+// connection's locks; a FIFO or a device would hang the restore. Such a file
+// is refused, whatever road brought the path, before anything changes; the
+// restore then reads the descriptor judged, never the name again, so that
+// what another program puts under the name afterwards is never read. A file
+// that cannot be opened (gone, not readable) is told as the restore's
+// failure, after the safety copy, by `source.failureText()`.
+JudgedRead restoreSource(const QString& path) {
+  JudgedRead source;
+  if (!source.tryOpen(path) && source.refused()) throw AppError(line(fiscaltext::wrongFileSelected(), source.why()));
+  return source;
+}
+
+// Writes the rest of the file open in `source` into `workPath` (an empty
+// file of the program's own).
+void copySourceInto(JudgedRead& source, const QString& workPath) {
+  if (!source.isOpen()) throw AppError(source.failureText());
+  QFile from;
+  if (!source.handTo(from)) throw AppError(fileErrorText(source.path(), from.errorString()));
+  QFile work(workPath);
+  if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw AppError(fileErrorText(workPath, work.errorString()));
+  while (!from.atEnd()) {
+    const QByteArray block = from.read(1 << 20);
+    if (block.isEmpty() && from.error() != QFileDevice::NoError)
+      throw AppError(fileErrorText(source.path(), from.errorString()));
+    if (work.write(block) != block.size()) throw AppError(fileErrorText(workPath, work.errorString()));
+  }
+  if (!work.flush()) throw AppError(fileErrorText(workPath, work.errorString()));
+  work.close();
 }
 
 // ---------------------------------------------------------------- work files
@@ -135,9 +159,20 @@ void removeOwnLeftovers(const QString& folder, const QString& prefix, const QStr
   }
 }
 
-// The work file of a restore in the data folder.
+// The work files of a restore in the data folder: the books made anew and
+// the copy of the file read (".db"), the copy of a server's dump (".dump").
 const QString kRestorePrefix = QStringLiteral("daftar-restore-");
 const QString kRestoreSuffix = QStringLiteral(".db");
+const QString kDumpSuffix = QStringLiteral(".dump");
+
+// A work file, gone with the object.
+struct WorkFile {
+  QString path;
+  explicit WorkFile(const QString& p) : path(p) {}
+  ~WorkFile() { removeWithCompanions(path); }
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+};
 
 void syncPath(const QString& path, bool folder) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
@@ -410,7 +445,7 @@ class FileBackup : public DatabaseBackup {
   }
 
   void loadFrom(const QString& path) override {
-    refuseRestoreFrom(path);
+    JudgedRead source = restoreSource(path);
     refuseInsideTransaction(db_);
     const auto alone = takeExclusiveAccess(db_);
     // 1. The safety copy, readable by this user only; nothing has changed
@@ -431,7 +466,7 @@ class FileBackup : public DatabaseBackup {
     bool putBackFailed = false;
     try {
       const WorkFile work(createOwnFile(dataFolder(), kRestorePrefix, kRestoreSuffix));
-      copyFileInto(path, work.path);
+      copySourceInto(source, work.path);
       int layout = 0;
       {
         SqliteFile backup(work.path);
@@ -506,15 +541,6 @@ class FileBackup : public DatabaseBackup {
     SqliteFile books(booksPath);
     dropProgramObjects(books.handle());
   }
-
-  // A work file, gone with the object.
-  struct WorkFile {
-    QString path;
-    explicit WorkFile(const QString& p) : path(p) {}
-    ~WorkFile() { removeWithCompanions(path); }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-  };
 
   static void copyFileInto(const QString& path, const QString& workPath) {
     QFile from(path);
@@ -972,7 +998,7 @@ class ServerBackup : public DatabaseBackup {
   }
 
   void loadFrom(const QString& path) override {
-    refuseRestoreFrom(path);
+    JudgedRead source = restoreSource(path);
     refuseInsideTransaction(db_);
     const auto alone = takeExclusiveAccess(db_);
     // Sessions of other programs (a query tool) hold no hold of ours.
@@ -983,16 +1009,18 @@ class ServerBackup : public DatabaseBackup {
     if (others > 0) throw AppError(fiscaltext::othersUsing());
     db_.clearStatementCache();
     try {
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, file.errorString()));
-      file.close();
+      // The server's programs read the file judged, copied once into a file
+      // of the program's own: each of their runs reads the same bytes,
+      // whatever is put under the chosen name meanwhile.
+      const WorkFile dump(createOwnFile(dataFolder(), kRestorePrefix, kDumpSuffix));
+      copySourceInto(source, dump.path);
       const QString schema = liveSchema();
-      const DumpPlan plan = planRestore(readToc(QFileInfo(path).absoluteFilePath(), fiscaltext::wrongFileSelected()), schema);
+      const DumpPlan plan = planRestore(readToc(dump.path, fiscaltext::wrongFileSelected()), schema);
       if (!plan.refusal.isEmpty()) throw AppError(line(fiscaltext::wrongFileSelected(), plan.refusal));
       for (const char* table : kCoreTables)
         if (!plan.dataTables.contains(QString::fromLatin1(table).toLower()))
           throw AppError(fiscaltext::wrongFileSelected());
-      restoreData(*alone, QFileInfo(path).absoluteFilePath(), plan, schema);
+      restoreData(*alone, dump.path, plan, schema);
     } catch (const DbError& e) {
       failed(ltrIsolate(e.text()));
     } catch (const AppError& e) {
@@ -1303,6 +1331,7 @@ std::unique_ptr<DatabaseBackup> makeDatabaseBackup(Database& db) {
 
 void removeBackupLeftovers(const QString& folder) {
   removeOwnLeftovers(folder, kRestorePrefix, kRestoreSuffix);
+  removeOwnLeftovers(folder, kRestorePrefix, kDumpSuffix);
   // The work files of earlier versions: a copy of a backup, and a password
   // file of the server's programs.
   static const QRegularExpression earlier(QStringLiteral("^(load_bk|pgpass)\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));

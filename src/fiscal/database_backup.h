@@ -73,10 +73,13 @@
 //   upgrade makes of them what it makes of the same books in place.
 //
 // A restore is given a path from any road (the backup window's list, a
-// caller of its own): before anything opens it, one of the books' files (the
+// caller of its own): the file is opened once, without waiting, and judged by
+// what was opened (foundation/picked_files.h): one of the books' files (the
 // live database itself, a link or another name of it, whose copy would lack
 // the saves still in its WAL) and what is not a plain file (a FIFO, a
-// device) are refused (foundation/picked_files.h), and nothing changes.
+// device) are refused, and nothing changes. The restore reads that
+// descriptor alone (the server's programs a copy of it), never the name
+// again: what another program puts under the name afterwards is not read.
 // A restore holds the database alone (fiscal/exclusive_access.h) for its
 // whole work and is refused while another session uses the database. After
 // it every table is announced as changed. Every failure reaches the caller as

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSqlQuery>
 
 #include "books/books_writer.h"
@@ -46,12 +45,7 @@ void rememberPictureFolder(Database& db, const QString& folder) {
 
 bool picturePathFits(const QString& path) { return fitsColumn(QStringLiteral("AFish"), QStringLiteral("pic"), path); }
 
-QImage readPicture(const QString& path) {
-  if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) return QImage();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  return reader.read();
-}
+QImage readPicture(const QString& path) { return path.isEmpty() ? QImage() : readJudgedPicture(path); }
 
 QString folderOfFile(const QString& path) {
   if (path.isEmpty()) return QString();

@@ -33,7 +33,7 @@ bool picturePathFits(const QString& path);
 // The picture of a file, none when the file is missing or no picture, and
 // none of one of the books' files or of what is no plain file (a FIFO would
 // hang the program), which is never opened (a receipt's stored path may name
-// one): a reader the user asked for says why first (refusePickedFile,
+// one): a reader the user asked for says why first (refuseFile,
 // foundation/picked_files.h).
 QImage readPicture(const QString& path);
 // The folder of a file's path; empty for an empty path.

@@ -8,6 +8,7 @@
 struct ColumnChoice {
   bool visible = true;
   int width = 100;
+  bool operator==(const ColumnChoice&) const = default;
 };
 
 // Stored under `listName` in "GridColumns.ini" of the data folder.

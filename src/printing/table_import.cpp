@@ -931,7 +931,7 @@ QList<QStringList> parseCsv(const QString& text) {
 }
 
 ImportedTable readCsvFile(const QString& path) {
-  refusePickedFile(path);
+  refuseFile(path, FileUse::Read);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   // Three bytes for each character of the budget's text at most (a Persian
@@ -953,7 +953,7 @@ namespace {
 QList<ImportedTable> readWorkbookSheets(const QString& path, bool activeOnly) {
   // Judged before it is opened: one of the books' files, or what is no plain
   // file (a FIFO would hang the import, a device read without end).
-  refusePickedFile(path);
+  refuseFile(path, FileUse::Read);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   const QByteArray head = f.read(8);

@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include "foundation/db/database.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/program_folders.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"
@@ -173,7 +174,7 @@ class ReportPageWriter {
 QImage reportPageLogo() {
   const QString path = appFolder() + QStringLiteral("logo0.bmp");
   if (!QFile::exists(path)) return QImage();
-  return QImage(path);
+  return readJudgedPicture(path);
 }
 
 double printerScale(double dpi) { return dpi / 300.0; }

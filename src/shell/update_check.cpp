@@ -184,7 +184,7 @@ void downloadUpdate(const UpdateOffer& offer, const std::function<void(qint64, q
   // The download goes to a file of its own; only a whole, signed archive
   // takes the archive's name.
   const QString partPath = archivePath + QStringLiteral(".part");
-  QFile part(partPath);
+  JudgedFile part(partPath);
   if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw AppError(fileErrorText(partPath, part.errorString()));
   const HttpReply reply = HttpClient(kDownloadTimeoutMs).download(QUrl(offer.archiveUrl), part, progress);
   part.close();
@@ -208,7 +208,7 @@ void downloadUpdate(const UpdateOffer& offer, const std::function<void(qint64, q
 
 QStringList installMemoLines() {
   QStringList lines{newVersionLine() + lastDownloadedVersion(), dashesLine()};
-  QFile notes(dataPath(QStringLiteral("updates/latest_updates.txt")));
+  JudgedFile notes(dataPath(QStringLiteral("updates/latest_updates.txt")));
   if (notes.open(QIODevice::ReadOnly)) {
     lines << latestChanges();
     const QString text = QString::fromUtf8(notes.readAll());

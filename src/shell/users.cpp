@@ -8,11 +8,15 @@
 #include "books/fiscal_year.h"
 #include "books/postings.h"
 #include "books/session.h"
+#include "books/startup_settings.h"
 #include "books/stored_words.h"
 #include "foundation/db/database.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/settings_password.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "shell/shell_texts.h"
 
@@ -177,6 +181,11 @@ QString UsersAdmin::picturePath(const QString& photo) const {
   return QDir(pictures_).filePath(QStringLiteral("su") + photo + QStringLiteral(".bmp"));
 }
 
+QImage UsersAdmin::readPicture(const QString& path) {
+  // As large as the preferences' logo may be.
+  return readJudgedPicture(path, kLogoFileBytes);
+}
+
 namespace {
 // A refusal of the users tab.
 void refuse(const QString& text) { warn(usersTabCaption(), text); }
@@ -220,7 +229,11 @@ bool UsersAdmin::createUser(const QString& nameIn, const QString& password1, con
     while (QFile::exists(picturePath(QString::number(n)))) ++n;
     if (!picture.isNull()) {
       QDir().mkpath(pictures_);
-      picture.save(picturePath(QString::number(n)), "BMP");
+      // Through the judge: a picture's name that leads to the books is
+      // refused, never written over them.
+      JudgedSaveFile file(picturePath(QString::number(n)));
+      if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
+        throw AppError(fileErrorText(file.fileName(), file.errorString()));
     }
     if (main_) {
       // As a delete: the users row is stored only once its journal line is

@@ -80,6 +80,11 @@ class UsersAdmin {
 
   // The file of a user's picture: user_pictures/su<photo>.bmp.
   QString picturePath(const QString& photo) const;
+  // The picture of a user's picture file, read through the judge
+  // (foundation/picked_files.h): none when the file is missing, is no
+  // picture, or is refused (one of the books' files under its name, a FIFO,
+  // a file larger than a picture can be).
+  static QImage readPicture(const QString& path);
 
  private:
   bool isAdmin() const;

@@ -1115,8 +1115,10 @@ TEST(BackupLeftovers, TheNextStartRemovesTheWorkFilesOfAKilledProgram) {
   const QString alive = QString::number(QCoreApplication::applicationPid());
   const QStringList leftovers = {QStringLiteral("load_bk.Ab12Cd"), QStringLiteral("load_bk.Ab12Cd-journal"),
                                  QStringLiteral("pgpass.XyZ123"), QStringLiteral("daftar-restore-%1-0.db").arg(gone),
-                                 QStringLiteral("daftar-restore-%1-3.db-journal").arg(gone)};
+                                 QStringLiteral("daftar-restore-%1-3.db-journal").arg(gone),
+                                 QStringLiteral("daftar-restore-%1-1.dump").arg(gone)};
   const QStringList kept = {QStringLiteral("daftar-restore-%1-0.db").arg(alive),  // a restore at work
+                            QStringLiteral("daftar-restore-%1-1.dump").arg(alive),
                             QStringLiteral("load_pre_bk.db"), QStringLiteral("daftar.db"),
                             QStringLiteral("load_bk.txt"), QStringLiteral("my-pgpass.abcdef"),
                             QStringLiteral("daftar-restore-%1-0.dbx").arg(gone)};

@@ -14,6 +14,7 @@
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "support/temp_data_folder.h"
 
@@ -58,13 +59,13 @@ TEST(BooksFiles, AreTheConnectionsFilesByDeviceAndInodeNeverByName) {
              dbtext::sameFileAs(ltrIsolate(books + QStringLiteral("-shm"))))
                 .toStdString());
   try {
-    refuseBooksFile(books);
+    refuseFile(books, FileUse::Read);
     ADD_FAILURE() << "the books' file was not refused";
   } catch (const AppError& e) {
     EXPECT_EQ(e.text().toStdString(),
               (dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(books)).toStdString());
   }
-  EXPECT_NO_THROW(refuseBooksFile(dir.filePath(QStringLiteral("note.txt"))));
+  EXPECT_NO_THROW(refuseFile(dir.filePath(QStringLiteral("note.txt")), FileUse::Read));
 
   // Two connections hold the file; it is one of the books' while either is open.
   auto second = Database::open(ConnectionInfo::sqliteFile(books));

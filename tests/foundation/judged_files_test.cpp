@@ -1,5 +1,6 @@
 // A settings or list file of the data folder that is a link to the books (or
-// to a name beside them that SQLite would take for theirs) is neither read
+// to a name beside them that SQLite would take for theirs), symbolic or hard
+// (another name of the same file), is neither read
 // nor written: the books stay the same file with their rows, no file appears
 // beside them, the connection's locks stay held as another program sees
 // them, and a save made afterwards is read by the next connection.
@@ -76,29 +77,40 @@ std::vector<SettingsWrite> settingsWrites() {
 }
 
 TEST(JudgedFiles, ASettingsFileLinkedToTheBooksLeavesThemAsTheyAre) {
-  for (const SettingsWrite& write : settingsWrites()) {
-    SCOPED_TRACE(write.name);
-    TempDataFolder data;
-    FreshDatabase fresh(Engine::SQLite);
-    Database& books = fresh.db();
-    books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
-    const QString path = fresh.info().path;
-    const QString target = path + QLatin1String(write.companion);
-    const ino_t inode = inodeAt(target);
-    const QStringList besideBefore = QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden);
-    const QString file = dataPath(QLatin1String(write.file));
-    ASSERT_TRUE(QFile::link(target, file));
+  for (const bool hard : {false, true}) {
+    for (const SettingsWrite& write : settingsWrites()) {
+      SCOPED_TRACE(write.name);
+      SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+      TempDataFolder data;
+      FreshDatabase fresh(Engine::SQLite);
+      Database& books = fresh.db();
+      books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+      books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+      const QString path = fresh.info().path;
+      const QString target = path + QLatin1String(write.companion);
+      // A hard link is another name of a file that is there.
+      if (hard && !QFile::exists(target)) continue;
+      const ino_t inode = inodeAt(target);
+      const QStringList besideBefore = QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden);
+      const QString file = dataPath(QLatin1String(write.file));
+      if (hard)
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+      else
+        ASSERT_TRUE(QFile::link(target, file));
 
-    write.run(file);
+      write.run(file);
 
-    EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link was replaced";
-    EXPECT_EQ(inodeAt(target), inode) << "the books' file was replaced";
-    EXPECT_EQ(QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden), besideBefore)
-        << "a file was made beside the books";
-    expectBooksHeldAndLaterSaveSeen(path, QStringLiteral("kept"), 1, [&] {
-      books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
-    });
+      if (hard)
+        EXPECT_EQ(inodeAt(file), inode) << "the link was replaced";
+      else
+        EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link was replaced";
+      EXPECT_EQ(inodeAt(target), inode) << "the books' file was replaced";
+      EXPECT_EQ(QDir(fresh.dir()).entryList(QDir::Files | QDir::Hidden), besideBefore)
+          << "a file was made beside the books";
+      expectBooksHeldAndLaterSaveSeen(path, QStringLiteral("kept"), 1, [&] {
+        books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
+      });
+    }
   }
 }
 

@@ -11,16 +11,23 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/db/judged_files.h"
 #include "foundation/picked_files.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/text/bidi_text.h"
+#include "support/books_file_locks.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -60,11 +67,11 @@ TEST(PickedFiles, AreJudgedByWhatTheyAreBeforeAnythingOpensThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
-    const QString refusal = pickedFileRefusal(c.path, c.largest);
+    const QString refusal = fileRefusal(c.path, FileUse::Read, c.largest);
     switch (c.verdict) {
       case Passes:
         EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-        EXPECT_NO_THROW(refusePickedFile(c.path, c.largest));
+        EXPECT_NO_THROW(refuseFile(c.path, FileUse::Read, c.largest));
         continue;
       case Books:
         EXPECT_EQ(refusal.toStdString(), booksFileRefusal(c.path).toStdString());
@@ -80,7 +87,7 @@ TEST(PickedFiles, AreJudgedByWhatTheyAreBeforeAnythingOpensThem) {
         break;
     }
     try {
-      refusePickedFile(c.path, c.largest);
+      refuseFile(c.path, FileUse::Read, c.largest);
       ADD_FAILURE() << "not refused";
     } catch (const AppError& e) {
       EXPECT_EQ(e.text().toStdString(), refusal.toStdString());
@@ -139,6 +146,70 @@ TEST(PickedFiles, BoundsAreNamedInMegabytesOrKilobytes) {
       {(qint64(1) << 20) + 1, pickedtext::kilobytes(1025)},
   };
   for (const auto& c : cases) EXPECT_EQ(pickedSizeText(c.bytes).toStdString(), c.text.toStdString()) << c.bytes;
+}
+
+// A file to read is judged by what its name led to when it was opened, and
+// read from there: another program that puts the live books or a FIFO under
+// the name after the judgement (the hook stands for it) is never read, and
+// the books keep their locks. Every reader of the program's own files reads
+// so: the whole-file reader, a settings file (JudgedFile) and a picture.
+TEST(PickedFiles, AreReadAsJudgedWhateverComesUnderTheirNameAfterwards) {
+  QTemporaryDir dir;
+  const QString books = dir.filePath(QStringLiteral("daftar.db"));
+  auto db = Database::open(ConnectionInfo::sqliteFile(books));
+  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  const QString judged = dir.filePath(QStringLiteral("judged.ini"));
+  ASSERT_TRUE(writeTestFile(judged, "[gen]\r\nkey=judged\r\n"));
+  const QString fifo = dir.filePath(QStringLiteral("pipe"));
+  ASSERT_TRUE(makeTestFifo(fifo));
+  const QString chosen = dir.filePath(QStringLiteral("chosen.ini"));
+
+  const std::function<QByteArray()> readers[] = {
+      [&] { return readPickedFile(chosen, 0); },
+      [&] { return IniFile(chosen).readString(QStringLiteral("gen"), QStringLiteral("key")).toUtf8(); },
+      [&] {
+        JudgedFile f(chosen);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return QByteArray();
+        EXPECT_EQ(f.fileName(), chosen);
+        return f.readAll();
+      },
+  };
+  const QByteArray expected[] = {"[gen]\r\nkey=judged\r\n", "judged", "[gen]\nkey=judged\n"};
+  for (const QString& swapped : {books, fifo}) {
+    for (size_t i = 0; i < std::size(readers); ++i) {
+      SCOPED_TRACE(swapped.toStdString() + " reader " + std::to_string(i));
+      QFile::remove(chosen);
+      ASSERT_TRUE(QFile::link(judged, chosen));
+      int swaps = 0;
+      setJudgedReadHook([&](const QString& path) {
+        if (path != chosen || swaps++ > 0) return;
+        const QString beside = chosen + QStringLiteral(".new");
+        ASSERT_TRUE(QFile::link(swapped, beside));
+        ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(chosen).constData()), 0);
+      });
+      QElapsedTimer clock;
+      clock.start();
+      QByteArray read;
+      EXPECT_NO_THROW(read = readers[i]());
+      setJudgedReadHook(nullptr);
+      EXPECT_EQ(swaps, 1);
+      EXPECT_EQ(read, expected[i]);
+      EXPECT_LT(clock.elapsed(), 5000) << "waited on the file";
+    }
+  }
+  // A picture, and the refusal of the books themselves, named as chosen.
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
+  EXPECT_EQ(readJudgedPicture(dir.filePath(QStringLiteral("red.png"))).pixelColor(1, 1), QColor(Qt::red));
+  QFile::remove(chosen);
+  ASSERT_TRUE(QFile::link(books, chosen));
+  QString refusal;
+  EXPECT_TRUE(readJudgedPicture(chosen, 0, &refusal).isNull());
+  EXPECT_EQ(refusal.toStdString(), booksFileRefusal(chosen).toStdString());
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("kept"), 1,
+                                  [&] { db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2}); });
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ void BackupWindow::Button1Click() {
   const QString file = chosen.first()->data(kPathRole).toString();
   // One of the books' own files listed under a backup's name (a link, a
   // second name), or what is no plain file, is never opened.
-  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(file, FileUse::Read); !refusal.isEmpty()) {
     warn(caption, fiscaltext::wrongFileSelected() + QStringLiteral("\r\n") + refusal);
     return;
   }

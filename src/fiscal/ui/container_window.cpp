@@ -51,6 +51,28 @@ QString workFolder(const QString& name) {
   return path;
 }
 
+// Copies `source`, read through the descriptor the judge opened, into the new
+// file `target`; "" when the copy is whole, else what failed, naming the file
+// (a part written is removed).
+QString copyJudged(const QString& source, const QString& target) {
+  JudgedRead from;
+  if (!from.tryOpen(source)) return from.failureText();
+  QFile in;
+  if (!from.handTo(in)) return fileErrorText(source, in.errorString());
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return fileErrorText(target, out.errorString());
+  QString error;
+  while (error.isEmpty() && !in.atEnd()) {
+    const QByteArray block = in.read(1 << 20);
+    if (block.isEmpty() && in.error() != QFileDevice::NoError)
+      error = fileErrorText(source, in.errorString());
+    else if (out.write(block) != block.size())
+      error = fileErrorText(target, out.errorString());
+  }
+  if (error.isEmpty() && !out.flush()) error = fileErrorText(target, out.errorString());
+  if (!error.isEmpty()) out.remove();
+  return error;
+}
 
 }  // namespace
 
@@ -314,7 +336,7 @@ void ContainerWindow::restore() {
   }
   // One of the books' own files under a container's name, or what is no
   // plain file, is refused before the question (the restore refuses it too).
-  if (const QString refusal = pickedFileRefusal(file); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(file, FileUse::Read); !refusal.isEmpty()) {
     warn(windowCaption(), refusal);
     return;
   }
@@ -346,8 +368,9 @@ void ContainerWindow::paste() {
     const QString target = QDir(folder_).filePath(name);
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) continue;
     // A copy reads the file: one of the books' own under a container's name,
-    // or what is no plain file, is never opened.
-    if (const QString refusal = pickedFileRefusal(source); !refusal.isEmpty()) {
+    // or what is no plain file, is never opened; the copy reads the file
+    // judged (foundation/picked_files.h).
+    if (const QString refusal = fileRefusal(source, FileUse::Read); !refusal.isEmpty()) {
       warn(windowCaption(), refusal);
       continue;
     }
@@ -357,8 +380,8 @@ void ContainerWindow::paste() {
         continue;
       QFile::remove(target);
     }
-    if (!QFile::copy(source, target)) {
-      fail(windowCaption(), errorLine() + fileErrorText(target, QString()));
+    if (const QString error = copyJudged(source, target); !error.isEmpty()) {
+      fail(windowCaption(), errorLine() + error);
       continue;
     }
     if (moving_) QFile::remove(source);

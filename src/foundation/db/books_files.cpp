@@ -9,7 +9,6 @@
 #include <QMutexLocker>
 #include <optional>
 
-#include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
 
@@ -56,6 +55,11 @@ void releaseBooksFile(const QString& path) {
 QString booksFileAt(const QString& path) {
   const std::optional<FileIdentity> chosen = identityOf(path);
   if (!chosen) return QString();
+  return booksFileWithIdentity(chosen->device, chosen->inode);
+}
+
+QString booksFileWithIdentity(dev_t device, ino_t inode) {
+  const FileIdentity chosen{device, inode};
   const QMutexLocker locked(&gHeldLock);
   for (auto it = gHeld.cbegin(); it != gHeld.cend(); ++it) {
     for (const char* companion : kCompanions) {
@@ -66,18 +70,16 @@ QString booksFileAt(const QString& path) {
   return QString();
 }
 
-QString booksFileRefusal(const QString& path) {
-  const QString books = booksFileAt(path);
-  if (books.isEmpty()) return QString();
+QString booksFileRefusalNaming(const QString& path, const QString& books) {
   const QString chosen = QFileInfo(path).absoluteFilePath();
   QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
   if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
   return text;
 }
 
-void refuseBooksFile(const QString& path) {
-  const QString refusal = booksFileRefusal(path);
-  if (!refusal.isEmpty()) throw AppError(refusal);
+QString booksFileRefusal(const QString& path) {
+  const QString books = booksFileAt(path);
+  return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
 }
 
 namespace {
@@ -113,9 +115,5 @@ QString booksFileWrittenAt(const QString& path) {
 
 QString booksFileWriteRefusal(const QString& path) {
   const QString books = booksFileWrittenAt(path);
-  if (books.isEmpty()) return QString();
-  const QString chosen = QFileInfo(path).absoluteFilePath();
-  QString text = dbtext::booksFileRefused() + QStringLiteral("\r\n") + ltrIsolate(chosen);
-  if (chosen != books) text += QStringLiteral("\r\n") + dbtext::sameFileAs(ltrIsolate(books));
-  return text;
+  return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
 }

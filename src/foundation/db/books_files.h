@@ -11,13 +11,16 @@
 // normally.
 //
 // So every path the program reads or writes from a user's choice or a stored
-// setting is judged here before anything opens it: by the file dialogs
+// setting is judged by these questions (the one judge that asks them for a
+// read and for a write is foundation/picked_files.h): by the file dialogs
 // (foundation/ui/file_dialogs.h), which refuse such a file and stay open,
 // and by every reader of a stored path, which refuses it (and clears a
 // setting that names one). A path is judged as the same file by device and
 // inode (`stat`, which opens nothing), never by its name: a link, another
 // spelling of the folder or another letter case is the same file. A name that
 // is not there is none of them.
+
+#include <sys/types.h>
 
 #include <QString>
 
@@ -31,13 +34,16 @@ void releaseBooksFile(const QString& path);
 // none of them.
 QString booksFileAt(const QString& path);
 
+// The books' file with that device and inode (as `fstat` gives them of an
+// open descriptor), as booksFileAt names it; "" when it is none of them.
+QString booksFileWithIdentity(dev_t device, ino_t inode);
+
 // The refusal of `path`, in Persian, naming the file; "" when it is no books
 // file.
 QString booksFileRefusal(const QString& path);
-
-// For a reader of a path: raises the refusal (AppError) when `path` is one of
-// the books' files.
-void refuseBooksFile(const QString& path);
+// The refusal of `path`, which is the books' file `books`: the path as
+// chosen and, when that is another name, the file it is.
+QString booksFileRefusalNaming(const QString& path, const QString& books);
 
 // For a writer of `path`: the books' file a write there would open, replace
 // or make, "" when none. A write follows links as QFile and QSaveFile do (a
@@ -48,5 +54,7 @@ void refuseBooksFile(const QString& path);
 QString booksFileWrittenAt(const QString& path);
 
 // The refusal of writing `path`, in Persian, naming the file as
-// booksFileRefusal does; "" when the write would reach no books file.
+// booksFileRefusal does; "" when the write would reach no books file. It is
+// the judge's use for writing: fileRefusal(path, FileUse::Write) of
+// foundation/picked_files.h gives the same.
 QString booksFileWriteRefusal(const QString& path);

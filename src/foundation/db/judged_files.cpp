@@ -1,19 +1,29 @@
 #include "foundation/db/judged_files.h"
 
-#include "foundation/db/books_files.h"
+#include "foundation/picked_files.h"
 
 bool JudgedFile::open(OpenMode mode) {
-  const QString refusal =
-      mode.testAnyFlags(WriteOnly | Append) ? booksFileWriteRefusal(fileName()) : booksFileRefusal(fileName());
-  if (!refusal.isEmpty()) {
-    setErrorString(refusal);
+  if (isOpen()) return QFile::open(mode);
+  // A read before left QFile without the name.
+  QFile::setFileName(name_);
+  if (mode.testAnyFlags(WriteOnly | Append)) {
+    const QString refusal = fileRefusal(name_, FileUse::Write);
+    if (!refusal.isEmpty()) {
+      setErrorString(refusal);
+      return false;
+    }
+    return QFile::open(mode);
+  }
+  JudgedRead read;
+  if (!read.tryOpen(name_)) {
+    setErrorString(read.why());
     return false;
   }
-  return QFile::open(mode);
+  return read.handTo(*this, mode);
 }
 
 bool JudgedSaveFile::open(OpenMode mode) {
-  const QString refusal = booksFileWriteRefusal(fileName());
+  const QString refusal = fileRefusal(fileName(), FileUse::Write);
   if (!refusal.isEmpty()) {
     setErrorString(refusal);
     return false;

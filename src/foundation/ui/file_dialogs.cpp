@@ -1,6 +1,7 @@
 #include "foundation/ui/file_dialogs.h"
 
 #include <QComboBox>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -14,13 +15,19 @@
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 
 #include "foundation/db/books_files.h"
+#include "foundation/db/database.h"
 #include "foundation/messages.h"
 #include "foundation/picked_files.h"
+#include "foundation/settings/data_folder.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
@@ -140,6 +147,54 @@ QStyle* comboTexts(ComboTexts::Kind kind) {
   return kind == ComboTexts::Kind::Path ? paths : filters;
 }
 
+// The dialogs' own state, kept by the program in its data folder: the
+// sidebar, the folders visited, the view and the widths of the detail view's
+// columns (never the folder last shown: a dialog starts where its caller
+// says). Qt's settings file keeps none of it (keepQtSettingsOffTheDisk).
+QString dialogStatePath() { return dataPath(QStringLiteral("filedialogs.ini")); }
+const QString kStateSection = QStringLiteral("FileDialog");
+const QString kStateKey = QStringLiteral("state");
+constexpr qint32 kStateVersion = 1;
+
+QTreeView* detailView(QFileDialog& dialog) { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
+QSplitter* sidebarSplitter(QFileDialog& dialog) { return dialog.findChild<QSplitter*>(QStringLiteral("splitter")); }
+
+void restoreDialogState(QFileDialog& dialog) {
+  const QByteArray stored = QByteArray::fromBase64(
+      IniFile::read(dialogStatePath(), kStateSection, kStateKey).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (stored.isEmpty()) return;
+  QDataStream in(stored);
+  qint32 version = 0;
+  QList<QUrl> sidebar;
+  QStringList history;
+  qint32 viewMode = 0;
+  QByteArray header;
+  QByteArray splitter;
+  in >> version >> sidebar >> history >> viewMode >> header >> splitter;
+  if (in.status() != QDataStream::Ok || version != kStateVersion) return;
+  dialog.setSidebarUrls(sidebar);
+  dialog.setHistory(history);
+  dialog.setViewMode(viewMode == QFileDialog::List ? QFileDialog::List : QFileDialog::Detail);
+  if (QTreeView* view = detailView(dialog)) view->header()->restoreState(header);
+  if (QSplitter* split = sidebarSplitter(dialog)) split->restoreState(splitter);
+}
+
+void storeDialogState(QFileDialog& dialog) {
+  QByteArray state;
+  QDataStream out(&state, QIODevice::WriteOnly);
+  QTreeView* view = detailView(dialog);
+  QSplitter* split = sidebarSplitter(dialog);
+  out << kStateVersion << dialog.sidebarUrls() << dialog.history() << qint32(dialog.viewMode())
+      << (view ? view->header()->saveState() : QByteArray()) << (split ? split->saveState() : QByteArray());
+  try {
+    IniFile ini(dialogStatePath());
+    ini.writeString(kStateSection, kStateKey, QString::fromLatin1(state.toBase64()));
+    ini.save();
+  } catch (const AppError&) {
+    // The next dialog opens as Qt lays it out.
+  }
+}
+
 // The detail view's columns as wide as the program's texts in them: Qt sizes
 // them for its English ones ("128.88 GB"). A width the user chose, which the
 // dialog keeps from one run to the next, is kept when it is wider.
@@ -180,18 +235,20 @@ QStringList filterExtensions(const QString& filter) {
   return extensions;
 }
 
-// The refusal of a chosen file: to open, one of the books' files or what is
-// not a plain file (a FIFO or a device, which its reader would wait on or
-// read without end; foundation/picked_files.h); to save, one of the books'
-// files, by the name as chosen and with the chosen filter's extension, which
-// the caller may write instead.
+// The refusal of a chosen file by the judge (foundation/picked_files.h): to
+// open, its use for reading (one of the books' files or what is not a plain
+// file, a FIFO or a device, which its reader would wait on or read without
+// end); to save, its use for writing (a file whose write would open, replace
+// or make one of the books' files, a link to one included), by the name as
+// chosen and with the chosen filter's extension, which the caller may write
+// instead.
 QString refusalOfChosen(const QString& path, bool save, const QString& filter) {
-  if (!save) return pickedFileRefusal(path);
-  QString refusal = booksFileRefusal(path);
+  if (!save) return fileRefusal(path, FileUse::Read);
+  QString refusal = fileRefusal(path, FileUse::Write);
   if (!refusal.isEmpty()) return refusal;
   for (const QString& extension : filterExtensions(filter)) {
     if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) continue;
-    refusal = booksFileRefusal(path + QLatin1Char('.') + extension);
+    refusal = fileRefusal(path + QLatin1Char('.') + extension, FileUse::Write);
     if (!refusal.isEmpty()) return refusal;
   }
   return QString();
@@ -248,6 +305,11 @@ class ProgramFileDialog : public QFileDialog {
     setGeometry(std::clamp(x() - (wider - width()) / 2, room.left(), room.right() - wider + 1), y(), wider, height());
   }
 
+ public:
+  // What the user made of the dialog (its view, its columns' widths) is
+  // there in the next one.
+  ~ProgramFileDialog() override { storeDialogState(*this); }
+
  private:
   bool fitted_ = false;
 };
@@ -274,12 +336,14 @@ QString startFolder(const QString& folder) {
 
 QString run(QWidget* parent, const QString& caption, const QString& folder, const QString& name,
             const QString& filter, bool save, bool askOverwrite = true) {
+  keepQtSettingsOffTheDisk();
   // Built on the folder alone, the file named only once the icons are the
   // program's: a file named at the start is looked up at once.
   ProgramFileDialog dialog(parent, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setIconProvider(nameOnlyIcons());
   dialog.setProxyModel(new ProgramFileColumns(&dialog));
+  restoreDialogState(dialog);
   widenColumns(dialog);
   dialog.setDirectory(folder);
   if (!askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -336,6 +400,15 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter, const QString& folder) {
   return run(parent, caption, startFolder(folder), QString(), filter, false);
+}
+
+void keepQtSettingsOffTheDisk() {
+  // Below a file that is no folder: no file is ever there, none can be made,
+  // and Qt's lock file beside it fails at once.
+  static const QString nowhere = QStringLiteral("/dev/null/no-settings");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, scope, nowhere);
 }
 
 QAbstractFileIconProvider* nameOnlyIcons() {

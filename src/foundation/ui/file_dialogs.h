@@ -21,6 +21,17 @@
 // open refuses as well, at once, what is not a plain file (a FIFO, a device
 // such as /dev/zero, a socket; foundation/picked_files.h).
 //
+// Qt's own dialogs keep their state (the sidebar, the folders visited, the
+// detail view's columns) in Qt's settings file, `QtProject.conf` of the
+// user's configuration folder, which Qt reads when any of its file dialogs
+// opens and rewrites through a file of its own and a rename when it closes,
+// with files no judge sees: made a link to the books, it would drop the
+// connections' locks at every dialog and replace the books at its close. So
+// Qt keeps no settings file at all (keepQtSettingsOffTheDisk), and the
+// dialogs here keep their state in a file of the program's own in the data
+// folder, `filedialogs.ini`, read and written through the judge
+// (foundation/db/judged_files.h) like every settings file of the program.
+//
 // Qt's model writes a file's size and date with the system's locale, which is
 // English and Gregorian on a machine without a Persian one: the dialogs show
 // the model through a proxy that writes them as the program does, from what
@@ -50,6 +61,12 @@ QString fileSizeText(qint64 bytes);
 // A file's modification time as the program writes a moment: the Solar Hijri
 // date and the local time, "1405/09/26-09:50:25"; "" for no time.
 QString fileMomentText(const QDateTime& moment);
+
+// Points Qt's own settings (QSettings of a scope and an organisation, such
+// as the file and colour dialogs' `QtProject`) at a place where no file can
+// be, for both scopes and formats, so that Qt reads and writes none. Called
+// before the first window (setUpProgramLook) and by every file dialog here.
+void keepQtSettingsOffTheDisk();
 
 // The icons and kinds of the files a file list shows, told by their names
 // alone: no file is opened (Qt's own provider reads a file whose name says

@@ -13,6 +13,7 @@
 #include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/field_entry.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/keyboard_return.h"
 #include "foundation/ui/plain_texts.h"
 
@@ -106,6 +107,7 @@ bool loadQtPersianTexts(QApplication& app) {
 }
 
 void setUpProgramLook(QApplication& app) {
+  keepQtSettingsOffTheDisk();
   QApplication::setLayoutDirection(Qt::RightToLeft);
   loadQtPersianTexts(app);
   QApplication::setWindowIcon(programIcon());

@@ -5,8 +5,9 @@
 // joined, the program's own icon on every window and child window, dialogs
 // as wide as their captions, the access keys of menu items whose mark had
 // to leave the drawn caption, how fields take the keyboard (field_entry.h),
-// the keyboard given back when a modal window closes (keyboard_return.h), and
-// the user's texts shown as typed, never as markup (plain_texts.h).
+// the keyboard given back when a modal window closes (keyboard_return.h), the
+// user's texts shown as typed, never as markup (plain_texts.h), and no
+// settings file of Qt's own (keepQtSettingsOffTheDisk, file_dialogs.h).
 
 #include <QIcon>
 

@@ -183,7 +183,7 @@ PersonnelReceiptWindow::PersonnelReceiptWindow(Database& db, QWidget* parent)
           [this](bool on) { guard(guardCaption(this), [on] { savePhotoAutoShowPicture(on); }); });
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::showPictureItem()), &QAction::triggered, this,
           guarded(this, [this] {
-            refusePickedFile(picpath);
+            refuseFile(picpath, FileUse::Read);
             showThumbnail(readPicture(picpath));
           }));
   connect(captioned(pictureMenu->addAction(QString()), receiptlisttext::picturePathItem()), &QAction::triggered, this,

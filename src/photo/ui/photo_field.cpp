@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QSqlRecord>
@@ -38,14 +37,13 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
     return storedPath;
   }
   // A stored path that is one of the books' files, or no plain file, is
-  // never opened.
-  const QString refusal = pickedFileRefusal(storedPath);
+  // never read.
+  QString refusal;
+  const QImage picture = readJudgedPicture(storedPath, 0, &refusal);
   if (!refusal.isEmpty()) {
     if (!silent) showDlg(0, QString(), refusal, MB_OK);
     return storedPath;
   }
-  QImageReader reader(storedPath);
-  const QImage picture = reader.read();
   if (picture.isNull()) {
     if (!silent) showDlg(0, QString(), phototext::pictureLoadError(), MB_OK);
     return storedPath;

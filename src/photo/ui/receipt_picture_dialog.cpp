@@ -173,7 +173,7 @@ void ReceiptPictureDialog::reloadPicture() {
     fail(windowTitle(), phototext::pictureMissing() + ltrIsolate(path_));
     return;
   }
-  refusePickedFile(path_);
+  refuseFile(path_, FileUse::Read);
   const QImage picture = readPicture(path_);
   if (picture.isNull()) {
     fail(windowTitle(), phototext::pictureLoadError());

@@ -32,7 +32,8 @@ LoginDialog::LoginDialog(UsersStore& store, const QString& picturesFolder, QWidg
   list_->setMouseTracking(true);
   for (const UserRow& u : users_) {
     auto* item = new QListWidgetItem(u.name, list_);
-    const QPixmap picture(QDir(picturesFolder).filePath(QStringLiteral("su") + u.photo + QStringLiteral(".bmp")));
+    const QPixmap picture = QPixmap::fromImage(
+        UsersAdmin::readPicture(QDir(picturesFolder).filePath(QStringLiteral("su") + u.photo + QStringLiteral(".bmp"))));
     if (!picture.isNull()) item->setIcon(QIcon(picture.scaled(48, 48)));
     item->setSizeHint(QSize(360, 55));
   }

@@ -1,7 +1,6 @@
 #include "shell/ui/main_background.h"
 
 #include <QEvent>
-#include <QImageReader>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
@@ -16,14 +15,8 @@ void MainBackground::show(const QString& path) {
   if (path != path_ || picture_.isNull() != path.isEmpty()) {
     path_ = path;
     // The settings' load has refused a picture that is one of the books'
-    // files or no plain file; none is opened here either.
-    if (path.isEmpty() || !pickedFileRefusal(path).isEmpty()) {
-      picture_ = QImage();
-    } else {
-      QImageReader reader(path);
-      reader.setAutoTransform(true);
-      picture_ = reader.read();
-    }
+    // files or no plain file; none is read here either.
+    picture_ = path.isEmpty() ? QImage() : readJudgedPicture(path);
   }
   paint();
 }

@@ -784,9 +784,7 @@ void PreferencesWindow::deleteLogo() {
 }
 
 void PreferencesWindow::showLogo() {
-  QPixmap logo;
-  if (QFileInfo::exists(logoPath())) logo.load(logoPath());
-  logo_->setPixmap(logo);
+  logo_->setPixmap(QPixmap::fromImage(readJudgedPicture(logoPath(), kLogoFileBytes)));
 }
 
 void PreferencesWindow::fillClientConnection() {

@@ -177,7 +177,7 @@ void ShellActions::openContract() {
   }
   // A contract that is one of the books' files, or no plain file, is no
   // contract: the choice is cleared, to be made again.
-  const QString refusal = pickedFileRefusal(stored);
+  const QString refusal = fileRefusal(stored, FileUse::Read);
   if (!refusal.isEmpty()) {
     clearContractFile();
     showDlg(0, QString(), refusal + QStringLiteral("\r\n") + acttext::contractFirst());

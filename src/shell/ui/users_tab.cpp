@@ -172,7 +172,7 @@ void UsersRightsTab::fillLists() {
   edtUserName_->addItems(names);
   edtUserName_->setCurrentIndex(-1);
   edtUserName_->setEditText(QString());
-  picture_ = QImage(admin().picturePath(QStringLiteral("1")));
+  picture_ = UsersAdmin::readPicture(admin().picturePath(QStringLiteral("1")));
   image_->setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_).scaled(64, 64));
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -228,5 +229,131 @@ TEST_P(RestoreFromNoPlainFile, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_ENGINES(RestoreFromNoPlainFile);
+
+// What another program may do to a chosen file while the restore works: put
+// the live books (a file the program holds: the books themselves on SQLite,
+// the settings database beside a server's books) or a FIFO under its name.
+// The restore reads the file it judged, whatever the name leads to
+// afterwards: it gives back the backup's rows, never those of the live
+// file, never waits, and the file the program holds keeps its locks and
+// sees a later save. The swap happens at the judged read's hook, between the
+// judgement and the first byte read, every time.
+class RestoreSwappedAfterItsJudgement : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Session::instance().logIn(sessiontext::administrator(), fullRights());
+    if (GetParam() == Engine::SQLite) {
+      held = fresh().info().path;
+      heldTable = QStringLiteral("gooroh");
+    } else {
+      // The settings database the program keeps open beside a server's books.
+      held = dir.filePath(QStringLiteral("pref.db"));
+      heldDb = Database::open(ConnectionInfo::sqliteFile(held));
+      heldDb->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+      heldDb->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+      heldTable = QStringLiteral("kept");
+    }
+  }
+  void TearDown() override {
+    setJudgedReadHook(nullptr);
+    heldDb.reset();
+    Session::instance().reset();
+    EngineTest::TearDown();
+  }
+  int heldRows() {
+    return GetParam() == Engine::SQLite ? groupsIn(db())
+                                        : heldDb->scalar(QStringLiteral("SELECT count(*) FROM kept")).toInt();
+  }
+  void addToHeld() {
+    if (GetParam() == Engine::SQLite)
+      addGroupTo(db(), QStringLiteral("بعد از همه"));
+    else
+      heldDb->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2});
+  }
+  // `link` made anew, leading to `target`: a link beside it renamed over it,
+  // as another program would put it there in one step.
+  static void pointLink(const QString& link, const QString& target) {
+    const QString beside = link + QStringLiteral(".new");
+    QFile::remove(beside);
+    ASSERT_TRUE(QFile::link(target, beside));
+    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(link).constData()), 0);
+  }
+
+  QTemporaryDir dir;
+  QString held;
+  QString heldTable;
+  std::unique_ptr<Database> heldDb;
+};
+
+TEST_P(RestoreSwappedAfterItsJudgement, ReadsWhatWasJudgedNeverTheLiveBooksNorAFifo) {
+  const QString backedUp = QStringLiteral("در پشتیبان");
+  const QString later = QStringLiteral("پس از پشتیبان");
+  addGroupTo(db(), backedUp);
+  const QString backup = dir.filePath(QStringLiteral("judged") + backupExtension(db()));
+  makeDatabaseBackup(db())->saveTo(backup);
+  const QString container = dir.filePath(QStringLiteral("judged.smz"));
+  saveContainer(db(), container, containerHeader(QStringLiteral("1403/05/06-11:12:13"), QStringLiteral("مدیر")),
+                ContainerLevel::Fastest);
+  const QString fifo = dir.filePath(QStringLiteral("pipe"));
+  ASSERT_TRUE(makeTestFifo(fifo));
+
+  struct Road {
+    const char* name;
+    QString judged;
+    QString chosen;
+    // Gives whether the road told the restore done.
+    std::function<bool(const QString& chosen)> run;
+  };
+  const Road roads[] = {
+      {"whole_file", backup, dir.filePath(QStringLiteral("chosen") + backupExtension(db())),
+       [&](const QString& chosen) {
+         try {
+           makeDatabaseBackup(db())->loadFrom(chosen);
+           return true;
+         } catch (const AppError&) {
+           return false;
+         }
+       }},
+      {"container", container, dir.filePath(QStringLiteral("chosen.smz")),
+       [&](const QString& chosen) { return runContainerRestore(db(), chosen, dir.filePath(QStringLiteral("safety.smz"))); }},
+  };
+  for (const Road& road : roads) {
+    for (const QString& swapped : {held, fifo}) {
+      SCOPED_TRACE(std::string(road.name) + " swapped to " + swapped.toStdString());
+      // The live books differ from the backup: its row gone, another there.
+      db().exec(planted, QStringLiteral("DELETE FROM gooroh WHERE esm = ?"), {backedUp});
+      addGroupTo(db(), later);
+      pointLink(road.chosen, road.judged);
+      int swaps = 0;
+      setJudgedReadHook([&](const QString& path) {
+        if (path != road.chosen || swaps++ > 0) return;
+        pointLink(road.chosen, swapped);
+      });
+      QElapsedTimer clock;
+      clock.start();
+      ScriptedMessages m;
+      const bool restored = road.run(road.chosen);
+      setJudgedReadHook(nullptr);
+      EXPECT_LT(clock.elapsed(), 10000) << "the restore waited on the file";
+      EXPECT_EQ(swaps, 1) << "the file was not read through the judge";
+      const bool hasBackedUp =
+          db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {backedUp}).toInt() == 1;
+      const bool hasLater = db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {later}).toInt() == 1;
+      if (restored) {
+        EXPECT_TRUE(hasBackedUp && !hasLater) << "restored from another file than the one judged";
+      } else {
+        EXPECT_TRUE(!hasBackedUp && hasLater) << "refused, yet the books changed";
+      }
+      db().exec(planted, QStringLiteral("DELETE FROM gooroh WHERE esm = ?"), {later});
+    }
+  }
+
+  // The file the program holds keeps its locks, and a save made now is where
+  // every connection reads it.
+  expectBooksHeldAndLaterSaveSeen(held, heldTable, heldRows(), [&] { addToHeld(); });
+}
+
+INSTANTIATE_ENGINES(RestoreSwappedAfterItsJudgement);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -24,11 +26,13 @@
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/picked_files.h"
+#include "foundation/settings/data_folder.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/ui/file_dialog_texts.h"
 #include "foundation/ui/file_dialogs.h"
 #include "support/books_file_locks.h"
+#include "support/child_test.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/ui/widget_test_helper.h"
@@ -119,6 +123,120 @@ INSTANTIATE_TEST_SUITE_P(
                                    return chooseOpenFile(nullptr, QStringLiteral("باز کردن"), kFilter, folder);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's own settings file and the dialogs' own (`filedialogs.ini`), each made
+// a link to a live books file (symbolic or hard, as the parent says): save
+// and open dialogs opened and closed leave the books the same file with
+// their rows, the links as they were, the connection's locks held and a
+// later save where every connection reads it. Qt's file lies in the user's
+// configuration folder: the child runs with a home of its own.
+const char* const kLinkKindVar = "DAFTAR_CHILD_LINK_KIND";
+
+TEST(QtSettingsOnTheBooks, DISABLED_DialogsOpenAndClose) {
+  const QByteArray kind = qgetenv(kLinkKindVar);
+  ASSERT_TRUE(kind == "symbolic" || kind == "hard");
+  QTemporaryDir dir;
+  const QString books = dir.filePath(QStringLiteral("daftar.db"));
+  auto db = Database::open(ConnectionInfo::sqliteFile(books));
+  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  const ino_t inode = inodeAt(books);
+  const QString qtSettings =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QtProject.conf");
+  ASSERT_TRUE(qtSettings.startsWith(QDir::homePath() + QLatin1Char('/'))) << qtSettings.toStdString();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(qtSettings).absolutePath()));
+  const QStringList links = {qtSettings, dataPath(QStringLiteral("filedialogs.ini"))};
+  for (const QString& link : links) {
+    if (kind == "symbolic")
+      ASSERT_TRUE(QFile::link(books, link));
+    else
+      ASSERT_EQ(::link(QFile::encodeName(books).constData(), QFile::encodeName(link).constData()), 0);
+  }
+
+  for (int i = 0; i < 2; ++i) {
+    onNextModal([](QWidget* w) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(w), nullptr);
+      pressKey(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), kFilter, dir.filePath(QStringLiteral("export.txt"))).isEmpty());
+    onNextModal([](QWidget* w) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(w), nullptr);
+      pressKey(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), kFilter, dir.path()).isEmpty());
+  }
+
+  EXPECT_EQ(inodeAt(books), inode) << "the books' file was replaced";
+  for (const QString& link : links) {
+    SCOPED_TRACE(link.toStdString());
+    if (kind == "symbolic")
+      EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link was replaced";
+    else
+      EXPECT_EQ(inodeAt(link), inode) << "the link was replaced";
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+            "daftar.db daftar.db-shm daftar.db-wal")
+      << "a file was made beside the books";
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("kept"), 1,
+                                  [&] { db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2}); });
+}
+
+TEST(QtSettingsOnTheBooks, LeaveTheBooksTheirLocksAndTheirLaterSaves) {
+  for (const char* kind : {"symbolic", "hard"}) {
+    SCOPED_TRACE(kind);
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QString::fromLatin1(kLinkKindVar), QString::fromLatin1(kind));
+    std::unique_ptr<QProcess> child =
+        startChildTest(QStringLiteral("QtSettingsOnTheBooks.DISABLED_DialogsOpenAndClose"), QString(), env);
+    ASSERT_TRUE(child->waitForStarted(-1));
+    ASSERT_TRUE(child->waitForFinished(-1));
+    const QString out = QString::fromUtf8(child->readAllStandardOutput());
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+  }
+}
+
+// What Qt kept of its dialogs in its own settings file the program keeps in
+// its data folder: a view and a column's width chosen in one dialog come
+// back in the next, and Qt's file is never made.
+TEST(FileDialogState, IsKeptInTheProgramsOwnFile) {
+  TempDataFolder data;
+  QTemporaryDir dir;
+  const QString qtSettings =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QtProject.conf");
+  const bool qtSettingsThere = QFile::exists(qtSettings);
+  onNextModal([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setViewMode(QFileDialog::List);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    view->header()->resizeSection(0, 333);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(chooseOpenFile(nullptr, QStringLiteral("باز کردن"), kFilter, dir.path()).isEmpty());
+  EXPECT_TRUE(QFile::exists(data.path(QStringLiteral("filedialogs.ini"))));
+
+  bool checked = false;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->viewMode(), QFileDialog::List);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->header()->sectionSize(0), 333);
+    // It starts where its caller says, whatever the last one showed.
+    EXPECT_EQ(dialog->directory(), QDir(documentsFolder()));
+    checked = true;
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_TRUE(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), kFilter, QStringLiteral("export.txt")).isEmpty());
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(QFile::exists(qtSettings), qtSettingsThere) << "Qt's own settings file was written";
+}
 
 // A suggested name is one file's name, offered in the documents folder: the
 // slashes of a date in it are no folders, and the working folder plays no
@@ -217,7 +335,7 @@ TEST(FileDialogDetailView, ShowsSizesAndTimesAsTheProgramWritesThem) {
     onNextModal([&](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       ASSERT_NE(dialog, nullptr);
-      dialog->setViewMode(QFileDialog::Detail);
+      dialog->setViewMode(QFileDialog::List);
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       ASSERT_NE(view, nullptr);
       for (const auto& f : files) {
@@ -320,6 +438,8 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
   std::unique_ptr<Database> db = Database::open(ConnectionInfo::sqliteFile(books));
   db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
   ASSERT_TRUE(QFile::link(books, dir.filePath(QStringLiteral("picture.png"))));
+  // A link to the journal SQLite would write beside the books, not there yet.
+  ASSERT_TRUE(QFile::link(books + QStringLiteral("-journal"), dir.filePath(QStringLiteral("journal.db"))));
   ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("note.txt")), "note"));
   const QString otherSpelling =
       QStringLiteral("../") + QFileInfo(dir.path()).fileName() + QStringLiteral("/daftar.db-shm");
@@ -364,14 +484,17 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
   onNextModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
-    // A caller adds the filter's extension to "daftar" and would write the books.
-    for (const QString& name : {QStringLiteral("daftar"), QStringLiteral("daftar.db-wal")}) typed(dialog, name);
+    // A caller adds the filter's extension to "daftar" and would write the
+    // books; a journal written beside them would be played back into them.
+    for (const QString& name : {QStringLiteral("daftar"), QStringLiteral("daftar.db-wal"),
+                                QStringLiteral("daftar.db-journal"), QStringLiteral("journal.db")})
+      typed(dialog, name);
     typed(dialog, QStringLiteral("new"));
   });
   EXPECT_EQ(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), QStringLiteral("پایگاه (*.db)"), dir.path() + QLatin1Char('/'))
                 .toStdString(),
             dir.filePath(QStringLiteral("new")).toStdString());
-  EXPECT_EQ(stillOpen.mid(4).join(u'|').toStdString(), "daftar|daftar.db-wal");
+  EXPECT_EQ(stillOpen.mid(4).join(u'|').toStdString(), "daftar|daftar.db-wal|daftar.db-journal|journal.db");
 
   // Each refusal names the file as it was chosen (with the extension that
   // would have been added) and, for another name of it, the books' file it
@@ -381,7 +504,9 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
                                dir.filePath(QStringLiteral("picture.png")),
                                books + QStringLiteral("-wal"),
                                books,
-                               books + QStringLiteral("-wal")};
+                               books + QStringLiteral("-wal"),
+                               books + QStringLiteral("-journal"),
+                               dir.filePath(QStringLiteral("journal.db"))};
   ASSERT_EQ(messages.shown().size(), refused.size()) << messages.shown().join(u'\n').toStdString();
   for (qsizetype i = 0; i < refused.size(); ++i) {
     SCOPED_TRACE(refused[i].toStdString());
@@ -389,8 +514,11 @@ TEST(FileDialogOnTheBooksFiles, RefusesThemNamingThemAndStaysOpen) {
     EXPECT_TRUE(shown.startsWith(dbtext::booksFileRefused())) << shown.toStdString();
     EXPECT_TRUE(shown.contains(ltrIsolate(refused[i]))) << shown.toStdString();
     EXPECT_EQ(shown.contains(dbtext::sameFileAs(ltrIsolate(books))), i == 2) << shown.toStdString();
+    EXPECT_EQ(shown.contains(dbtext::sameFileAs(ltrIsolate(books + QStringLiteral("-journal")))), i == 7)
+        << shown.toStdString();
   }
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM kept")).toInt(), 0);
+  EXPECT_FALSE(QFile::exists(books + QStringLiteral("-journal")));
 }
 
 // What is no plain file is no file to open: its caller's reader would wait
