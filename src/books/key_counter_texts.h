@@ -57,6 +57,17 @@ inline QString counterAtEnd(const QString& kind, const QString& last, const QStr
       .arg(kind, last, remedy);
 }
 
+// A counter that holds what no number is counted on from (a receipt's with a
+// blank or a character that shows nothing, a whole counter's that is no
+// whole number of 0 or more): no number is given from it until the program's
+// start sets it past the kind's documents.
+inline QString counterUncountable(const QString& kind, const QString& stored) {
+  return QStringLiteral("شماره بعدی %1 داده نمی شود: شماره ای که برنامه شماره های %1 را از آن ادامه می دهد (%2) "
+                        "عدد درستی نیست یا فاصله یا نویسه ای نادیدنی دارد؛ برنامه را ببندید و دوباره باز کنید تا "
+                        "این شماره پس از بیشترین شماره %1 گذاشته شود")
+      .arg(kind, stored);
+}
+
 // A typed number past what the kind can take: the numbers after it would
 // not fit.
 inline QString typedNumberPastLimit(const QString& kind, const QString& typed, const QString& highest) {

@@ -2,7 +2,9 @@
 // The one place where the two database engines differ: column types, rounding,
 // text functions, explicit key inserts and how a write transaction starts.
 
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -47,6 +49,12 @@ class Dialect {
   QString concat(const QString& a, const QString& b) const;
   // Expression casting a number expression to text.
   QString toText(const QString& expr) const;
+  // A text expression as its UTF-8 bytes, to be read or compared exactly as
+  // the text is stored: a byte order mark (U+FEFF) that begins a text is
+  // dropped by the server's driver as it reads the text, and by SQLite as a
+  // text is bound, but never from bytes. textAsStored below gives the text
+  // back, storedBytes the bytes a text compares with.
+  QString storedText(const QString& expr) const;
 
   // The clause a select of rows about to change ends with, inside the write
   // transaction: the rows stay locked until it ends, so two writers read
@@ -69,6 +77,12 @@ class Dialect {
  private:
   Engine engine_;
 };
+
+// A value read through Dialect::storedText as the text it is stored as, a
+// byte order mark that begins it kept; a null stays null.
+QVariant textAsStored(const QVariant& value);
+// The bytes Dialect::storedText gives for a text stored as `text`.
+inline QByteArray storedBytes(const QString& text) { return text.toUtf8(); }
 
 // Escapes %, _ and the escape character itself so that a user's text matches
 // itself inside a LIKE pattern; `prefix` and `suffix` are added unescaped.
