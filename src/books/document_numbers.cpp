@@ -315,7 +315,7 @@ QString storedCounterText(Database& db, const DocumentCounter& counter) {
   if (row.isEmpty()) throw DbError(QStringLiteral("no counter row: ") + counter.table, DbError::Kind::RowChanged);
   const QVariant& v = row.first();
   if (v.isNull()) return QString();
-  if (counter.text) return textAsStored(v).toString();
+  if (counter.text) return db.dialect().textAsStored(v).toString();
   const double value = v.toDouble();
   if (value >= 0 && value < 9e18 && value == static_cast<double>(static_cast<qint64>(value)))
     return QString::number(static_cast<qint64>(value));

@@ -91,7 +91,7 @@ inline QString wholeNumberForm(const QString& kind, const QString& highest) {
 }
 inline QString receiptNumberForm(const QString& kind, const QString& example, const QString& withLetters) {
   return QStringLiteral("شماره %1 با رقم هایی تمام می شود که عددی از 1 به بالا می سازند، و پیش از آنها تنها حرف یا "
-                        "نشانه می آید، بی هیچ فاصله ای؛ مانند %2 یا %3")
+                        "نشانه می آید، بی هیچ فاصله، نیم فاصله یا نویسه نادیدنی دیگری؛ مانند %2 یا %3")
       .arg(kind, example, withLetters);
 }
 // A typed number not of its kind's form, and a number box left empty; `form`

@@ -371,7 +371,7 @@ QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, Ke
         RowFilter filter{QStringLiteral("%1 = 1 AND %2 IS NULL").arg(c.keyColumn, c.column)};
         if (c.text && !c.missing()) {
           // A receipt's counter as it is stored, byte for byte.
-          filter.sql = QStringLiteral("%1 = 1 AND %2 = ?").arg(c.keyColumn, db.dialect().storedText(c.column));
+          filter.sql = QStringLiteral("%1 = 1 AND %2 = ?").arg(c.keyColumn, db.dialect().textBytes(c.column));
           filter.values = {storedBytes(c.stored.toString())};
         } else if (!c.missing()) {
           const bool same = !c.countable();
@@ -482,7 +482,7 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
       c.text = def.text;
       c.largest = def.text ? 0 : largestWholeNumber(def.table, c.column);
       c.rowThere = !row.isEmpty();
-      if (c.rowThere) c.stored = def.text ? textAsStored(row.at(i)) : row.at(i);
+      if (c.rowThere) c.stored = def.text ? db.dialect().textAsStored(row.at(i)) : row.at(i);
       if (scope == KeyCounterScope::Restore || c.missing() || !c.countableAlone())
         readHighest(db, have, *defs.at(i), c);
       out << c;

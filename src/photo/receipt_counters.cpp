@@ -30,12 +30,12 @@ QString readCounter(Database& db, const QString& column) {
   const QVariant v = db.scalar(
       QStringLiteral("SELECT %1 FROM anums WHERE akey = 1").arg(db.dialect().storedText(column)));
   if (!v.isValid()) throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged);
-  return textAsStored(v).toString();
+  return db.dialect().textAsStored(v).toString();
 }
 
 // The counter's row while the counter holds `old` exactly, byte for byte.
 RowFilter overCounter(Database& db, const QString& column, const QString& old) {
-  return RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(db.dialect().storedText(column)), {storedBytes(old)}};
+  return RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(db.dialect().textBytes(column)), {storedBytes(old)}};
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 // have letters or signs in front of its digits, but no blank and no 0; a
 // number of Persian digits is taken as the windows read it. After each, the
 // next two documents are numbered by their counter, and no number of a kind
-// is given twice.
+// is given twice. A receipt's number with a mark that shows nothing (the
+// Persian half-space, a direction mark, a zero-width space, a byte order
+// mark) anywhere in it is refused as one with a blank is.
 //
 // A counter that holds nothing the program counts on from (a negative number,
-// a text, a receipt's number with a blank, a 0 above numbered documents) is
-// set past the highest number of its documents by the program's start and
-// by the default rows' rebuild, as a missing counter row is made.
+// a text, a receipt's number with a blank or a mark that shows nothing, a 0
+// above numbered documents) is set past the highest number of its documents
+// by the program's start, by the default rows' rebuild and by either
+// restore, as a missing counter row is made; until then no save counts on
+// from it.
 
 #include <gtest/gtest.h>
 
@@ -406,6 +410,36 @@ TEST_P(ReceiptCounterRepairTest, NoReceiptIsNumberedOnFromACounterThatCannotBeCo
   m.clear();
   EXPECT_EQ(receiptOf(kReceiptFamilies[0]), QStringLiteral("8")) << m.shown().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(receiptOf(kReceiptFamilies[1]), QStringLiteral("2")) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(repeatedReceiptNumbers(), QStringList());
+}
+
+// Books whose receipt counter holds a mark that shows nothing in front of
+// its digits, written by the backup and brought back by either restore (the
+// whole file or the server's dump, the container): the restore sets the
+// counter at the highest receipt, and the next receipt takes a new number.
+TEST_P(ReceiptCounterRepairTest, ACounterWithAMarkComesBackFromEitherRestoreSetPastItsReceipts) {
+  ScriptedMessages m;
+  const ReceiptFamily& service = kReceiptFamilies[0];
+  EXPECT_EQ(receiptOf(service), QStringLiteral("1")) << m.shown().join(QLatin1Char('|')).toStdString();
+  qint64 last = 1;
+  for (const bool container : {false, true}) {
+    for (const QChar mark : {QChar(0x200F), QChar(0xFEFF)}) {
+      SCOPED_TRACE(std::string(container ? "container, " : "whole file, ") +
+                   QString::number(mark.unicode(), 16).toStdString());
+      plantCounter(service, mark + QString::number(last));
+      const QString name = QStringLiteral("marked-%1").arg(last);
+      if (container) {
+        const QString path = writeContainer(name);
+        EXPECT_TRUE(runContainerRestore(db(), path, QDir(fresh().dir()).filePath(name + QStringLiteral("-safety.smz"))));
+      } else {
+        makeDatabaseBackup(db())->loadFrom(writeWholeFile(name));
+      }
+      EXPECT_EQ(storedCounter(service), QString::number(last));
+      m.clear();
+      EXPECT_EQ(receiptOf(service), QString::number(last + 1)) << m.shown().join(QLatin1Char('|')).toStdString();
+      ++last;
+    }
+  }
   EXPECT_EQ(repeatedReceiptNumbers(), QStringList());
 }
 

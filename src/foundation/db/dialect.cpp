@@ -70,14 +70,18 @@ QString Dialect::toText(const QString& expr) const {
 }
 
 QString Dialect::storedText(const QString& expr) const {
-  return isPostgres() ? QStringLiteral("convert_to(%1,'UTF8')").arg(expr) : QStringLiteral("CAST(%1 AS BLOB)").arg(expr);
+  return isPostgres() ? textBytes(expr) : expr;
 }
 
-QVariant textAsStored(const QVariant& value) {
-  if (value.isNull() || value.typeId() != QMetaType::QByteArray) return value;
+QVariant Dialect::textAsStored(const QVariant& value) const {
+  if (!isPostgres() || value.isNull() || value.typeId() != QMetaType::QByteArray) return value;
   // Every character kept, a byte order mark in front too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return QVariant(QString(utf8.decode(value.toByteArray())));
+}
+
+QString Dialect::textBytes(const QString& expr) const {
+  return isPostgres() ? QStringLiteral("convert_to(%1,'UTF8')").arg(expr) : QStringLiteral("CAST(%1 AS BLOB)").arg(expr);
 }
 
 QString Dialect::beginTransaction() const {
