@@ -525,9 +525,11 @@ int TableWriter::updateComputed(const QString& table, const QList<ComputedAssign
     if ((c.moment != MomentPart::None || i == t.yearColumn) && kind_ == Kind::Books)
       throw AppError(QStringLiteral("the moment of %1.%2 computed").arg(table, c.name));
     columns << c.name;
-    // The result as the column stores it (a decimal rounded to its places).
+    // The result as the column stores it (a decimal rounded to its places;
+    // one of whole numbers alone judged unrounded, a fraction refused).
     const QString expression = QLatin1Char('(') + a.expression + QLatin1Char(')');
-    const QString result = b.kind == ColumnBounds::Decimal ? d.round(expression, b.scale) : expression;
+    const QString result =
+        b.kind == ColumnBounds::Decimal && !b.wholeOnly ? d.round(expression, b.scale) : expression;
     sets << c.name + QLatin1Char('=') + result;
     results << result;
     judgedColumns << i;

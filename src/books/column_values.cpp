@@ -6,6 +6,7 @@
 
 #include "books/books_writer.h"
 #include "books/column_values_texts.h"
+#include "books/schema/column_values.h"
 #include "books/schema/schema.h"
 #include "foundation/db/db_texts.h"
 #include "foundation/text/bidi_text.h"
@@ -85,9 +86,11 @@ QString beyondColumnText(const QString& table, const QString& column, double val
   const QString field = columnFieldText(table, column, subject);
   if (!std::isfinite(value)) return valuetext::notANumber(field);
   const ColumnBounds b = boundsOf(table, column);
+  // A fraction where whole numbers belong (a whole-number column, a
+  // document's number).
+  if (numberFault(b, value) == ColumnValueFault::NotWhole) return valuetext::notWhole(field, shownNumber(value));
   switch (b.kind) {
     case ColumnBounds::Whole:
-      if (value != std::trunc(value)) return valuetext::notWhole(field, shownNumber(value));
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(static_cast<double>(b.highest) + 1));
     case ColumnBounds::Decimal:
       return valuetext::beyondColumn(field, shownNumber(value), shownNumber(std::pow(10.0, b.integerDigits)));
@@ -117,17 +120,31 @@ qint64 insertCheckedRowReturningKey(Database& db, const QString& table, const QS
   return TableWriter::of(db).insertReturningKey(table, columns, values, keyColumn, subject);
 }
 
+namespace {
+
+// The further condition of a column of whole numbers alone: the result
+// unrounded is whole.
+QString wholeCondition(const Dialect& d, const ColumnBounds& b, const QString& expression) {
+  if (!b.wholeOnly) return QString();
+  const QString value = QStringLiteral("coalesce(%1,0)").arg(expression);
+  return QStringLiteral(" AND %1=%2").arg(value, d.round(value, 0));
+}
+
+}  // namespace
+
 QString columnFitsCondition(const Dialect& d, const QString& table, const QString& column, const QString& expression) {
   const ColumnBounds b = boundsOf(table, column);
   switch (b.kind) {
     case ColumnBounds::Decimal:
-      return QStringLiteral("coalesce(abs(%1),0)<1e%2").arg(d.round(expression, b.scale)).arg(b.integerDigits);
+      return QStringLiteral("coalesce(abs(%1),0)<1e%2").arg(d.round(expression, b.scale)).arg(b.integerDigits) +
+             wholeCondition(d, b, expression);
     case ColumnBounds::Whole:
       return QStringLiteral("coalesce(%1,0) BETWEEN %2 AND %3").arg(expression).arg(b.lowest).arg(b.highest);
     case ColumnBounds::Real:
       // A floating result below kLargestFloat in size (the server's NaN
       // compares above every number, and is refused too).
-      return QStringLiteral("coalesce(abs(%1),0)<%2").arg(expression, QString::number(b.realLimit, 'g', 17));
+      return QStringLiteral("coalesce(abs(%1),0)<%2").arg(expression, QString::number(b.realLimit, 'g', 17)) +
+             wholeCondition(d, b, expression);
     default:
       return QString();
   }

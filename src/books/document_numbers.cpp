@@ -145,7 +145,10 @@ qsizetype trailingDigitsStart(const QString& text) {
 
 }  // namespace
 
-bool breaksReceiptNumber(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+bool breaksReceiptNumber(QChar c) {
+  const QChar::Category category = c.category();
+  return c.isSpace() || category == QChar::Other_Control || category == QChar::Other_Format;
+}
 
 std::optional<QString> typedDocumentNumber(const DocumentCounter& counter, const QString& typed) {
   const QString t = asciiDigits(typed.trimmed());
@@ -255,7 +258,16 @@ QString highestTypedNumber(const DocumentCounter& counter, const QString& typed)
   return letters + QString(digits - 1, QLatin1Char('9')) + QLatin1Char('8');
 }
 
+bool counterTextCountable(const DocumentCounter& counter, const QString& stored) {
+  if (counter.text) return std::none_of(stored.begin(), stored.end(), breaksReceiptNumber);
+  return std::all_of(stored.begin(), stored.end(), isAsciiDigit);
+}
+
 QString nextCounterNumber(const DocumentCounter& counter, const QString& stored) {
+  // What no number counts on from gives none: the start sets it past the
+  // documents.
+  if (!counterTextCountable(counter, stored))
+    throw DocumentNumberRefusal(keytext::counterUncountable(counter.kindName, ltrIsolate(stored)));
   const QString next = numberAfter(counter, stored);
   if (!numberFitsColumns(counter, next))
     throw DocumentNumberRefusal(
@@ -296,12 +308,14 @@ bool documentNumberTaken(const QString& caption, const std::function<void()>& ch
 }
 
 QString storedCounterText(Database& db, const DocumentCounter& counter) {
-  const QVariantList row = db.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1")
-                                           .arg(counter.column, counter.table, counter.keyColumn));
+  // A receipt's counter as it is stored, a mark in front of it too.
+  const QString column = counter.text ? db.dialect().storedText(counter.column) : counter.column;
+  const QVariantList row =
+      db.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(column, counter.table, counter.keyColumn));
   if (row.isEmpty()) throw DbError(QStringLiteral("no counter row: ") + counter.table, DbError::Kind::RowChanged);
   const QVariant& v = row.first();
   if (v.isNull()) return QString();
-  if (counter.text) return v.toString();
+  if (counter.text) return db.dialect().textAsStored(v).toString();
   const double value = v.toDouble();
   if (value >= 0 && value < 9e18 && value == static_cast<double>(static_cast<qint64>(value)))
     return QString::number(static_cast<qint64>(value));

@@ -20,10 +20,17 @@
 // whole number of digits alone, at least 1 (a sign, a blank, a letter or a
 // zero would be stored as number 0 or below, and the counter would give
 // numbers again that documents hold); a receipt's is its digits, making a
-// number of at least 1, with letters or signs in front and no blank
-// anywhere (the counter keeps what stands before the digits, so a blank
-// would begin every later number). Persian and Arabic-Indic digits count as
-// the windows read them, and the blanks around the text are no part of it.
+// number of at least 1, with letters or signs in front and no blank or
+// character that shows nothing anywhere (the counter keeps what stands
+// before the digits, so a blank, a Persian half-space or a direction mark
+// would begin every later number, which looks right and matches no typed
+// search). Persian and Arabic-Indic digits count as the windows read them,
+// and the blanks around the text are no part of it.
+//
+// No number is counted on from a counter that holds what the program does
+// not count on from (a blank or a mark that shows nothing in a receipt's, no
+// whole number in a whole counter's): its documents are refused a number
+// until the start sets it past them (books/key_counters.h).
 
 #include <QString>
 #include <QVariant>
@@ -66,9 +73,11 @@ qint64 largestWholeNumber(const QString& table, const QString& column);
 // ("R-99" gives "R-100", "12A3" gives "A124", "" gives "1").
 QString numberAfter(const DocumentCounter& counter, const QString& number);
 
-// Whether a receipt number may not hold the character: a blank would stand
-// in front of every number the counter gives after it, a control character
-// is none a box shows.
+// Whether a receipt number may not hold the character: a blank, or a
+// character that shows nothing (a format character: the Persian half-space,
+// the direction marks, a zero-width space or joiner, a byte order mark),
+// would stand in front of every number the counter gives after it; a
+// control character is none a box shows.
 bool breaksReceiptNumber(QChar c);
 
 // A number typed for the counter's documents as the rule takes it (digits
@@ -106,9 +115,16 @@ bool numberFitsColumns(const DocumentCounter& counter, const QString& number);
 // letters leave no room for a digit.
 QString highestTypedNumber(const DocumentCounter& counter, const QString& typed = QString());
 
+// Whether a counter's stored text (storedCounterText) is one the counter
+// counts on from: a receipt's without blanks or characters that show
+// nothing; a whole counter's digits alone, or empty.
+bool counterTextCountable(const DocumentCounter& counter, const QString& stored);
+
 // The number the counter gives after its stored value `stored`; raises
-// DocumentNumberRefusal (the counter has reached its end) when it does not
-// fit the columns.
+// DocumentNumberRefusal when the stored value is none it counts on from
+// (counterTextCountable: told naming the kind of document and that the
+// program's next start sets it), or when the number does not fit the
+// columns (the counter has reached its end).
 QString nextCounterNumber(const DocumentCounter& counter, const QString& stored);
 
 // Raises DocumentNumberRefusal unless a new document may take `number`

@@ -57,6 +57,17 @@ inline QString counterAtEnd(const QString& kind, const QString& last, const QStr
       .arg(kind, last, remedy);
 }
 
+// A counter that holds what no number is counted on from (a receipt's with a
+// blank or a character that shows nothing, a whole counter's that is no
+// whole number of 0 or more): no number is given from it until the program's
+// start sets it past the kind's documents.
+inline QString counterUncountable(const QString& kind, const QString& stored) {
+  return QStringLiteral("شماره بعدی %1 داده نمی شود: شماره ای که برنامه شماره های %1 را از آن ادامه می دهد (%2) "
+                        "عدد درستی نیست یا فاصله یا نویسه ای نادیدنی دارد؛ برنامه را ببندید و دوباره باز کنید تا "
+                        "این شماره پس از بیشترین شماره %1 گذاشته شود")
+      .arg(kind, stored);
+}
+
 // A typed number past what the kind can take: the numbers after it would
 // not fit.
 inline QString typedNumberPastLimit(const QString& kind, const QString& typed, const QString& highest) {
@@ -80,7 +91,7 @@ inline QString wholeNumberForm(const QString& kind, const QString& highest) {
 }
 inline QString receiptNumberForm(const QString& kind, const QString& example, const QString& withLetters) {
   return QStringLiteral("شماره %1 با رقم هایی تمام می شود که عددی از 1 به بالا می سازند، و پیش از آنها تنها حرف یا "
-                        "نشانه می آید، بی هیچ فاصله ای؛ مانند %2 یا %3")
+                        "نشانه می آید، بی هیچ فاصله، نیم فاصله یا نویسه نادیدنی دیگری؛ مانند %2 یا %3")
       .arg(kind, example, withLetters);
 }
 // A typed number not of its kind's form, and a number box left empty; `form`

@@ -369,8 +369,12 @@ QStringList writeRowCounters(Database& db, const QList<RowCounter>& counters, Ke
         // Written only over the value read, so that a counter another
         // computer moved meanwhile (at the start) stays.
         RowFilter filter{QStringLiteral("%1 = 1 AND %2 IS NULL").arg(c.keyColumn, c.column)};
-        if (!c.missing()) {
-          const bool same = c.text || !c.countable();
+        if (c.text && !c.missing()) {
+          // A receipt's counter as it is stored, byte for byte.
+          filter.sql = QStringLiteral("%1 = 1 AND %2 = ?").arg(c.keyColumn, db.dialect().textBytes(c.column));
+          filter.values = {storedBytes(c.stored.toString())};
+        } else if (!c.missing()) {
+          const bool same = !c.countable();
           filter.sql = QStringLiteral("%1 = 1 AND %2 %3 ?").arg(c.keyColumn, c.column,
                                                                  same ? QStringLiteral("=") : QStringLiteral("<"));
           filter.values = {same ? c.stored : value};
@@ -427,13 +431,16 @@ bool RowCounter::pastColumn() const { return !text && highest && std::floor(*hig
 bool RowCounter::countableAlone() const {
   if (missing()) return true;
   if (!counterCountable(documentCounter(table, column), stored)) return false;
-  return text || stored.toDouble() >= 1;
+  // A receipt's counter counts on from its digits: none, or zeros alone, are
+  // a 0.
+  return text ? !numberDigits(stored.toString()).isEmpty() : stored.toDouble() >= 1;
 }
 
 bool RowCounter::countable() const {
   if (countableAlone()) return true;
   if (!counterCountable(documentCounter(table, column), stored)) return false;
   // A 0: the default row's while its documents are numbered 0 at most.
+  if (text) return !highestText || numberDigits(*highestText).isEmpty();
   return !highest || std::floor(*highest) < 1;
 }
 
@@ -458,7 +465,8 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
     QList<const CounterDef*> defs;
     for (const CounterDef& c : def.counters)
       if (have.contains(lowerName(def.table, c.column))) {
-        columns << c.column;
+        // A receipt's counter as it is stored, a mark in front of it too.
+        columns << (def.text ? db.dialect().storedText(c.column) : c.column);
         defs << &c;
       }
     if (columns.isEmpty()) continue;
@@ -474,7 +482,7 @@ QList<RowCounter> readRowCounters(Database& db, KeyCounterScope scope) {
       c.text = def.text;
       c.largest = def.text ? 0 : largestWholeNumber(def.table, c.column);
       c.rowThere = !row.isEmpty();
-      if (c.rowThere) c.stored = row.at(i);
+      if (c.rowThere) c.stored = def.text ? db.dialect().textAsStored(row.at(i)) : row.at(i);
       if (scope == KeyCounterScope::Restore || c.missing() || !c.countableAlone())
         readHighest(db, have, *defs.at(i), c);
       out << c;

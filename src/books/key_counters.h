@@ -18,7 +18,8 @@
 //   its kind of document; a row missing, a counter empty, or one that holds
 //   nothing the program counts on from (a text, a negative or fractional
 //   number, a 0 while documents of its kind are numbered, a receipt's text
-//   with a blank), is made there.
+//   with a blank or a character that shows nothing, or whose digits make 0
+//   while receipts of its family are numbered), is made there.
 //
 // Two of these columns the program's own work also fills with values the
 // counter did not give: a ledger row's key is the key of the invoice, deal or
@@ -112,9 +113,10 @@ struct RowCounter {
   // Whether the counter is empty or its row missing.
   bool missing() const { return !rowThere || stored.isNull(); }
   // Whether it holds what the program counts on from (counterCountable of
-  // books/document_numbers.h): a 0 only while no document of its kind has a
-  // number of 1 or more, since no number the program gives or takes is 0.
-  // An empty or missing counter counts here (it is missing()).
+  // books/document_numbers.h): a 0 (a receipt's: a text whose digits make 0,
+  // or that has none) only while no document of its kind has a number of 1
+  // or more, since no number the program gives or takes is 0. An empty or
+  // missing counter counts here (it is missing()).
   bool countable() const;
   // Whether it holds what the program counts on from, its documents aside:
   // where it does not, or it is missing, their highest number is read.

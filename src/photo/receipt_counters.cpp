@@ -24,10 +24,18 @@ const QString& counterColumn(const QString& column) {
   return column;
 }
 
+// The counter as it is stored, a mark in front of it too: what it counts on
+// from, and what its write compares.
 QString readCounter(Database& db, const QString& column) {
-  const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM anums WHERE akey = 1").arg(column));
+  const QVariant v = db.scalar(
+      QStringLiteral("SELECT %1 FROM anums WHERE akey = 1").arg(db.dialect().storedText(column)));
   if (!v.isValid()) throw DbError(dbtext::rowChangedByOthers(), DbError::Kind::RowChanged);
-  return v.toString();
+  return db.dialect().textAsStored(v).toString();
+}
+
+// The counter's row while the counter holds `old` exactly, byte for byte.
+RowFilter overCounter(Database& db, const QString& column, const QString& old) {
+  return RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(db.dialect().textBytes(column)), {storedBytes(old)}};
 }
 
 }  // namespace
@@ -47,8 +55,7 @@ QString ReceiptCounters::NextNum(const QString& column) {
     const QString next = nextCounterNumber(documentCounter(QStringLiteral("anums"), col), old);
     // Stored only over the value read: another computer that was first makes
     // this change nothing, and the number is taken again.
-    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, next)},
-                                           RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(col), {old}});
+    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, next)}, overCounter(db_, col, old));
     if (changed == 1) {
       tx.commit();
       return next;
@@ -75,8 +82,7 @@ QString ReceiptCounters::takeTypedNumber(const QString& column, const QString& t
       tx.commit();
       return number;
     }
-    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, number)},
-                                           RowFilter{QStringLiteral("akey = 1 AND %1 = ?").arg(col), {old}});
+    const int changed = tx.writer().update(QStringLiteral("anums"), {setTo(col, number)}, overCounter(db_, col, old));
     if (changed == 1) {
       tx.commit();
       return number;
@@ -91,9 +97,13 @@ QString ReceiptCounters::showNextNum(const QString& column) {
   try {
     const QString col = counterColumn(column);
     const QString stored = readCounter(db_, col);
-    const QString next = nextCounterValue(stored);
-    // A counter at its end offers nothing; the receipt's checks tell why.
-    return numberFitsColumns(documentCounter(QStringLiteral("anums"), col), next) ? next : QString();
+    // A counter at its end, or one that holds what no number is counted on
+    // from, offers nothing; the receipt's checks tell why.
+    try {
+      return nextCounterNumber(documentCounter(QStringLiteral("anums"), col), stored);
+    } catch (const DocumentNumberRefusal&) {
+      return QString();
+    }
   } catch (const std::exception& e) {
     showDlg(0, QString(), failureText(phototext::processErrorLine(), e));
     throw;

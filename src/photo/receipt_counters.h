@@ -21,10 +21,11 @@ class ReceiptCounters {
   // errors are raised to the caller (who rolls back, then tells the user). A
   // counter whose next number would not fit its column has reached its end:
   // DocumentNumberRefusal (books/document_numbers.h) names the receipt's
-  // kind and what to do.
+  // kind and what to do; so does one whose stored value holds a blank or a
+  // character that shows nothing, which no number is counted on from.
   QString NextNum(const QString& column);
   // The number NextNum would give; nothing stored; empty when the counter
-  // has reached its end. On an error the system's message is shown and the
+  // has reached its end or holds what no number is counted on from. On an error the system's message is shown and the
   // error raised.
   QString showNextNum(const QString& column);
   // A number the user typed over the shown one, for a new receipt, inside

@@ -232,6 +232,10 @@ const QList<BeyondColumnCase>& beyondColumnCases() {
       {"a_number_for_a_day", "AFish", "FID", "tarikht", QVariant(14040105), "ghymatkol", "CAST(? AS INTEGER)"},
       {"a_qdate_for_a_day", "AFish", "FID", "tarikht", QVariant(QDate(2025, 4, 5)), "ghymatkol", ""},
       {"a_fraction_into_a_text", "AFish", "FID", "KHF", 1.5, "ghymatkol", "CAST(? AS DOUBLE PRECISION)"},
+      // A document's number is whole, though its column's type would keep a
+      // fraction (SQLite) or round it onto another number (the server).
+      {"a_sale_numbered_two_and_a_half", "faktor01", "fakcode", "faknum", 2.5, "ghymatkolyfkh",
+       "CAST(? AS DOUBLE PRECISION)"},
   };
   return cases;
 }
@@ -292,9 +296,11 @@ TEST_P(BooksWriterTest, EveryVerbRefusesAValueItsColumnCannotHold) {
                                     "VALUES (7, '7', '1403/02/01', '09:00:00', 'x', '1403/02/02', 5)"));
   db().exec(planted, QStringLiteral("INSERT INTO TaxTable (sn, invoiceIden, uuqid, uploadStatus) VALUES (7, 1, ?, 0)"),
             {QStringLiteral("8f14e45f-ceea-467f-a0e6-1a8c3c0d5f3b")});
+  db().exec(planted, QStringLiteral("INSERT INTO faktor01 (fakcode, kind, faknum, tarikh, ghymatkolyfkh) "
+                                    "VALUES (7, 'x', 3, '1403/02/01-09:00:00', 5)"));
   const auto books = [this] {
     return tableRows(db(), QStringLiteral("anbar")) + tableRows(db(), QStringLiteral("AFish")) +
-           tableRows(db(), QStringLiteral("TaxTable"));
+           tableRows(db(), QStringLiteral("TaxTable")) + tableRows(db(), QStringLiteral("faktor01"));
   };
   const QStringList before = books();
   static const QRegularExpression latinOutsideIsolates(QStringLiteral("[A-Za-z](?![^\u2066]*\u2069)"));

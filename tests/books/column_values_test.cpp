@@ -32,6 +32,13 @@ const ColumnDef kReal = columnOf(ColType::Float);
 const ColumnDef kName = columnOf(ColType::Text, 5);
 const ColumnDef kRequired = columnOf(ColType::Integer, 0, 0, 0, true);
 const ColumnDef kGuid = columnOf(ColType::Guid);
+// Documents' numbers: whole numbers alone in a decimal and a floating column.
+ColumnDef wholeOnly(ColumnDef c) {
+  c.wholeOnly = true;
+  return c;
+}
+const ColumnDef kSaleNumber = wholeOnly(columnOf(ColType::Decimal, 0, 15, 0));
+const ColumnDef kDealNumber = wholeOnly(columnOf(ColType::Float));
 
 struct Written {
   const char* name;
@@ -90,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         Written{"ASalesCounterOfTwoToThe63", &kCounter, "9223372036854775808", F::OutOfRange},
         Written{"ASalesCounterAtItsEnd", &kCounter, "999999999999999", F::None},
         Written{"MoneyPastItsDigits", &kMoney, "1000000000000000", F::OutOfRange},
+        Written{"ASaleNumberedTwoAndAHalf", &kSaleNumber, "2.5", F::NotWhole},
+        Written{"ASaleNumberWrittenWithAPointAndAnExponent", &kSaleNumber, "3.000e2", F::None},
+        Written{"ASaleNumberAFractionPastADoublesDigits", &kSaleNumber, "100000000000000.0000001", F::NotWhole},
+        Written{"ADealNumberedTwoAndAHalf", &kDealNumber, "2.5", F::NotWhole},
+        Written{"AWholeDealNumber", &kDealNumber, "7", F::None},
         Written{"ATextAtItsWidthInFourByteLetters", &kName, QByteArray("\xf0\x9f\x98\x80").repeated(5), F::None},
         Written{"ATextPastItsWidth", &kName, QStringLiteral("ابجدهو").toUtf8(), F::TooLong},
         Written{"ATextThatIsNoUtf8", &kName, QByteArray("\xd8\xff\x41"), F::NotUtf8},
@@ -131,6 +143,10 @@ TEST(StoredValueTest, IsJudgedAsTheServerTakesIt) {
       {"a text that is no UTF-8", &kName, text("\xd8\xff\x41"), F::NotUtf8},
       {"a number in a text column", &kName, integer(123456), F::TooLong},
       {"a guid that is a number", &kGuid, integer(5), F::NotIdentity},
+      {"a sale numbered two and a half", &kSaleNumber, real(2.5), F::NotWhole},
+      {"a whole sale number", &kSaleNumber, integer(3), F::None},
+      {"a deal numbered two and a half", &kDealNumber, real(2.5), F::NotWhole},
+      {"a whole deal number as a real", &kDealNumber, real(3.0), F::None},
       {"nothing where a value is needed", &kRequired, StoredValue{}, F::Missing},
   };
   for (const Case& c : cases)

@@ -427,8 +427,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CraftedValueTest,
                          });
 
 // A row the program never writes: a key another row of the file has, a
-// reference to a row the file does not hold. Every road refuses it in the
-// same words, naming the table, the columns and the row.
+// reference to a row the file does not hold, a document numbered by a
+// fraction. Every road refuses it in the same words, naming the table, the
+// columns and the row.
 struct CraftedRow {
   const char* name;
   QString table;
@@ -485,6 +486,26 @@ const QList<CraftedRow>& craftedRows() {
        [] {
          return restoretext::valueRepeated(ltrIsolate(QStringLiteral("hazineh")), ltrIsolate(QStringLiteral("code")),
                                            restoretext::rowByPlace(ltrIsolate(QStringLiteral("2"))));
+       }},
+      // A document's number is whole: the server would round a sale's 2.5
+      // onto the number of the sale after it, SQLite would keep it.
+      {"a_sale_numbered_two_and_a_half", "faktor01", kInvoiceMark.toUtf8(),
+       {QStringLiteral("UPDATE faktor01 SET faknum = 2.5 WHERE fakcode = 11")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["faknum"] = "2.5"; },
+       [] {
+         return restoretext::valueRefused(
+             ltrIsolate(QStringLiteral("faktor01")), ltrIsolate(QStringLiteral("faknum")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("fakcode")), ltrIsolate(QStringLiteral("11"))),
+             restoretext::notAWholeNumber());
+       }},
+      {"a_sales_line_numbered_two_and_a_half", "faktorl", kLineMark.toUtf8(),
+       {QStringLiteral("UPDATE faktorl SET faknum = 2.5 WHERE mrowid = 21")},
+       [](QList<QMap<QString, QByteArray>>& rows) { rows[0]["faknum"] = "2.5"; },
+       [] {
+         return restoretext::valueRefused(
+             ltrIsolate(QStringLiteral("faktorl")), ltrIsolate(QStringLiteral("faknum")),
+             restoretext::rowByKey(ltrIsolate(QStringLiteral("mrowid")), ltrIsolate(QStringLiteral("21"))),
+             restoretext::notAWholeNumber());
        }},
       // Rows that name a row the file lacks, where the program always
       // writes it.

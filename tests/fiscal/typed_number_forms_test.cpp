@@ -7,12 +7,16 @@
 // have letters or signs in front of its digits, but no blank and no 0; a
 // number of Persian digits is taken as the windows read it. After each, the
 // next two documents are numbered by their counter, and no number of a kind
-// is given twice.
+// is given twice. A receipt's number with a mark that shows nothing (the
+// Persian half-space, a direction mark, a zero-width space, a byte order
+// mark) anywhere in it is refused as one with a blank is.
 //
 // A counter that holds nothing the program counts on from (a negative number,
-// a text, a receipt's number with a blank, a 0 above numbered documents) is
-// set past the highest number of its documents by the program's start and
-// by the default rows' rebuild, as a missing counter row is made.
+// a text, a receipt's number with a blank or a mark that shows nothing, a 0
+// above numbered documents) is set past the highest number of its documents
+// by the program's start, by the default rows' rebuild and by either
+// restore, as a missing counter row is made; until then no save counts on
+// from it.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,9 @@ namespace typed_number_forms {
 
 const DocumentCounter& saleNumbers() { return documentCounter(QStringLiteral("WFakNums"), QStringLiteral("foorosh")); }
 const DocumentCounter& receiptNumbers() { return documentCounter(QStringLiteral("anums"), QStringLiteral("faknums")); }
+const DocumentCounter& personnelNumbers() {
+  return documentCounter(QStringLiteral("anums"), QStringLiteral("ghabznum"));
+}
 const DocumentCounter& dealNumbers() { return documentCounter(QStringLiteral("unos"), QStringLiteral("czamin")); }
 
 // The refusal of a text not of its kind's form.
@@ -90,21 +97,21 @@ class TypedNumberFormsTest : public SavedDocumentsTest {
     EXPECT_EQ(sale(typed), taken) << m.shown().join(QLatin1Char('|')).toStdString();
   }
 
-  // A service receipt typed `typed` in its number edit: the window's check,
-  // then the save.
-  void typeReceipt(const QString& typed, const std::optional<QString>& taken, const QString& refusal) {
+  // A service receipt (or a personnel one, by its counter) typed `typed` in
+  // its number edit: the window's check, then the save.
+  void typeReceipt(const QString& typed, const std::optional<QString>& taken, const QString& refusal,
+                   const QString& counter = ReceiptCounters::serviceCounter()) {
     ScriptedMessages m;
-    const QString shown = shownNumber(ReceiptCounters::serviceCounter());
+    const QString shown = shownNumber(counter);
     const QStringList before = rows();
     EXPECT_EQ(documentNumberTaken(QStringLiteral("قبض"),
-                                  [&] {
-                                    ReceiptCounters(db()).requireReceiptNumber(ReceiptCounters::serviceCounter(),
-                                                                               typed, shown);
-                                  }),
+                                  [&] { ReceiptCounters(db()).requireReceiptNumber(counter, typed, shown); }),
               taken.has_value());
     EXPECT_EQ(m.shown(), taken ? QStringList() : QStringList{refusal});
     m.clear();
-    EXPECT_EQ(serviceReceipt(typed), taken) << m.shown().join(QLatin1Char('|')).toStdString();
+    const bool personnel = counter == ReceiptCounters::personnelCounter();
+    EXPECT_EQ(personnel ? personnelReceipt(typed) : serviceReceipt(typed), taken)
+        << m.shown().join(QLatin1Char('|')).toStdString();
     if (!taken) {
       EXPECT_EQ(m.shown(), QStringList{refusal});
       EXPECT_EQ(rows(), before);
@@ -182,6 +189,20 @@ TEST_P(TypedNumberFormsTest, ATypedNumberIsTakenOnlyInItsKindsFormAndTheNextTwoG
   // receipt number either; letters and a sign in front are.
   for (const QString& typed : {QStringLiteral("R 5"), QStringLiteral("12A"), QStringLiteral("R0")})
     typeReceipt(typed, std::nullopt, malformed(receiptNumbers(), typed));
+  // Nor is one with a mark that shows nothing anywhere in it (the Persian
+  // half-space of Shift+Space, the direction marks a number pasted from
+  // Persian text carries, a zero-width space, a byte order mark), for
+  // either family of receipts: the counter would keep it in front of every
+  // later number.
+  for (const QChar mark : {QChar(0x200C), QChar(0x200F), QChar(0x200E), QChar(0x200B), QChar(0xFEFF)})
+    for (const QString& typed : {mark + QStringLiteral("R-13"), QStringLiteral("R-") + mark + QStringLiteral("13"),
+                                 mark + QStringLiteral("13"), QStringLiteral("1") + mark + QStringLiteral("3"),
+                                 QStringLiteral("13") + mark}) {
+      SCOPED_TRACE(QString::number(mark.unicode(), 16).toStdString() + " in " +
+                   QString::number(typed.indexOf(mark)).toStdString());
+      typeReceipt(typed, std::nullopt, malformed(receiptNumbers(), typed));
+      typeReceipt(typed, std::nullopt, malformed(personnelNumbers(), typed), ReceiptCounters::personnelCounter());
+    }
   typeReceipt(QStringLiteral(" R-200 "), QStringLiteral("R-200"), QString());
   nextTwoOfEach(123, QStringLiteral("R-201"), 123);
   EXPECT_EQ(repeatedNumbers(), QStringList());
@@ -272,6 +293,157 @@ TEST_P(TypedNumberFormsTest, ACounterThatCannotBeCountedOnIsSetPastItsDocumentsB
   EXPECT_EQ(repeatedNumbers(), QStringList());
 }
 
+// The photo receipts' families: the counter, and a receipt of the family
+// saved with the number its window offers or `typed`.
+struct ReceiptFamily {
+  const char* name;
+  QString counter;
+  const DocumentCounter& (*numbers)();
+};
+const ReceiptFamily kReceiptFamilies[] = {
+    {"service", ReceiptCounters::serviceCounter(), receiptNumbers},
+    {"personnel", ReceiptCounters::personnelCounter(), personnelNumbers},
+};
+
+// The marks that show nothing, which a receipt's number may not hold.
+const QChar kInvisibleMarks[] = {QChar(0x200C), QChar(0x200F), QChar(0x200E), QChar(0x200B), QChar(0xFEFF)};
+
+class ReceiptCounterRepairTest : public TypedNumberFormsTest {
+ protected:
+  std::optional<QString> receiptOf(const ReceiptFamily& family, const QString& typed = QString()) {
+    return family.counter == ReceiptCounters::personnelCounter() ? personnelReceipt(typed) : serviceReceipt(typed);
+  }
+  QString storedCounter(const ReceiptFamily& family) {
+    return db().scalar(QStringLiteral("SELECT %1 FROM anums WHERE akey = 1").arg(family.counter)).toString();
+  }
+  // The counter planted as another program may have written it. A byte
+  // order mark in front of a bound text is dropped by SQLite as it is bound:
+  // it goes in as a character of the statement.
+  void plantCounter(const ReceiptFamily& family, const QString& value) {
+    if (value.startsWith(QChar(0xFEFF))) {
+      const QString mark = GetParam() == Engine::SQLite ? QStringLiteral("char(65279)") : QStringLiteral("chr(65279)");
+      db().exec(planted, QStringLiteral("UPDATE anums SET %1 = %2 || ? WHERE akey = 1").arg(family.counter, mark),
+                {value.mid(1)});
+    } else {
+      db().exec(planted, QStringLiteral("UPDATE anums SET %1 = ? WHERE akey = 1").arg(family.counter), {value});
+    }
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT length(%1) FROM anums WHERE akey = 1").arg(family.counter)).toInt(),
+              value.size());
+  }
+  // The receipt numbers each family holds more than once.
+  QStringList repeatedReceiptNumbers() {
+    QStringList out;
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT perother, FNum FROM AFish GROUP BY perother, FNum HAVING count(*) > 1"));
+    while (q.next()) out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return out;
+  }
+};
+
+// A receipt counter beside receipts numbered by it that holds a 0, a blank
+// or a mark that shows nothing in front of its digits: the program's start
+// and the default rows' rebuild set it at the highest receipt of its
+// family, and the next receipt of the family takes a new number after it.
+TEST_P(ReceiptCounterRepairTest, ACounterOfZeroABlankOrAnInvisibleMarkIsSetPastItsReceiptsByTheStartAndTheRebuild) {
+  enum class Road { Start, DefaultRows };
+  ScriptedMessages m;
+  for (const ReceiptFamily& family : kReceiptFamilies) {
+    EXPECT_EQ(receiptOf(family), QStringLiteral("1")) << m.shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(receiptOf(family), QStringLiteral("2")) << m.shown().join(QLatin1Char('|')).toStdString();
+    qint64 last = 2;
+    for (const Road road : {Road::Start, Road::DefaultRows}) {
+      QStringList planted{QStringLiteral("0"), QStringLiteral(" %1")};
+      for (const QChar mark : kInvisibleMarks) planted << mark + QStringLiteral("%1");
+      for (const QString& form : planted) {
+        const QString value = form.contains(QLatin1String("%1")) ? form.arg(last) : form;
+        SCOPED_TRACE(std::string(family.name) + (road == Road::Start ? " at the start, " : " by the rebuild, ") +
+                     value.toUtf8().toHex().toStdString());
+        plantCounter(family, value);
+        if (road == Road::Start) {
+          ASSERT_TRUE(openMainDatabase(fresh().info()));
+        } else {
+          rebuildDefaultRows(db(), DefaultRowsOptions{});
+        }
+        EXPECT_EQ(storedCounter(family), QString::number(last));
+        m.clear();
+        EXPECT_EQ(receiptOf(family), QString::number(last + 1)) << m.shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m.shown(), QStringList());
+        ++last;
+      }
+    }
+  }
+  EXPECT_EQ(repeatedReceiptNumbers(), QStringList());
+}
+
+// A receipt counter that holds what no number is counted on from (a blank
+// or a mark that shows nothing) when a receipt is saved: the window offers
+// no number, and the save of the number offered, or of none, is refused in
+// Persian naming the kind of receipt and what to do, with the books as they
+// were; a number typed over it is taken. The start then sets the counter
+// past the receipts.
+TEST_P(ReceiptCounterRepairTest, NoReceiptIsNumberedOnFromACounterThatCannotBeCountedOn) {
+  ScriptedMessages m;
+  for (const ReceiptFamily& family : kReceiptFamilies) {
+    ASSERT_EQ(receiptOf(family), QStringLiteral("1")) << m.shown().join(QLatin1Char('|')).toStdString();
+    QStringList planted{QStringLiteral(" 1"), QStringLiteral("R 1")};
+    for (const QChar mark : kInvisibleMarks) planted << mark + QStringLiteral("1");
+    for (const QString& value : planted) {
+      SCOPED_TRACE(std::string(family.name) + " " + value.toUtf8().toHex().toStdString());
+      plantCounter(family, value);
+      const QString refusal = keytext::counterUncountable(family.numbers().kindName, ltrIsolate(value));
+      EXPECT_EQ(shownNumber(family.counter), QString());
+      const QStringList before = rows();
+      m.clear();
+      EXPECT_FALSE(documentNumberTaken(QStringLiteral("قبض"), [&] {
+        ReceiptCounters(db()).requireReceiptNumber(family.counter, QString(), QString());
+      }));
+      EXPECT_EQ(m.shown(), QStringList{refusal});
+      m.clear();
+      EXPECT_EQ(receiptOf(family), std::nullopt);
+      EXPECT_EQ(m.shown(), QStringList{refusal});
+      EXPECT_EQ(rows(), before);
+    }
+  }
+  // A number typed over the counter does not count on from it.
+  EXPECT_EQ(receiptOf(kReceiptFamilies[0], QStringLiteral("7")), QStringLiteral("7"));
+  ASSERT_TRUE(openMainDatabase(fresh().info()));
+  m.clear();
+  EXPECT_EQ(receiptOf(kReceiptFamilies[0]), QStringLiteral("8")) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(receiptOf(kReceiptFamilies[1]), QStringLiteral("2")) << m.shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(repeatedReceiptNumbers(), QStringList());
+}
+
+// Books whose receipt counter holds a mark that shows nothing in front of
+// its digits, written by the backup and brought back by either restore (the
+// whole file or the server's dump, the container): the restore sets the
+// counter at the highest receipt, and the next receipt takes a new number.
+TEST_P(ReceiptCounterRepairTest, ACounterWithAMarkComesBackFromEitherRestoreSetPastItsReceipts) {
+  ScriptedMessages m;
+  const ReceiptFamily& service = kReceiptFamilies[0];
+  EXPECT_EQ(receiptOf(service), QStringLiteral("1")) << m.shown().join(QLatin1Char('|')).toStdString();
+  qint64 last = 1;
+  for (const bool container : {false, true}) {
+    for (const QChar mark : {QChar(0x200F), QChar(0xFEFF)}) {
+      SCOPED_TRACE(std::string(container ? "container, " : "whole file, ") +
+                   QString::number(mark.unicode(), 16).toStdString());
+      plantCounter(service, mark + QString::number(last));
+      const QString name = QStringLiteral("marked-%1").arg(last);
+      if (container) {
+        const QString path = writeContainer(name);
+        EXPECT_TRUE(runContainerRestore(db(), path, QDir(fresh().dir()).filePath(name + QStringLiteral("-safety.smz"))));
+      } else {
+        makeDatabaseBackup(db())->loadFrom(writeWholeFile(name));
+      }
+      EXPECT_EQ(storedCounter(service), QString::number(last));
+      m.clear();
+      EXPECT_EQ(receiptOf(service), QString::number(last + 1)) << m.shown().join(QLatin1Char('|')).toStdString();
+      ++last;
+    }
+  }
+  EXPECT_EQ(repeatedReceiptNumbers(), QStringList());
+}
+
 INSTANTIATE_ENGINES(TypedNumberFormsTest);
+INSTANTIATE_ENGINES(ReceiptCounterRepairTest);
 
 }  // namespace typed_number_forms

@@ -252,11 +252,14 @@ ColumnValueFault numberFault(const ColumnBounds& b, double x) {
       // The server stores it rounded to the column's places (halves away from
       // zero), which may carry it up to the limit.
       const double places = powerOfTen(b.scale);
-      return std::fabs(std::round(x * places) / places) < limit ? ColumnValueFault::None
-                                                                 : ColumnValueFault::OutOfRange;
+      if (!(std::fabs(std::round(x * places) / places) < limit)) return ColumnValueFault::OutOfRange;
+      // A fraction where the column keeps whole numbers alone, which the
+      // server would round onto another number.
+      return b.wholeOnly && x != std::trunc(x) ? ColumnValueFault::NotWhole : ColumnValueFault::None;
     }
     case ColumnBounds::Real:
-      return std::isfinite(x) && std::fabs(x) < b.realLimit ? ColumnValueFault::None : ColumnValueFault::OutOfRange;
+      if (!(std::isfinite(x) && std::fabs(x) < b.realLimit)) return ColumnValueFault::OutOfRange;
+      return b.wholeOnly && x != std::trunc(x) ? ColumnValueFault::NotWhole : ColumnValueFault::None;
     case ColumnBounds::Text:
     case ColumnBounds::Identity:
       break;
@@ -329,8 +332,10 @@ ColumnValueFault writtenValueFault(const ColumnBounds& b, const QByteArrayView* 
       return fault;
     }
     case ColumnBounds::Decimal:
-      return integerDigitsRounded(n, b.scale) > b.integerDigits ? ColumnValueFault::OutOfRange
-                                                                 : ColumnValueFault::None;
+      if (integerDigitsRounded(n, b.scale) > b.integerDigits) return ColumnValueFault::OutOfRange;
+      // A fraction, seen in its digits (a double would lose one past its
+      // precision).
+      return b.wholeOnly && n.point < n.count ? ColumnValueFault::NotWhole : ColumnValueFault::None;
     case ColumnBounds::Real: {
       double x = 0;
       return doubleOf(*text, x) ? numberFault(b, x) : ColumnValueFault::OutOfRange;

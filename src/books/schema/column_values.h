@@ -43,8 +43,9 @@ enum class ColumnValueFault {
 // no number; an infinity, a whole number past its range, a decimal past its
 // digits once rounded to its places (as the server stores it), a floating
 // number of kLargestFloat or more are beyond the column; a fraction where a
-// whole number belongs is none. A text or identity column takes no number of
-// the program's: None.
+// whole number belongs (a whole-number column, or one of whole numbers
+// alone: a document's number) is none. A text or identity column takes no
+// number of the program's: None.
 ColumnValueFault numberFault(const ColumnBounds& bounds, double value);
 
 // Whether a text is in one of the date forms (books/schema/schema.h,

@@ -19,25 +19,25 @@ void constructionTables(QList<TableDef>& t) {
   // on the document, a text.
   t << ofTheYear(table(
            s("uzamin"),
-           {integer(s("fakcode")), integer(s("pid")), text(s("kind"), 9), dec(s("faknum"), 15, 0),
+           {integer(s("fakcode")), integer(s("pid")), text(s("kind"), 9), documentNumber(dec(s("faknum"), 15, 0)),
             text(s("esmcode"), 60), dated(text(s("tarikh"), 10), kDayForms), dec(s("naghd"), 18, 3), text(s("tozihat"), 60),
             dec(s("gn"), 18, 3), integer(s("code")), money(s("price")), text(s("vahed"), 20),
             momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), flt(s("takhfif")), dec(s("mondeh"), 18, 3), flt(s("sizel")),
             flt(s("sizew"))}));
   t << ofTheYear(table(
            s("umasaleh"),
-           {integer(s("fakcode")), integer(s("pid")), text(s("kind"), 9), flt(s("faknum")), text(s("esm"), 60),
+           {integer(s("fakcode")), integer(s("pid")), text(s("kind"), 9), documentNumber(flt(s("faknum"))), text(s("esm"), 60),
             integer(s("code")), dated(text(s("tarikh"), 10), kDayForms), momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), flt(s("ghymatkoly")),
             flt(s("naghd")), flt(s("mondeh")), text(s("tozihat"), 60), flt(s("gn")), flt(s("takhfif")),
             text(s("bakhsh"), 50)}));
-  t << ofTheYear(table(s("UMsList"), {integer(s("fcode")), integer(s("pid")), flt(s("faknun")), text(s("kind"), 9),
+  t << ofTheYear(table(s("UMsList"), {integer(s("fcode")), integer(s("pid")), documentNumber(flt(s("faknun"))), text(s("kind"), 9),
                                       text(s("mname"), 60), flt(s("s_ize")), flt(s("price")),
                                       momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), dated(text(s("tarikh"), 10), kDayForms),
                                       text(s("vahed"), 20)}));
   t << ofTheYear(table(
            s("uhazineh"),
            {integer(s("scode")), integer(s("pid")), text(s("name"), 60), text(s("pardar"), 7), text(s("esm"), 60),
-            dec(s("code"), 15, 0), dated(text(s("tarikh"), 10), kDayForms), momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), flt(s("num")),
+            dec(s("code"), 15, 0), dated(text(s("tarikh"), 10), kDayForms), momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), documentNumber(flt(s("num"))),
             text(s("vahed"), 20), dec(s("price"), 18, 3), dec(s("naghd"), 18, 3), dec(s("gn"), 18, 3),
             dec(s("mondeh"), 18, 3), text(s("tozihat"), 60), dec(s("takhfif"), 18, 3), flt(s("s_ize")),
             text(s("bakhsh"), 50)}));
@@ -51,7 +51,7 @@ void constructionTables(QList<TableDef>& t) {
                             text(s("Vname"), 60), text(s("Vmo"), 50), dec(s("Vsize"), 18, 3), text(s("V_Vahed"), 20),
                             memo(s("VTozihat")), dec(s("Price"), 18, 3), flt(s("kprice"))});
   t << ofTheYear(table(s("uvhfak"), {integer(s("fid")), integer(s("pid")), text(s("kind"), 9), text(s("esm"), 60),
-                                     integer(s("ecode")), flt(s("fnum")), dated(text(s("tarikh"), 10), kDayForms),
+                                     integer(s("ecode")), documentNumber(flt(s("fnum"))), dated(text(s("tarikh"), 10), kDayForms),
                                      momentOf(dated(text(s("tarikhv"), 19), kMomentForms)), flt(s("ghymatkoly")), flt(s("naghd")),
                                      flt(s("mondeh")), text(s("tozihat"), 60), flt(s("gn")), flt(s("takhfif"))}));
 }

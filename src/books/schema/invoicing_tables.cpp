@@ -9,7 +9,7 @@ namespace schemadecl {
 
 void invoicingTables(QList<TableDef>& t) {
   const TableDef faktor01 = ofTheYear(
-      table(s("faktor01"), {keptSingle(integer(s("fakcode"))), text(s("kind"), 9), dec(s("faknum"), 15, 0), text(s("esmcode"), 60),
+      table(s("faktor01"), {keptSingle(integer(s("fakcode"))), text(s("kind"), 9), documentNumber(dec(s("faknum"), 15, 0)), text(s("esmcode"), 60),
                             momentOf(dated(text(s("tarikh"), 19), kMomentForms)), dec(s("ghymatkolyfkh"), 18, 3), dec(s("naghd"), 18, 3),
                             dec(s("mondehfkh"), 18, 3), text(s("tozihat"), 200), dec(s("gn"), 18, 3),
                             integer(s("invIden")), integer(s("taxStatus")), zeroDefault(integer(s("billType")))}));
@@ -18,7 +18,7 @@ void invoicingTables(QList<TableDef>& t) {
   // The key columns of the row key cannot hold nulls on either engine.
   const TableDef faktorl = ofTheYear(table(
       s("faktorl"),
-      {naming(notNull(integer(s("fakcode"))), s("faktor01"), s("fakcode")), dec(s("faknum"), 15, 0), text(s("kind"), 9), text(s("kala"), 70),
+      {naming(notNull(integer(s("fakcode"))), s("faktor01"), s("fakcode")), documentNumber(dec(s("faknum"), 15, 0)), text(s("kind"), 9), text(s("kala"), 70),
        dec(s("tedad"), 13, 3), dec(s("ghymat"), 18, 3), notNull(dec(s("ghymat_2"), 18, 3)),
        momentOf(dated(text(s("tarikh"), 19), kMomentForms)),
        dec(s("joz"), 13, 3), notNull(text(s("vahed"), 50)), text(s("anbarnum"), 30), notNull(integer(s("kalacode"))),

@@ -104,6 +104,7 @@ int textColumnSize(const QString& table, const QString& column) {
 ColumnBounds columnBounds(const ColumnDef& c) {
   ColumnBounds b;
   b.required = c.notNull && c.type != ColType::AutoNumber;
+  b.wholeOnly = c.wholeOnly;
   switch (c.type) {
     case ColType::AutoNumber:
     case ColType::Integer:

@@ -83,6 +83,10 @@ struct ColumnDef {
   DateForms dateForms = {};
   KeptSingle single = KeptSingle::No;
   NamedRow names;
+  // A decimal or floating column that holds whole numbers alone (a
+  // document's number): a fraction is no value of it, though its type
+  // would keep one (SQLite) or round it onto another number (the server).
+  bool wholeOnly = false;
 };
 
 struct ForeignKeyDef {
@@ -171,6 +175,8 @@ struct ColumnBounds {
   // Text: the forms of a date, moment or time column's texts (none: any).
   DateForms dateForms = {};
   bool required = false;  // NOT NULL (an autonumber, which fills itself, is not)
+  // Decimal, Real: whole numbers alone (ColumnDef::wholeOnly).
+  bool wholeOnly = false;
 };
 // The characters a text of no declared width (a memo) holds at most: far past
 // anything the program writes there.
@@ -189,8 +195,9 @@ std::optional<ColumnBounds> columnBounds(const QString& table, const QString& co
 // books/schema/column_values.h, the one rule of numbers): finite; for a
 // whole-number column whole and within its range; for a decimal column,
 // rounded to its places, below 10 to the power of its integer digits in size;
-// for a floating column below kLargestFloat in size. A text or identity
-// column takes no number of the program's: true.
+// for a floating column below kLargestFloat in size; whole in a column of
+// whole numbers alone (ColumnBounds::wholeOnly). A text or identity column
+// takes no number of the program's: true.
 bool numberFits(const ColumnBounds& bounds, double value);
 
 // DDL of one table, its indexes and a view, in a dialect.

@@ -64,6 +64,13 @@ inline constexpr DateForms kMomentForms = DateForms(DateForm::Moment) | DateForm
 inline constexpr DateForms kDayForms = DateForm::Day;
 inline constexpr DateForms kTimeForms = DateForm::Time;
 
+// A document's number in a decimal or floating column: whole numbers alone
+// (ColumnDef::wholeOnly), judged so by every save and every restore.
+inline ColumnDef documentNumber(ColumnDef c) {
+  c.wholeOnly = true;
+  return c;
+}
+
 // A column whose values the program keeps single (KeptSingle) among its
 // table's rows and its archive twin's.
 inline ColumnDef keptSingle(ColumnDef c, KeptSingle which = KeptSingle::Every) {

@@ -1,5 +1,7 @@
 #include "foundation/db/dialect.h"
 
+#include <QStringDecoder>
+
 QString engineName(Engine engine) {
   return engine == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
 }
@@ -65,6 +67,21 @@ QString Dialect::concat(const QString& a, const QString& b) const {
 QString Dialect::toText(const QString& expr) const {
   return isPostgres() ? QStringLiteral("CAST(%1 AS TEXT)").arg(expr)
                       : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+}
+
+QString Dialect::storedText(const QString& expr) const {
+  return isPostgres() ? textBytes(expr) : expr;
+}
+
+QVariant Dialect::textAsStored(const QVariant& value) const {
+  if (!isPostgres() || value.isNull() || value.typeId() != QMetaType::QByteArray) return value;
+  // Every character kept, a byte order mark in front too.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return QVariant(QString(utf8.decode(value.toByteArray())));
+}
+
+QString Dialect::textBytes(const QString& expr) const {
+  return isPostgres() ? QStringLiteral("convert_to(%1,'UTF8')").arg(expr) : QStringLiteral("CAST(%1 AS BLOB)").arg(expr);
 }
 
 QString Dialect::beginTransaction() const {

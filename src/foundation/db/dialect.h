@@ -2,7 +2,9 @@
 // The one place where the two database engines differ: column types, rounding,
 // text functions, explicit key inserts and how a write transaction starts.
 
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -47,6 +49,16 @@ class Dialect {
   QString concat(const QString& a, const QString& b) const;
   // Expression casting a number expression to text.
   QString toText(const QString& expr) const;
+  // A text expression to be read exactly as it is stored: the server's
+  // driver drops a byte order mark (U+FEFF) that begins a text it reads, so
+  // there the text is read as its UTF-8 bytes, which textAsStored turns
+  // back into the text; SQLite's driver reads every character.
+  QString storedText(const QString& expr) const;
+  QVariant textAsStored(const QVariant& value) const;
+  // A text expression as its UTF-8 bytes, to be compared exactly with a text
+  // given as storedBytes(text): SQLite drops a byte order mark that begins a
+  // text as it is bound, never from bytes.
+  QString textBytes(const QString& expr) const;
 
   // The clause a select of rows about to change ends with, inside the write
   // transaction: the rows stay locked until it ends, so two writers read
@@ -69,6 +81,9 @@ class Dialect {
  private:
   Engine engine_;
 };
+
+// The bytes Dialect::textBytes gives for a text stored as `text`.
+inline QByteArray storedBytes(const QString& text) { return text.toUtf8(); }
 
 // Escapes %, _ and the escape character itself so that a user's text matches
 // itself inside a LIKE pattern; `prefix` and `suffix` are added unescaped.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -440,6 +441,42 @@ TEST_P(PhotoReceiptWindowTest, AKeyThatMakesNoReceiptNumberIsRefusedAsItIsTyped)
   ASSERT_NO_FATAL_FAILURE(enterGlossyPrintAndSave(w));
   EXPECT_EQ(db().scalar("SELECT FNum FROM AFish").toString(), QStringLiteral("R-12"));
   EXPECT_EQ(db().scalar("SELECT ghabznum FROM anums WHERE akey = 1").toString(), QStringLiteral("R-12"));
+  w->close();
+}
+
+// A mark that shows nothing (the Persian half-space of Shift+Space, the
+// direction marks a number pasted from Persian text carries, a zero-width
+// space, a byte order mark) is refused in the receipt's number box as it is
+// typed, before the letters, before the digits, among them or after them,
+// and a number pasted with one is refused whole; each time in Persian,
+// saying what may be typed. The box keeps the number without it.
+TEST_P(PhotoReceiptWindowTest, AMarkThatShowsNothingIsRefusedInTheReceiptNumberAsItIsTypedOrPasted) {
+  ScriptedMessages msgs;
+  PersonnelReceiptWindow* w = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPersonnelReceiptAtItsNumber(w));
+  const QString form =
+      documentNumberForm(documentCounter(QStringLiteral("anums"), ReceiptCounters::personnelCounter()));
+  for (const QChar mark : {QChar(0x200C), QChar(0x200F), QChar(0x200E), QChar(0x200B), QChar(0xFEFF)}) {
+    for (const QString& typed : {mark + QStringLiteral("R-13"), QStringLiteral("R-") + mark + QStringLiteral("13"),
+                                 QStringLiteral("1") + mark + QStringLiteral("3"), QStringLiteral("13") + mark}) {
+      SCOPED_TRACE(QString::number(mark.unicode(), 16).toStdString() + " at " +
+                   QString::number(typed.indexOf(mark)).toStdString());
+      pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      msgs.clear();
+      typeText(QApplication::focusWidget(), typed);
+      EXPECT_EQ(msgs.shown(), QStringList{form});
+      EXPECT_EQ(w->edtnum->text(), QString(typed).remove(mark));
+    }
+    SCOPED_TRACE(QString::number(mark.unicode(), 16).toStdString() + " pasted");
+    pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeText(QApplication::focusWidget(), QStringLiteral("5"));
+    pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(mark + QStringLiteral("R-13"));
+    msgs.clear();
+    pressKey(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(msgs.shown(), QStringList{form});
+    EXPECT_EQ(w->edtnum->text(), QStringLiteral("5"));
+  }
   w->close();
 }
 
