@@ -47,14 +47,22 @@ QString exportTargetRefusal(const QString& path) {
   return QString();
 }
 
+// Unbuffered: each write goes to the file at once. A short write (the disk
+// filled part of the way) is carried on, so that the system tells why the
+// rest does not go.
 qint64 ExportedFile::WorkFile::writeData(const char* data, qint64 len) {
   if (failed_) return -1;
-  const qint64 written = QFile::writeData(data, len);
-  if (written < 0 || error() != NoError) {
-    failed_ = true;
-    failure_ = errorString();
+  qint64 done = 0;
+  while (done < len) {
+    const qint64 written = QFile::writeData(data + done, len - done);
+    if (written <= 0 || error() != NoError) {
+      failed_ = true;
+      failure_ = error() != NoError ? errorString() : QString();
+      return -1;
+    }
+    done += written;
   }
-  return written;
+  return done;
 }
 
 ExportedFile::ExportedFile(const QString& target) : target_(target) {}
@@ -100,7 +108,7 @@ bool ExportedFile::open() {
     discard();
     return false;
   }
-  if (!work_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+  if (!work_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     setFailure(work_.errorString());
     discard();
@@ -117,7 +125,6 @@ bool ExportedFile::commit() {
   if (!failed_ && workPath_.isEmpty()) setFailure(QString());
   if (!failed_ && work_.isOpen()) {
     if (work_.failed()) setFailure(work_.failure());
-    else if (!work_.flush() || work_.error() != QFileDevice::NoError) setFailure(work_.errorString());
     work_.close();
   }
   if (!failed_) {
@@ -160,7 +167,8 @@ void ExportedFile::discard() {
 bool writeExportedFile(const QString& path, const QByteArray& bytes, QString* error) {
   ExportedFile file(path);
   if (file.open()) {
-    if (file.device()->write(bytes) != bytes.size()) file.fail(file.device()->errorString());
+    // A write that fails is kept by the work file and told by commit().
+    file.device()->write(bytes);
     if (file.commit()) return true;
   }
   if (error) *error = file.errorText();

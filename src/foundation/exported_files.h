@@ -43,7 +43,8 @@ class ExportedFile {
   // Judges the target and makes an empty work file beside it, open for
   // writing; false with errorText() when refused or when none can be made.
   bool open();
-  // The work file open for writing.
+  // The work file open for writing, unbuffered: the first write that fails
+  // is kept, and commit() tells it.
   QIODevice* device() { return &work_; }
   // The work file's name, for a writer that opens it itself (it may write it
   // anew). Its own failures are told through fail().
@@ -60,8 +61,8 @@ class ExportedFile {
   QString errorText() const { return error_; }
 
  private:
-  // The work file: keeps the first write that failed, which a later seek
-  // of QFileDevice would forget.
+  // The work file: keeps the first write that failed, which a later write
+  // or seek of QFileDevice would forget.
   class WorkFile : public QFile {
    public:
     bool failed() const { return failed_; }

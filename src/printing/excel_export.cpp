@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/exported_files.h"
 #include "foundation/text/input_clean.h"
@@ -143,8 +145,15 @@ bool exportWorkbook(const QString& path, const std::function<void(lxw_workbook*)
       file.fail(QString());
     } else {
       fill(wb);
-      if (const lxw_error result = workbook_close(wb); result != LXW_NO_ERROR)
-        file.fail(QString::fromUtf8(lxw_strerror(result)));
+      // The library words its failure; the system's reason (a full disk)
+      // is in errno.
+      errno = 0;
+      if (const lxw_error result = workbook_close(wb); result != LXW_NO_ERROR) {
+        const int system = errno;
+        QString reason = QString::fromUtf8(lxw_strerror(result));
+        if (system != 0) reason += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(system));
+        file.fail(reason);
+      }
     }
     if (file.commit()) return true;
   }
