@@ -84,13 +84,14 @@ bool ExportedFile::open() {
   finalPath_ = exportLinkTarget(target_);
   struct stat st {};
   const bool earlier = ::stat(exportPathBytes(finalPath_).constData(), &st) == 0;
-  const QFileInfo final(finalPath_);
+  const QFileInfo place(finalPath_);
   int fd = -1;
   int error = 0;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-    workPath_ = workNameBeside(final);
-    // A new file takes the permissions a new file gets; one that replaces an
-    // earlier file takes that file's, once it is made unreadable to others.
+    workPath_ = workNameBeside(place);
+    // A new file gets the permissions any new file gets; one that replaces
+    // an earlier file is made readable by its owner alone and then gets the
+    // earlier file's read and write permissions.
     fd = ::open(exportPathBytes(workPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 earlier ? 0600 : 0666);
     error = errno;
@@ -101,7 +102,7 @@ bool ExportedFile::open() {
     setFailure(exportSystemReason(error));
     return false;
   }
-  if (earlier && ::fchmod(fd, st.st_mode & 07777) != 0) {
+  if (earlier && ::fchmod(fd, st.st_mode & 0777) != 0) {
     error = errno;
     ::close(fd);
     setFailure(exportSystemReason(error));
@@ -145,7 +146,8 @@ bool ExportedFile::commit() {
   workPath_.clear();
   // The rename itself on the disk; a folder that cannot be synced has the
   // file all the same.
-  const int folder = ::open(exportPathBytes(QFileInfo(finalPath_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const QByteArray folderName = exportPathBytes(QFileInfo(finalPath_).absolutePath());
+  const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

@@ -48,7 +48,8 @@ void saveExcel(const ExcelTable& table, QWidget* parent) {
 // in it (the save dialog asks about that file when it is there). "" after
 // Cancel.
 QString choosePdfFile(QWidget* parent) {
-  const QString path = chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
+  const QString path =
+      chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
   if (path.isEmpty() || path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return path;
   return path + QLatin1String(".pdf");
 }
