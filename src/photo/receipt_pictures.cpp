@@ -1,5 +1,6 @@
 #include "photo/receipt_pictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -7,7 +8,7 @@
 #include "books/books_writer.h"
 #include "books/schema/schema.h"
 #include "foundation/db/database.h"
-#include "foundation/db/judged_files.h"
+#include "foundation/exported_files.h"
 #include "foundation/picked_files.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -76,11 +77,10 @@ QString bitmapFileName(const QString& chosen) {
 }
 
 void saveBitmap(const QImage& picture, const QString& path) {
-  JudgedSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw AppError(fileErrorText(path, file.errorString()));
-  if (!picture.save(&file, "BMP")) {
-    file.cancelWriting();
-    throw AppError(fileErrorText(path, phototext::pictureSaveError()));
-  }
-  if (!file.commit()) throw AppError(fileErrorText(path, file.errorString()));
+  QByteArray bitmap;
+  QBuffer buffer(&bitmap);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "BMP")) throw AppError(fileErrorText(path, phototext::pictureSaveError()));
+  QString error;
+  if (!writeExportedFile(path, bitmap, &error)) throw AppError(error);
 }

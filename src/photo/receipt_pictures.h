@@ -59,7 +59,8 @@ QPoint viewerTopLeft(const QSize& window, const QRect& screen);
 // The file name a picture is saved under: ".bmp" added unless the name ends
 // with it.
 QString bitmapFileName(const QString& chosen);
-// Writes the picture as a Windows bitmap through a temporary file, so a
-// failed write leaves an earlier file whole. Throws AppError with the file's
-// error when it cannot be written.
+// Writes the picture as a Windows bitmap, exported as every file the program
+// exports is (foundation/exported_files.h), so a failed write leaves an
+// earlier file whole. Throws AppError with the file's error when it cannot be
+// written.
 void saveBitmap(const QImage& picture, const QString& path);

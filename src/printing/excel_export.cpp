@@ -7,12 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <cmath>
 #include <cerrno>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 
-#include "foundation/db/books_files.h"
+#include "foundation/exported_files.h"
 #include "foundation/text/input_clean.h"
 
 namespace {
@@ -79,23 +78,9 @@ QString excelFileName(const QString& chosen) {
   return chosen + QLatin1String(".xlsx");
 }
 
-bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* error) {
-  // The workbook is renamed over `path` at the end: never over the books.
-  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
-    if (error) *error = refusal;
-    return false;
-  }
-  const QString partPath = path + QLatin1String(".part");
-  QFile::remove(partPath);
-  const QByteArray partName = QFile::encodeName(partPath);
+namespace {
 
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_FALSE;
-  lxw_workbook* wb = workbook_new_opt(partName.constData(), &options);
-  if (!wb) {
-    if (error) *error = fileErrorText(path, QString());
-    return false;
-  }
+void fillWorkbook(lxw_workbook* wb, const ExcelTable& table) {
   const QByteArray sheetName = sheetNameOf(table.sheetName).toUtf8();
   lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.constData());
   if (table.rightToLeft) worksheet_right_to_left(ws);
@@ -145,18 +130,37 @@ bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* e
     }
     ++r;
   }
+}
 
-  const lxw_error result = workbook_close(wb);
-  if (result != LXW_NO_ERROR) {
-    QFile::remove(partPath);
-    if (error) *error = fileErrorText(path, QString::fromUtf8(lxw_strerror(result)));
-    return false;
+}  // namespace
+
+bool exportWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill, QString* error) {
+  ExportedFile file(path);
+  if (file.open()) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    // The library writes the work file by its name when the workbook closes.
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(file.workPath()).constData(), &options);
+    if (!wb) {
+      file.fail(QString());
+    } else {
+      fill(wb);
+      // The library words its failure; the system's reason (a full disk)
+      // is in errno.
+      errno = 0;
+      if (const lxw_error result = workbook_close(wb); result != LXW_NO_ERROR) {
+        const int system = errno;
+        QString reason = QString::fromUtf8(lxw_strerror(result));
+        if (system != 0) reason += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(system));
+        file.fail(reason);
+      }
+    }
+    if (file.commit()) return true;
   }
-  // rename(2) replaces an existing target in one step.
-  if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
-    QFile::remove(partPath);
-    if (error) *error = fileErrorText(path, QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-  }
-  return true;
+  if (error) *error = file.errorText();
+  return false;
+}
+
+bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* error) {
+  return exportWorkbook(path, [&](lxw_workbook* wb) { fillWorkbook(wb, table); }, error);
 }

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+// libxlsxwriter's workbook (xlsxwriter.h).
+struct lxw_workbook;
 
 struct ExcelTable {
   QString sheetName;
@@ -20,10 +24,15 @@ struct ExcelTable {
   bool rightToLeft = true;
 };
 
-// Writes the workbook to `path` through a temporary file beside it and a
-// rename, so a failed export leaves an earlier file whole. Gives false with
-// the reason in `error` when the file cannot be written.
+// Writes the workbook to `path` as every file the program exports is written
+// (foundation/exported_files.h): beside it and put in its place when whole,
+// so a failed export leaves an earlier file whole. Gives false with the
+// reason in `error` when the file cannot be written.
 bool writeExcelWorkbook(const QString& path, const ExcelTable& table, QString* error = nullptr);
+
+// A workbook `fill` builds (sheets, formats, cells), written to `path` as
+// writeExcelWorkbook writes one; false with the reason in `error`.
+bool exportWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill, QString* error = nullptr);
 
 // The file name an export writes, from the name the user chose: ".xlsx" is
 // added unless the name already ends in it (any letter case); an ".xls" ending

@@ -21,8 +21,9 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "foundation/db/books_files.h"
-#include "foundation/db/judged_files.h"
+#include "foundation/db/database.h"
+#include "foundation/exported_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 
 namespace {
@@ -374,23 +375,17 @@ std::optional<QByteArray> rewrittenTextMap(QPDFObjectHandle font) {
 
 }  // namespace
 
-bool makePdfTextSearchable(const QString& path, QString* error) {
+std::optional<QByteArray> searchablePdf(const QByteArray& pdf, QString* error) {
   // The fonts of the program's reports are few: what was learnt of them is
   // kept, under a lock in case two threads write files.
   static QMutex lock;
   QMutexLocker locked(&lock);
-  // The file is read and then replaced by a rename: neither may reach one of
-  // the books' files.
-  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
-    if (error) *error = refusal;
-    return false;
-  }
   try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processFile(QFile::encodeName(path).constData());
+    QPDF document;
+    document.setSuppressWarnings(true);
+    document.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
     bool changed = false;
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+    for (QPDFObjectHandle object : document.getAllObjects()) {
       if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font") ||
           !object.getKey("/Subtype").isNameAndEquals("/Type0"))
         continue;
@@ -400,19 +395,37 @@ bool makePdfTextSearchable(const QString& path, QString* error) {
         changed = true;
       }
     }
-    if (!changed) return true;
-    QPDFWriter writer(pdf);
+    if (!changed) return pdf;
+    QPDFWriter writer(document);
     writer.setOutputMemory();
     writer.write();
-    const QByteArray bytes = bytesOf(writer.getBufferSharedPointer());
-    JudgedSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-      if (error) *error = fileErrorText(path, out.errorString());
-      return false;
-    }
-    return true;
+    return bytesOf(writer.getBufferSharedPointer());
   } catch (const std::exception& e) {
-    if (error) *error = fileErrorText(path, QString::fromLocal8Bit(e.what()));
+    if (error) *error = QString::fromLocal8Bit(e.what());
+    return std::nullopt;
+  }
+}
+
+bool makePdfTextSearchable(const QString& path, QString* error) {
+  // The file is read and then replaced by a rename: neither may reach one of
+  // the books' files, nor wait on what is no plain file.
+  if (const QString refusal = exportTargetRefusal(path); !refusal.isEmpty()) {
+    if (error) *error = refusal;
     return false;
   }
+  QByteArray before;
+  try {
+    before = readPickedFile(path, 0);
+  } catch (const AppError& e) {
+    if (error) *error = e.text();
+    return false;
+  }
+  QString reason;
+  const std::optional<QByteArray> after = searchablePdf(before, &reason);
+  if (!after) {
+    if (error) *error = fileErrorText(path, reason);
+    return false;
+  }
+  if (*after == before) return true;
+  return writeExportedFile(path, *after, error);
 }

@@ -11,9 +11,15 @@
 // the letters it stands for, found by shaping the letters in the original font
 // and matching the outlines of the embedded glyphs.
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
-// Rewrites the text maps of the PDF at `path` in place. Gives false with the
-// reason in `error` when the file cannot be read or written; the file is then
-// left as it was.
+// `pdf` with its fonts' text maps rewritten (itself when none needs it);
+// nothing, with the reason in `error`, when it cannot be read.
+std::optional<QByteArray> searchablePdf(const QByteArray& pdf, QString* error = nullptr);
+
+// Rewrites the text maps of the PDF at `path`, as an exported file is written
+// (foundation/exported_files.h). Gives false with the reason in `error` when
+// the file cannot be read or written; the file is then left as it was.
 bool makePdfTextSearchable(const QString& path, QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "printing/report_render.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
+#include "foundation/exported_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
 #include "printing/pdf_text.h"
@@ -626,44 +626,42 @@ ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPa
 
 namespace {
 
-// Whether a PDF may be written at `path`: never over one of the books' files
-// (refused in Persian before anything opens it), and only where the folder
-// takes the file (else said in the system's words).
-bool pdfTargetTakesFile(const QString& path, QString* error) {
-  if (const QString refusal = booksFileWriteRefusal(path); !refusal.isEmpty()) {
+// The PDF `paint` draws on a writer, made to extract its text as typed, then
+// exported to `path` (foundation/exported_files.h): drawn in memory and
+// written beside the target, so that a failed write leaves an earlier file
+// as it was and is told.
+bool exportPdf(const std::function<void(QPagedPaintDevice*)>& paint, const QString& path, QString* error) {
+  // A target refused costs no drawing, and a FIFO is never opened.
+  if (const QString refusal = exportTargetRefusal(path); !refusal.isEmpty()) {
     if (error) *error = refusal;
     return false;
   }
-  QFile probe(path);
-  if (!probe.open(QIODevice::WriteOnly)) {
-    if (error) *error = fileErrorText(path, probe.errorString());
+  QByteArray pdf;
+  try {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("daftar"));
+    paint(&writer);
+  } catch (const AppError& e) {
+    if (error) *error = e.text();
     return false;
   }
-  return true;
+  // Should the text not be made searchable, the file is written as Qt drew
+  // it: it shows and prints all the same.
+  if (std::optional<QByteArray> searchable = searchablePdf(pdf)) pdf = std::move(*searchable);
+  return writeExportedFile(path, pdf, error);
 }
 
 }  // namespace
 
 bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error,
                     ReportPaintResult* result) {
-  if (!pdfTargetTakesFile(path, error)) return false;
-  try {
-    ReportPaintResult r;
-    {
-      QPdfWriter writer(path);
-      writer.setResolution(300);
-      writer.setCreator(QStringLiteral("daftar"));
-      r = paintReport(spec, page, &writer);
-    }
-    if (result) *result = r;
-    // The file is written; its text is then made to extract as typed. Should
-    // that fail, the file stays as Qt wrote it: it shows and prints all the same.
-    makePdfTextSearchable(path);
-    return true;
-  } catch (const AppError& e) {
-    if (error) *error = e.text();
-    return false;
-  }
+  ReportPaintResult r;
+  if (!exportPdf([&](QPagedPaintDevice* device) { r = paintReport(spec, page, device); }, path, error)) return false;
+  if (result) *result = r;
+  return true;
 }
 
 ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName) {
@@ -679,19 +677,5 @@ ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName) {
 }
 
 bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* error) {
-  if (!pdfTargetTakesFile(path, error)) return false;
-  try {
-    {
-      QPdfWriter writer(path);
-      writer.setResolution(300);
-      writer.setCreator(QStringLiteral("daftar"));
-      paint(&writer);
-    }
-    // The file is written; its text is then made to extract as typed.
-    makePdfTextSearchable(path);
-    return true;
-  } catch (const AppError& e) {
-    if (error) *error = e.text();
-    return false;
-  }
+  return exportPdf(paint, path, error);
 }

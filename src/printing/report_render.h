@@ -41,7 +41,9 @@ std::unique_ptr<QTextDocument> buildReportDocument(const ReportSpec& spec, QPage
 // device cannot be painted on or the margins leave no room.
 ReportPaintResult paintReport(const ReportSpec& spec, const PageSetup& page, QPagedPaintDevice* device);
 
-// The report as a PDF file. Gives false with the reason in `error`.
+// The report as a PDF file, exported as every file the program exports is
+// (foundation/exported_files.h): an earlier file stays as it was unless the
+// new one is written whole. Gives false with the reason in `error`.
 bool writeReportPdf(const ReportSpec& spec, const PageSetup& page, const QString& path, QString* error = nullptr,
                     ReportPaintResult* result = nullptr);
 
@@ -52,5 +54,6 @@ ExcelTable reportExcelTable(const ReportSpec& spec, const QString& sheetName = Q
 // Pages a report draws itself, page by page, on any paged device (it sets the
 // device's page and begins and ends its painter; an AppError stops it).
 using PagePainter = std::function<void(QPagedPaintDevice* device)>;
-// The painted pages as a PDF file of 300 dots per inch; false with the reason.
+// The painted pages as a PDF file of 300 dots per inch, exported as
+// writeReportPdf's; false with the reason.
 bool writePaintedPdf(const PagePainter& paint, const QString& path, QString* error = nullptr);

@@ -2,14 +2,11 @@
 
 #include <xlsxwriter.h>
 
-#include <QFile>
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "foundation/db/database.h"
-#include "foundation/text/bidi_text.h"
+#include "printing/excel_export.h"
 
 namespace {
 
@@ -97,12 +94,11 @@ void TaxWorkbookFile::insert(const TaxRow& row) {
 }
 
 void TaxWorkbookFile::save(const QString& path) {
-  const QString partPath = path + QLatin1String(".part");
-  QFile::remove(partPath);
-  const QByteArray partName = QFile::encodeName(partPath);
-  lxw_workbook* wb = workbook_new(partName.constData());
-  if (!wb) throw AppError(fileErrorText(path, QString()));
+  QString error;
+  if (!exportWorkbook(path, [this](lxw_workbook* wb) { fill(wb); }, &error)) throw AppError(error);
+}
 
+void TaxWorkbookFile::fill(lxw_workbook* wb) const {
   lxw_format* header = workbook_add_format(wb);
   format_set_bold(header);
   for (const Sheet& s : sheets_) {
@@ -127,17 +123,6 @@ void TaxWorkbookFile::save(const QString& path) {
       }
       ++r;
     }
-  }
-
-  const lxw_error result = workbook_close(wb);
-  if (result != LXW_NO_ERROR) {
-    QFile::remove(partPath);
-    throw AppError(fileErrorText(path, QString::fromUtf8(lxw_strerror(result))));
-  }
-  if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(partPath);
-    throw AppError(fileErrorText(path, reason));
   }
 }
 

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct lxw_workbook;
+
 // One value of a row, under its column: a number (a double) or a text (a
 // QString). An invalid value leaves the cell empty.
 struct TaxCell {
@@ -40,9 +42,10 @@ class TaxExportFile {
   virtual ~TaxExportFile() = default;
   // Adds a row to its table.
   virtual void insert(const TaxRow& row) = 0;
-  // Writes the whole file at `path` in one go, through a temporary file beside
-  // it and a rename, so nothing is left of a failed write and an earlier file
-  // of that name stays whole. Raises AppError with the reason when it cannot.
+  // Writes the whole file at `path` in one go, as every file the program
+  // exports is written (foundation/exported_files.h): nothing is left of a
+  // failed write and an earlier file of that name stays whole. Raises
+  // AppError with the reason when it cannot.
   virtual void save(const QString& path) = 0;
 };
 
@@ -61,6 +64,8 @@ class TaxWorkbookFile : public TaxExportFile {
   const QList<Sheet>& sheets() const { return sheets_; }
 
  private:
+  void fill(lxw_workbook* wb) const;
+
   QList<Sheet> sheets_;
 };
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "foundation/db/database.h"
+#include "foundation/exported_files.h"
 #include "foundation/text/bidi_text.h"
 
 static void initHelpPages() { Q_INIT_RESOURCE(help); }
@@ -26,11 +27,10 @@ QString exportHelpPages(const QString& folder) {
   while (pages.hasNext()) {
     const QString page = pages.next();
     const QString target = QDir(folder).filePath(pages.fileName());
-    QFile::remove(target);
     QFile source(page);
-    QFile out(target);
-    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0)
-      throw AppError(fileErrorText(target, out.errorString()));
+    if (!source.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(page, source.errorString()));
+    QString error;
+    if (!writeExportedFile(target, source.readAll(), &error)) throw AppError(error);
   }
   return QDir(folder).filePath(helpIndexTopic() + QStringLiteral(".htm"));
 }

@@ -11,7 +11,7 @@
 #include "books/session.h"
 #include "foundation/db/database.h"
 #include "foundation/db/db_texts.h"
-#include "foundation/db/judged_files.h"
+#include "foundation/exported_files.h"
 #include "foundation/failures.h"
 #include "foundation/messages.h"
 #include "foundation/picked_files.h"
@@ -175,10 +175,9 @@ void writeSavedQuery(const QString& path, const SavedQuery& query) {
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines{query.description};
   lines += body.split(QLatin1Char('\n'));
-  JudgedSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
-      !f.commit())
-    throw AppError(f.errorString());
+  QString error;
+  if (!writeExportedFile(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &error))
+    throw AppError(error);
 }
 
 int firstFreeQueryNumber() {

@@ -1,7 +1,8 @@
 #pragma once
 // The texts of the program's file dialogs that Qt's own Persian translation
 // leaves in English: the kind of each listed item, the units of a file's
-// size; and the refusal of a name that is a pattern.
+// size; the question before a file is written over; and the refusal of a
+// name that is a pattern.
 
 #include <QString>
 
@@ -19,6 +20,9 @@ inline QString kilobyteUnit() { return QStringLiteral("کیلوبایت"); }
 inline QString megabyteUnit() { return QStringLiteral("مگابایت"); }
 inline QString gigabyteUnit() { return QStringLiteral("گیگابایت"); }
 inline QString terabyteUnit() { return QStringLiteral("ترابایت"); }
+
+// Asked of a file a save would write over, its path on the next line.
+inline QString overwriteQuestion() { return QStringLiteral("فایلی با این نام وجود دارد، آیا رونویسی شود؟"); }
 
 // A name typed into a save dialog that holds a wildcard.
 inline QString wildcardInName() { return QStringLiteral("نام فایل نمی‌تواند «*» یا «?» داشته باشد."); }

@@ -283,9 +283,35 @@ class ProgramFileDialog : public QFileDialog {
           warn(windowTitle(), refusal);
           return;
         }
+        if (save && acceptWithExtension(chosen.filePath())) return;
       }
     }
     QFileDialog::accept();
+  }
+
+ private:
+  // A name typed without the chosen filter's extension is written with it
+  // (every caller adds it): when the file with it is there, the question is
+  // asked of that file, as the overwrite question is of a name typed whole,
+  // and No keeps the dialog open. Qt's own question, of the name as typed,
+  // is then left out: that file is not the one written. False when the name
+  // is written as typed, for Qt's dialog to take it.
+  bool acceptWithExtension(const QString& path) {
+    const QStringList extensions = filterExtensions(selectedNameFilter());
+    if (extensions.isEmpty()) return false;
+    for (const QString& extension : extensions)
+      if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) return false;
+    const bool qtAsks = !testOption(DontConfirmOverwrite);
+    const QString written = path + QLatin1Char('.') + extensions.first();
+    // stat() alone: the file is not opened.
+    if (qtAsks && QFileInfo::exists(written) &&
+        !confirm(windowTitle(), filetext::overwriteQuestion() + QStringLiteral("\r\n") + ltrIsolate(written),
+                 DefaultAnswer::No))
+      return true;
+    setOption(DontConfirmOverwrite, true);
+    QFileDialog::accept();
+    setOption(DontConfirmOverwrite, !qtAsks);
+    return true;
   }
 
  protected:

@@ -44,7 +44,10 @@ class QAbstractFileIconProvider;
 class QDateTime;
 class QWidget;
 
-// The chosen path, "" after Cancel. Without `askOverwrite` the caller asks
+// The chosen path, "" after Cancel. A file that is there is asked about
+// before it is taken: the name as typed, or, for a name typed without the
+// chosen filter's extension, that name with it, the file its caller writes
+// ("rep" where "rep.pdf" is there). Without `askOverwrite` the caller asks
 // itself about a file that is there. `suggestedName` is a file name (offered
 // in the documents folder; a "/" or "\" in it, as a date's, is no folder) or
 // an absolute path (its folder when that is there, else the documents

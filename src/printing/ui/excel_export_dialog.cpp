@@ -22,6 +22,18 @@ bool confirmOverwrite(const QString& path) {
   return confirm(QString(), ptext::kOverwriteQuestion());
 }
 
+QString chooseExcelName(QWidget* parent, const QString& suggested) {
+  return chooseSaveFile(parent, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"),
+                        suggested, false);
+}
+
+QString chooseExcelFile(QWidget* parent, const QString& suggested) {
+  const QString chosen = chooseExcelName(parent, suggested);
+  if (chosen.isEmpty()) return QString();
+  const QString path = excelFileName(chosen);
+  return confirmOverwrite(path) ? path : QString();
+}
+
 ExcelTable viewExcelTable(QAbstractItemView* view, bool selectedOnly) {
   ExcelTable t;
   const QAbstractItemModel* model = view->model();
@@ -86,10 +98,7 @@ ExcelExportDialog::ExcelExportDialog(QAbstractItemView* view, QWidget* parent) :
   layout->addWidget(btnExport);
   layout->addWidget(lblPlzWait);
   layout->addWidget(pgBar);
-  askFileName = [this] {
-    return chooseSaveFile(this, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"),
-                          listCaption(view_));
-  };
+  askFileName = [this] { return chooseExcelName(this, listCaption(view_)); };
   connect(btnExport, &QPushButton::clicked, this, [this] {
     if (!exportNow().isEmpty()) accept();
   });

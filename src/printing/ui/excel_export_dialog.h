@@ -17,6 +17,16 @@ class QRadioButton;
 // True when `path` does not exist or the user agrees to overwrite it.
 bool confirmOverwrite(const QString& path);
 
+// The workbook an Excel export writes, as the user picks it in the save
+// dialog (starting at `suggested`): the chosen name as excelFileName makes
+// it, asked about once, after the dialog, when it is there ("rep" and
+// "rep.xls" both write "rep.xlsx"). "" after Cancel or No.
+QString chooseExcelFile(QWidget* parent, const QString& suggested = QString());
+// The name the user picks in the save dialog for the workbook, before
+// excelFileName: the dialog asks nothing of a file that is there, since the
+// name written may differ from the name typed.
+QString chooseExcelName(QWidget* parent, const QString& suggested = QString());
+
 // The columns and rows an export of `view` writes. A list (a tree view)
 // leaves out its first column, the caption column; a grid leaves out hidden
 // columns. Columns 5 pixels wide or narrower are left out of both.

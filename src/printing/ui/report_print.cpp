@@ -28,6 +28,7 @@
 #include "printing/pdf_text.h"
 #include "printing/print_texts.h"
 #include "printing/report_render.h"
+#include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/printer_choice_dialog.h"
 
 namespace {
@@ -36,14 +37,21 @@ QString printedAt() { return todayShamsi() + QLatin1Char('-') + nowTime(); }
 
 std::optional<bool> gPrinterOverride;
 
-void saveExcel(const ReportSpec& spec, QWidget* parent) {
-  const QString chosen =
-      chooseSaveFile(parent, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
-  if (chosen.isEmpty()) return;
-  const QString path = excelFileName(chosen);
+void saveExcel(const ExcelTable& table, QWidget* parent) {
+  const QString path = chooseExcelFile(parent);
+  if (path.isEmpty()) return;
   QString error;
-  if (!writeExcelWorkbook(path, reportExcelTable(spec), &error))
-    fail(ptext::kExcelCaption(), error);
+  if (!writeExcelWorkbook(path, table, &error)) fail(ptext::kExcelCaption(), error);
+}
+
+// The PDF file the user picks: the chosen name, ".pdf" added unless it ends
+// in it (the save dialog asks about that file when it is there). "" after
+// Cancel.
+QString choosePdfFile(QWidget* parent) {
+  const QString path =
+      chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
+  if (path.isEmpty() || path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return path;
+  return path + QLatin1String(".pdf");
 }
 
 // The preview's own print button, found by its caption in Qt's words
@@ -199,37 +207,28 @@ bool previewPages(const std::function<void(QPrinter*)>& paint, const std::functi
 bool runReport(const ReportSpec& spec, const PrintSettings& settings, int copies, QWidget* parent) {
   const PageSetup page = settings.pageSetup();
   return previewPages([&](QPrinter* p) { paintReport(spec, page, p); },
-                      [&] { saveReportPdf(spec, settings, parent); }, [&] { saveExcel(spec, parent); }, copies,
+                      [&] { saveReportPdf(spec, settings, parent); },
+                      [&] { saveExcel(reportExcelTable(spec), parent); }, copies,
                       spec.paperBin, parent);
 }
 
 bool runPaintedReport(const PagePainter& paint, const std::optional<ExcelTable>& excel, int copies, QWidget* parent) {
   const auto pdf = [&] {
-    const QString path =
-        chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
+    const QString path = choosePdfFile(parent);
     if (path.isEmpty()) return;
-    const QString target =
-        path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
     QString error;
-    if (!writePaintedPdf(paint, target, &error)) fail(ptext::kPrintCaption(), error);
+    if (!writePaintedPdf(paint, path, &error)) fail(ptext::kPrintCaption(), error);
   };
-  const auto workbook = [&] {
-    const QString chosen =
-        chooseSaveFile(parent, ptext::kExcelCaption(), ptext::kExcelFilesWord() + QStringLiteral(" (*.xlsx)"));
-    if (chosen.isEmpty()) return;
-    QString error;
-    if (!writeExcelWorkbook(excelFileName(chosen), *excel, &error)) fail(ptext::kExcelCaption(), error);
-  };
+  const auto workbook = [&] { saveExcel(*excel, parent); };
   return previewPages([&](QPrinter* p) { paint(p); }, pdf, excel ? std::function<void()>(workbook) : nullptr, copies,
                       ReportSpec::PaperBin::PrinterDefault, parent);
 }
 
 bool saveReportPdf(const ReportSpec& spec, const PrintSettings& settings, QWidget* parent) {
-  const QString path = chooseSaveFile(parent, ptext::kPdfCaption(), ptext::kPdfFilesWord() + QStringLiteral(" (*.pdf)"));
+  const QString path = choosePdfFile(parent);
   if (path.isEmpty()) return false;
   QString error;
-  const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
-  if (!writeReportPdf(spec, settings.pageSetup(), target, &error)) {
+  if (!writeReportPdf(spec, settings.pageSetup(), path, &error)) {
     fail(ptext::kPrintCaption(), error);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QColorDialog>
@@ -36,6 +37,7 @@
 #include <cmath>
 
 #include "foundation/db/database.h"
+#include "foundation/exported_files.h"
 #include "foundation/messages.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
@@ -661,10 +663,15 @@ void ChartWindow::rotatePie() {
 }
 
 bool ChartWindow::savePicture(const QString& path) {
-  const QImage image = chartView->grab().toImage();
-  QImageWriter writer(path, "png");
-  if (!writer.write(image)) {
-    fail(windowTitle(), reptext::chartError() + fileErrorText(path, writer.errorString()));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  QString error;
+  if (!writer.write(chartView->grab().toImage())) error = fileErrorText(path, writer.errorString());
+  else writeExportedFile(path, png, &error);
+  if (!error.isEmpty()) {
+    fail(windowTitle(), reptext::chartError() + error);
     return false;
   }
   return true;

@@ -65,7 +65,9 @@ class ChartWindow : public QDialog {
   QStringList seriesTitles() const;
   QString chartTitle() const;
 
-  // Saves the chart as a PNG picture; false after the message on failure.
+  // Saves the chart as a PNG picture, exported as every file the program
+  // exports is (foundation/exported_files.h); false after the message on
+  // failure, an earlier file of that name as it was.
   bool savePicture(const QString& path);
   // The chart on a landscape page through the preview.
   void printChart();

@@ -23,7 +23,7 @@
 #include "books/session.h"
 #include "books/startup_settings.h"
 #include "foundation/db/database.h"
-#include "foundation/db/judged_files.h"
+#include "foundation/exported_files.h"
 #include "foundation/messages.h"
 #include "foundation/picked_files.h"
 #include "foundation/settings/ini_file.h"
@@ -327,9 +327,9 @@ void SmsSendWindow::saveText() {
   QString path = chooseSaveFile(this, saveTextButton(), QStringLiteral("*.txt"), textFolder_ + QLatin1Char('/'));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".txt");
-  JudgedFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Memo1->toPlainText().toUtf8()) < 0) {
-    fail(QString(), errorPrefix() + fileErrorText(path, f.errorString()));
+  QString error;
+  if (!writeExportedFile(path, Memo1->toPlainText().toUtf8(), &error)) {
+    fail(QString(), errorPrefix() + error);
     return;
   }
   textFolder_ = QFileInfo(path).absolutePath();

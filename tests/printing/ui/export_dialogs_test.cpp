@@ -19,10 +19,14 @@
 
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/program_folders.h"
+#include "foundation/text/bidi_text.h"
+#include "foundation/ui/file_dialog_texts.h"
 #include "printing/excel_export.h"
 #include "printing/print_texts.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/excel_export_dialog.h"
+#include "printing/ui/report_print.h"
+#include "support/full_disk.h"
 #include "support/scripted_messages.h"
 #include "support/temp_data_folder.h"
 #include "support/ui/widget_test_helper.h"
@@ -146,6 +150,49 @@ TEST_F(ExportDialogs, ListExportsSelectedRowsWithoutTheCaptionAndNarrowColumns) 
   dialog.radAll->setChecked(true);
   EXPECT_TRUE(dialog.exportNow().isEmpty());
   EXPECT_EQ(readXlsx(written).size(), 3);
+}
+
+// «rep» typed where «rep.pdf» is there writes «rep.pdf»: the save dialog
+// asks about that file first, in the words the Excel export asks them, with
+// the file named; No keeps the dialog open and the earlier file, Yes writes
+// over it. A name whose file with the extension is not there is taken at once.
+TEST_F(ExportDialogs, APdfNameTypedWithoutItsExtensionAsksAboutTheFileItWrites) {
+  QTemporaryDir dir;
+  const QString rep = dir.filePath(QStringLiteral("rep.pdf"));
+  ASSERT_TRUE(writeTestFile(rep, "%PDF an earlier report"));
+  ReportSpec spec;
+  spec.columns = {{QStringLiteral("اسم کالا"), 200}};
+  spec.rows << QStringList{QStringLiteral("ماست")};
+  const QString question = filetext::overwriteQuestion() + QStringLiteral("\r\n") + ltrIsolate(rep);
+  messages_.expect(question, MR_NO);
+  messages_.expect(question, MR_YES);
+
+  bool openAfterNo = false;
+  QByteArray afterNo;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(dir.filePath(QStringLiteral("rep")));
+    openAfterNo = dialog->isVisible();
+    afterNo = wholeFile(rep);
+    if (!openAfterNo) return;
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(dir.filePath(QStringLiteral("rep")));
+  });
+  EXPECT_TRUE(saveReportPdf(spec, PrintSettings{}));
+  EXPECT_TRUE(openAfterNo) << "No closed the dialog";
+  EXPECT_EQ(afterNo, QByteArray("%PDF an earlier report"));
+  const ScriptedMessages::ShownBox asked{QLatin1Char('w'), ptext::kPdfCaption(), question, 10};
+  EXPECT_EQ(messages_.boxes(), std::vector<ScriptedMessages::ShownBox>(2, asked));
+  EXPECT_TRUE(wholeFile(rep).startsWith("%PDF-1.")) << "the report was not written over the earlier file";
+  EXPECT_EQ(namesInFolder(dir.path()), QStringList{QStringLiteral("rep.pdf")});
+
+  messages_.clear();
+  onNextModal([&](QWidget*) { typeAndEnter(dir.filePath(QStringLiteral("fresh"))); });
+  EXPECT_TRUE(saveReportPdf(spec, PrintSettings{}));
+  EXPECT_TRUE(messages_.boxes().empty());
+  EXPECT_TRUE(wholeFile(dir.filePath(QStringLiteral("fresh.pdf"))).startsWith("%PDF-1."));
 }
 
 // The export offers its file under the caption of the list it exports, in

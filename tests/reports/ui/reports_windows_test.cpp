@@ -40,9 +40,11 @@
 #include "books/stored_words.h"
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expenses_installer.h"
+#include "foundation/exported_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/dates.h"
 #include "foundation/ui/date_edit.h"
 #include "printing/print_texts.h"
@@ -56,8 +58,10 @@
 #include "reports/ui/reports_hub.h"
 #include "reports/ui/reports_installer.h"
 #include "support/books_file_locks.h"
+#include "support/full_disk.h"
 #include "support/printing_helper.h"
 #include "support/scripted_messages.h"
+#include "support/temp_data_folder.h"
 #include "support/test_db.h"
 #include "support/typed_markup.h"
 #include "support/ui/test_host.h"
@@ -578,6 +582,54 @@ TEST(ChartLabels, NamesFromTheBooksAreDrawnAsTyped) {
   const int persons = fresh.db().scalar(QStringLiteral("SELECT count(*) FROM mashkhas")).toInt();
   expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("mashkhas"), persons,
                                   [&] { addPerson(fresh.db(), QStringLiteral("c"), QStringLiteral("G3"), 50); });
+}
+
+// The chart's picture is exported as every file the program exports: on a
+// disk that fills, the save is told under the window's caption with the file
+// and the system's reason, the earlier picture stays byte for byte and no
+// work file is left beside it; a FIFO in the picture's place is refused at
+// once and nothing is written into it. With room, the picture takes the
+// earlier one's place.
+TEST(ChartPicture, AFullDiskOrAFifoLeavesWhatWasThere) {
+  MonthlyReport report;
+  report.rows << ReportRow{QStringLiteral("فروردين 03"), 32450000} << ReportRow{QStringLiteral("ارديبهشت 03"), 12000000};
+  ChartWindow chart(report, reptext::reportMonthlyExpenses(), false, false);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.btnchartClick();
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("chart.png"));
+  const QByteArray earlier = QByteArray("an earlier picture of the chart\n").repeated(400);
+  ASSERT_TRUE(writeTestFile(png, earlier));
+  ScriptedMessages messages;
+
+  bool saved = true;
+  {
+    const FileSizeLimit fullDisk(1024);
+    ASSERT_TRUE(fullDisk.isSet());
+    saved = chart.savePicture(png);
+  }
+  EXPECT_FALSE(saved);
+  const ScriptedMessages::ShownBox diskFull{QLatin1Char('e'), chart.windowTitle(),
+                                            reptext::chartError() + fileErrorText(png, fileTooLargeReason()), 10};
+  EXPECT_EQ(messages.boxes(), std::vector<ScriptedMessages::ShownBox>{diskFull});
+  EXPECT_TRUE(wholeFile(png) == earlier) << "the earlier picture was spoiled";
+  EXPECT_EQ(namesInFolder(dir.path()), QStringList{QStringLiteral("chart.png")});
+
+  const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+  const HeldFifo held(fifo);
+  ASSERT_TRUE(held.isHeld());
+  messages.clear();
+  EXPECT_FALSE(chart.savePicture(fifo));
+  const ScriptedMessages::ShownBox refused{
+      QLatin1Char('e'), chart.windowTitle(),
+      reptext::chartError() + exporttext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(fifo), 10};
+  EXPECT_EQ(messages.boxes(), std::vector<ScriptedMessages::ShownBox>{refused});
+  EXPECT_EQ(held.waiting(), 0) << "the picture was written into the FIFO";
+
+  ASSERT_TRUE(chart.savePicture(png));
+  EXPECT_FALSE(QImage(png).isNull());
+  EXPECT_EQ(namesInFolder(dir.path()), (QStringList{QStringLiteral("chart.png"), QStringLiteral("pipe.png")}));
 }
 
 TEST_P(ReportsWindowsTest, ChartCommandOfThePageShowsTheChartWindow) {
