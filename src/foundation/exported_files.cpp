@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "foundation/db/books_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 
 namespace {
@@ -38,15 +38,6 @@ QString workNameBeside(const QFileInfo& file) {
 
 }  // namespace
 
-QString exportTargetRefusal(const QString& path) {
-  if (const QString books = booksFileWriteRefusal(path); !books.isEmpty()) return books;
-  // stat() follows the links and opens nothing: a FIFO is never waited on.
-  struct stat st {};
-  if (!path.isEmpty() && ::stat(exportPathBytes(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-    return exporttext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(QFileInfo(path).absoluteFilePath());
-  return QString();
-}
-
 // Unbuffered: each write goes to the file at once. A short write (the disk
 // filled part of the way) is carried on, so that the system tells why the
 // rest does not go.
@@ -72,7 +63,7 @@ ExportedFile::~ExportedFile() { discard(); }
 // The file behind the QFile member is made here, with O_EXCL, so that no
 // file already there (a link, a FIFO put there meanwhile) is ever opened.
 bool ExportedFile::open() {
-  if (const QString refusal = exportTargetRefusal(target_); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(target_, FileUse::Write); !refusal.isEmpty()) {
     failed_ = true;
     error_ = refusal;
     return false;

@@ -8,26 +8,15 @@
 // leaves no work file behind, and is told in Persian naming the file, with
 // the system's reason.
 //
-// The target is judged before anything is made: never one of the books'
-// files or a name that would become one (foundation/db/books_files.h), and
-// only a plain file or a name not there yet. A FIFO (whose open for writing
+// The target is judged before anything is made, by the judge's use for
+// writing (foundation/picked_files.h): never one of the books' files or a
+// name that would become one, and only a plain file or a name not there yet. A FIFO (whose open for writing
 // waits for a reader that may never come), a device, a socket or a folder is
 // refused at once. A link is judged, and its last target replaced, as a
 // write through it would reach it.
 
 #include <QFile>
 #include <QString>
-
-namespace exporttext {
-// Followed by the path on a line of its own.
-inline QString notPlainFile() {
-  return QStringLiteral("مسیر زیر فایل معمولی نیست (پوشه، دستگاه، لوله یا سوکت است) و برنامه در آن نمی نویسد:");
-}
-}  // namespace exporttext
-
-// The refusal of writing an exported file at `path`, in Persian naming it;
-// "" when it may be written.
-QString exportTargetRefusal(const QString& path);
 
 // One exported file on its way: open() judges the target and makes the work
 // file, the writer fills it (through device(), or by its name for a library

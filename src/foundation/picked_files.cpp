@@ -83,11 +83,14 @@ QString pickedSizeText(qint64 bytes) {
 
 QString fileRefusal(const QString& path, FileUse use, qint64 largest) {
   if (path.isEmpty()) return QString();
-  if (use == FileUse::Write) return booksFileWriteRefusal(path);
-  // stat() opens nothing: no descriptor of the file is made, so no lock can
-  // go and no FIFO waits.
+  if (use == FileUse::Write)
+    if (QString books = booksFileWriteRefusal(path); !books.isEmpty()) return books;
+  // stat() opens nothing and follows the links: no descriptor of the file is
+  // made, so no lock can go and no FIFO waits.
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+  if (use == FileUse::Write)
+    return S_ISREG(st.st_mode) ? QString() : pickedPathLine(pickedtext::notPlainFileToWrite(), path);
   return readRefusal(path, st, largest);
 }
 

@@ -16,7 +16,9 @@
 //   passes: the reader's own open says so, in its words.
 // - writing: a path whose write would open, replace or make one of the
 //   books' files is refused (booksFileWrittenAt: the last target of its
-//   links, a new name beside the books that SQLite would take for theirs).
+//   links, a new name beside the books that SQLite would take for theirs),
+//   and so is a path that is there and is not a plain file (a FIFO, whose
+//   open for writing waits for a reader, a device, a socket, a folder).
 //
 // A file to read is opened once, without waiting, and judged by what was
 // opened (JudgedRead): the name is looked up once into a descriptor that
@@ -36,6 +38,10 @@ namespace pickedtext {
 // Followed by the path on a line of its own.
 inline QString notPlainFile() {
   return QStringLiteral("مسیر زیر فایل معمولی نیست (پوشه، دستگاه، لوله یا سوکت است) و برنامه آن را نمی خواند:");
+}
+// The same of a path to write; followed by the path on a line of its own.
+inline QString notPlainFileToWrite() {
+  return QStringLiteral("مسیر زیر فایل معمولی نیست (پوشه، دستگاه، لوله یا سوکت است) و برنامه در آن نمی نویسد:");
 }
 // `bound` as pickedSizeText gives it; followed by the path on a line of its
 // own.

@@ -409,7 +409,7 @@ std::optional<QByteArray> searchablePdf(const QByteArray& pdf, QString* error) {
 bool makePdfTextSearchable(const QString& path, QString* error) {
   // The file is read and then replaced by a rename: neither may reach one of
   // the books' files, nor wait on what is no plain file.
-  if (const QString refusal = exportTargetRefusal(path); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty()) {
     if (error) *error = refusal;
     return false;
   }

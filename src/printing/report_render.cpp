@@ -19,6 +19,7 @@
 
 #include "foundation/db/database.h"
 #include "foundation/exported_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "foundation/text/persian_font.h"
 #include "printing/pdf_text.h"
@@ -632,7 +633,7 @@ namespace {
 // as it was and is told.
 bool exportPdf(const std::function<void(QPagedPaintDevice*)>& paint, const QString& path, QString* error) {
   // A target refused costs no drawing, and a FIFO is never opened.
-  if (const QString refusal = exportTargetRefusal(path); !refusal.isEmpty()) {
+  if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty()) {
     if (error) *error = refusal;
     return false;
   }

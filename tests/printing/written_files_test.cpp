@@ -25,6 +25,7 @@
 #include "foundation/db/books_files.h"
 #include "foundation/db/database.h"
 #include "foundation/exported_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "printing/excel_export.h"
 #include "printing/pdf_text.h"
@@ -210,7 +211,7 @@ TEST(WrittenFiles, AFifoOrAFolderInTheTargetsPlaceIsRefusedAtOnce) {
       QString error;
       EXPECT_FALSE(e.write(target, &error)) << "the export was written";
       EXPECT_EQ(error.toStdString(),
-                (exporttext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(target)).toStdString());
+                (pickedtext::notPlainFileToWrite() + QStringLiteral("\r\n") + ltrIsolate(target)).toStdString());
     }
     EXPECT_EQ(held.waiting(), 0) << "the export wrote into the FIFO";
     EXPECT_TRUE(QFileInfo(linkToFifo).isSymLink());

@@ -555,3 +555,41 @@ TEST(FileDialogOpen, RefusesAFifoAndADeviceAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nor is a FIFO a file to save: the export written to it would wait for a
+// reader for ever. Typed by its name, by a link to it or without the
+// extension the filter adds, it is refused at once in Persian naming it, and
+// the dialog stays open; a new name typed next is taken.
+TEST(FileDialogSave, RefusesAFifoAtOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(makeTestFifo(dir.filePath(QStringLiteral("pipe.pdf"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("pipe.pdf")), dir.filePath(QStringLiteral("to-pipe.pdf"))));
+  const QStringList typedNames = {QStringLiteral("pipe.pdf"), QStringLiteral("to-pipe.pdf"), QStringLiteral("pipe")};
+  const QStringList refused = {QStringLiteral("pipe.pdf"), QStringLiteral("to-pipe.pdf"), QStringLiteral("pipe.pdf")};
+  ScriptedMessages messages;
+  QStringList stillOpen;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& typed : typedNames) {
+      pressKey(Qt::Key_A, Qt::ControlModifier);
+      typeAndEnter(typed);
+      if (dialog->isVisible()) stillOpen << typed;
+    }
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(QStringLiteral("new.pdf"));
+  });
+  EXPECT_EQ(chooseSaveFile(nullptr, QStringLiteral("ذخیره"), QStringLiteral("PDF (*.pdf)"), dir.path() + QLatin1Char('/'))
+                .toStdString(),
+            dir.filePath(QStringLiteral("new.pdf")).toStdString());
+  EXPECT_EQ(stillOpen.join(u'|').toStdString(), typedNames.join(u'|').toStdString());
+  ASSERT_EQ(messages.shown().size(), refused.size()) << messages.shown().join(u'\n').toStdString();
+  for (qsizetype i = 0; i < refused.size(); ++i)
+    EXPECT_EQ(messages.shown()[i].toStdString(),
+              (pickedtext::notPlainFileToWrite() + QStringLiteral("\r\n") + ltrIsolate(dir.filePath(refused[i])))
+                  .toStdString());
+}
+
+}  // namespace

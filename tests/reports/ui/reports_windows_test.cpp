@@ -41,6 +41,7 @@
 #include "expenses/ui/day_book_window.h"
 #include "expenses/ui/expenses_installer.h"
 #include "foundation/exported_files.h"
+#include "foundation/picked_files.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/program_folders.h"
 #include "foundation/settings/settings_pref_db.h"
@@ -623,7 +624,7 @@ TEST(ChartPicture, AFullDiskOrAFifoLeavesWhatWasThere) {
   EXPECT_FALSE(chart.savePicture(fifo));
   const ScriptedMessages::ShownBox refused{
       QLatin1Char('e'), chart.windowTitle(),
-      reptext::chartError() + exporttext::notPlainFile() + QStringLiteral("\r\n") + ltrIsolate(fifo), 10};
+      reptext::chartError() + pickedtext::notPlainFileToWrite() + QStringLiteral("\r\n") + ltrIsolate(fifo), 10};
   EXPECT_EQ(messages.boxes(), std::vector<ScriptedMessages::ShownBox>{refused});
   EXPECT_EQ(held.waiting(), 0) << "the picture was written into the FIFO";
 
