@@ -239,15 +239,16 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
   EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
-// An invoice of a million million, a million million of it left to pay, shows
-// whole in the list's total and remainder columns, in the program's font as
-// large as a shop sets it, after the fill and after the default widths.
+// An invoice of a million million, a million million of it left to pay,
+// numbered with 15 digits, shows whole in the list's total, remainder and
+// number columns, in the program's font as large as a shop sets it, after the
+// fill and after the default widths.
 TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
   {
     InvoiceHeader h;
     h.fakcode = 7;
     h.kind = words::invoiceSale();
-    h.faknum = 14;
+    h.faknum = 999'999'999'999'998;
     h.esmcode = QStringLiteral("علی");
     h.total = 1'000'000'000'000;
     h.mondeh = -1'000'000'000'000;
@@ -261,9 +262,10 @@ TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
   const int row = int(keysOf(*list->model()).indexOf(7));
   ASSERT_GE(row, 0);
   ASSERT_EQ(list->model()->index(row, kIlColTotal).data().toString(), QStringLiteral("1,000,000,000,000"));
-  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  ASSERT_EQ(list->model()->index(row, kIlColNumber).data().toString(), QStringLiteral("999999999999998"));
+  for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
   list->defaultColumnWidths();
-  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
 }
 
 // Printing the selected rows only: the footer's totals are those of the
