@@ -1,4 +1,6 @@
 #pragma once
+// Modal windows and what is shown over the program by itself.
+//
 // What the program brings up by itself on a timer (the due-cheque reminder and
 // its question, the reminder notes, the installments' warning, the balance
 // alarm) never comes up over a modal window the user is working in (a voucher
@@ -20,3 +22,10 @@ bool modalWindowOpen();
 // `later` per `owner` (its timer), however often it is held meanwhile, and
 // none once the owner is gone.
 bool noModalWindowOpen(QObject* owner, std::function<void()> later);
+
+// A window kept on top of the others (the due-cheque reminder, the SMS
+// windows, the news) steps back while a modal window is open: a dialog
+// opened while it shows is not hidden under it while the keys go to the
+// dialog. Once the last modal window has closed it is on top again. Installed
+// once on the application at start (program_look.h).
+void installOnTopStepBack(QObject* application);

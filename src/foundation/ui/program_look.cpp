@@ -19,6 +19,7 @@
 #include "foundation/ui/captions.h"
 #include "foundation/ui/field_entry.h"
 #include "foundation/ui/keyboard_return.h"
+#include "foundation/ui/modal_wait.h"
 
 namespace {
 // Qt's translation with every access-key mark placed where it does not split
@@ -158,5 +159,6 @@ void setUpProgramLook(QApplication& app) {
   installMenuAccessKeys(&app);
   installFieldEntryRules(&app);
   installKeyboardReturn(&app);
+  installOnTopStepBack(&app);
   app.installEventFilter(new DialogWidths(&app));
 }

@@ -5,7 +5,9 @@
 // joined, the program's own icon on every window and child window, dialogs
 // as wide as their captions, the access keys of menu items whose mark had
 // to leave the drawn caption, how fields take the keyboard (field_entry.h), and
-// the keyboard given back when a modal window closes (keyboard_return.h), and
+// the keyboard given back when a modal window closes (keyboard_return.h), the
+// windows kept on top stepping back while a modal window is open
+// (modal_wait.h), and
 // the texts of lists and combo boxes that hold no Persian letter drawn as
 // typed.
 

@@ -225,6 +225,30 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckWaitsUntilTheDialogTheUser
   timer.setRunning(false);
 }
 
+// The reminder, kept on top of the other windows, steps back for a dialog
+// opened while it shows, which the window system then puts over it; once the
+// dialog has closed it is on top again.
+TEST_P(ReminderOpeningWindowsTest, TheReminderStepsBackForADialogOpenedWhileItShows) {
+  host->action(QStringLiteral("actCheckReminder"))->trigger();
+  ChequeReminderWindow* w = ChequeReminderWindow::instance();
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  ASSERT_NE(w->windowHandle(), nullptr);
+  const auto onTop = [w] { return w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint); };
+  EXPECT_TRUE(onTop());
+
+  onNextModal([&](QWidget* voucher) {
+    ASSERT_NE(qobject_cast<VoucherDialog*>(voucher), nullptr);
+    // The window system is told before the dialog is mapped.
+    EXPECT_FALSE(onTop());
+    EXPECT_TRUE(w->isVisible());
+    pressKey(Qt::Key_Escape);
+  });
+  askSettlementVoucher(ctx(), false, QStringLiteral("تسویه"), std::nullopt, host.get());
+  TRY_EXPECT_TRUE(onTop());
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOneAfterTheOther) {
   db().exec(planted, QStringLiteral("DELETE FROM mashkhas2 WHERE esm=?"), {words::personCapital()});
   const int journal = count(QStringLiteral("sandoogh"));
