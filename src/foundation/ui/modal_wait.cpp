@@ -66,10 +66,6 @@ class ModalWaits : public QObject {
   std::vector<Held> held_;
 };
 
-}  // namespace
-
-namespace {
-
 // Sets or clears the window's on-top hint in place: the window system is
 // told through its native window, which is neither made again nor hidden.
 void keepOnTop(QWidget* w, bool onTop) {

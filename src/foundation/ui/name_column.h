@@ -11,11 +11,12 @@ enum class NameRoom {
   // columns leave, and never less than its widest name (the list scrolls).
   TheRest,
   // Another column takes the rest (the header's last one): the name column is
-  // as wide as its widest name.
+  // widened to its widest name, never narrowed (a width the user kept that is
+  // wide enough stays).
   ItsNames,
 };
 
 // The name column `column` of `view` shows every name whole in the list's
-// font, kept so as rows change and the list is resized; with TheRest the
-// other columns are as wide as their texts too.
+// font, kept so as rows change (and with TheRest as the list is resized, the
+// other columns as wide as their texts).
 void keepNamesWhole(QAbstractItemView* view, int column, NameRoom room);
