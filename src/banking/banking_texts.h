@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
 
 namespace banktext {
 
@@ -49,7 +50,7 @@ inline QString newAccountPrompt() { return QStringLiteral("شماره حساب �
 inline QString openingBalancePrompt() { return QStringLiteral("موجودی اولیه بانک را وارد نمایید"); }
 // The refusal of a name another account has; the window adds that nothing was written.
 inline QString bankExists(const QString& name) {
-  return QStringLiteral("بانك «") + name + QStringLiteral("»\rدر لیست بانك ها وجود دارد\rامكان ایجاد مجدد آن وجود ندارد");
+  return QStringLiteral("بانك «") + typedOrder(name) + QStringLiteral("»\rدر لیست بانك ها وجود دارد\rامكان ایجاد مجدد آن وجود ندارد");
 }
 inline QString nothingWritten() { return QStringLiteral("\rاطلاعات ثبت نشد"); }
 inline QString bankDefinedJournal() { return QStringLiteral("تعریف بانك "); }
@@ -70,14 +71,14 @@ inline QString noBanksSelected() {
 }
 inline QString deleteQuestion() { return QStringLiteral("آیا ردیف(های) انتخاب شده حذف شود؟"); }
 inline QString balanceNotZero(const QString& name) {
-  return QStringLiteral("برای حذف بانك، موجودی بانك باید صفر باشد\r") + name;
+  return QStringLiteral("برای حذف بانك، موجودی بانك باید صفر باشد\r") + typedOrder(name);
 }
 inline QString chequesOfBank(const QString& name) {
-  return QStringLiteral("اطلاعاتی از این بانك در بایگانی یا لیست چك ها وجود دارد \rامكان حذف آن وجود ندارد\r") + name;
+  return QStringLiteral("اطلاعاتی از این بانك در بایگانی یا لیست چك ها وجود دارد \rامكان حذف آن وجود ندارد\r") + typedOrder(name);
 }
 inline QString transfersOfBank(const QString& name) {
   return QStringLiteral("اطلاعاتی از این بانك در بایگانی یا لیست حواله ها وجود دارد \rامكان حذف آن وجود ندارد\r") +
-         name;
+         typedOrder(name);
 }
 inline QString bankDeletedJournal() { return QStringLiteral("حذف بانك "); }
 // The end of a delete: how many went and how many stayed.

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include "foundation/text/bidi_text.h"
 
 namespace chqtext {
 
@@ -260,7 +261,7 @@ inline QString personCodeMissing(const QString& code) {
   return QStringLiteral("اسمی با كد \"") + code + QStringLiteral("\" در لیست اشخاص وجود ندارد");
 }
 inline QString personNameMissing(const QString& name) {
-  return QStringLiteral("اسم \"") + name + QStringLiteral("\" در لیست اشخاص وجود ندارد");
+  return QStringLiteral("اسم \"") + typedOrder(name) + QStringLiteral("\" در لیست اشخاص وجود ندارد");
 }
 inline QString saveForever() { return QStringLiteral("&ذخيره براي هميشه"); }
 inline QString numberGridOpen() { return QStringLiteral("چک هاي شماره ..."); }
@@ -312,7 +313,7 @@ inline QString transferBankCodeMissing(const QString& code) {
   return QStringLiteral("بانكی با كد \"") + code + QStringLiteral("\" در لیست بانك ها وجود ندارد.\rآیا ایجاد شود؟");
 }
 inline QString bankNameMissing(const QString& name) {
-  return QStringLiteral("بانك \"") + name + QStringLiteral("\" در لیست بانك ها وجود ندارد.\rآیا ایجاد شود؟");
+  return QStringLiteral("بانك \"") + typedOrder(name) + QStringLiteral("\" در لیست بانك ها وجود ندارد.\rآیا ایجاد شود؟");
 }
 inline QString bankDefined() { return QStringLiteral("بانک مورد نظر با موفقیت تعریف شد"); }
 inline QString changeChequeCaption() { return QStringLiteral("تغییر چك"); }

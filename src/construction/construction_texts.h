@@ -2,6 +2,7 @@
 // Texts of the construction edition, as the program shows them.
 
 #include <QString>
+#include "foundation/text/bidi_text.h"
 
 namespace constructiontext {
 
@@ -106,7 +107,7 @@ inline QString expenseWordForList() { return QStringLiteral("هزینه"); }
 inline QString unknownBalance() { return QStringLiteral("نا مشخص"); }
 inline QString newPersonCaption() { return QStringLiteral("شخص جدید"); }
 inline QString newPersonQuestion(const QString& name) {
-  return QStringLiteral("شخص مورد نظر تعریف نشده\r\nآیا تعریف شود؟\r\n«") + name + QStringLiteral("»");
+  return QStringLiteral("شخص مورد نظر تعریف نشده\r\nآیا تعریف شود؟\r\n«") + typedOrder(name) + QStringLiteral("»");
 }
 inline QString bankTransferKind() { return QStringLiteral("حواله از بانک"); }
 inline QString toAccountKind() { return QStringLiteral("به حساب"); }

@@ -18,6 +18,7 @@
 #include "foundation/text/digits.h"
 #include "foundation/text/input_clean.h"
 #include "foundation/text/values.h"
+#include "foundation/text/bidi_text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QString askName(const QString& caption, const QString& defaultText) {
 // when it refused.
 bool refuseExisting(Database& db, const QString& name, const QString& caption) {
   if (!expenseTypeExists(db, name)) return false;
-  warn(caption, exptext::expenseLead() + QLatin1Char('"') + name + QLatin1Char('"') + exptext::typeExistsTail() +
+  warn(caption, exptext::expenseLead() + QLatin1Char('"') + typedOrder(name) + QLatin1Char('"') + exptext::typeExistsTail() +
                     QLatin1Char('\r') + exptext::cannotCreateAgain() + QLatin1Char('\r') + exptext::notSavedShort());
   return true;
 }
@@ -126,7 +127,7 @@ ExpenseTypeLookup lookUpExpenseType(Database& db, const QString& typed) {
     return found;
   }
   found.result = ExpenseTypeLookup::Result::Missing;
-  found.message = exptext::typeNameMissingLead() + QLatin1Char('"') + text + QLatin1Char('"') +
+  found.message = exptext::typeNameMissingLead() + QLatin1Char('"') + typedOrder(text) + QLatin1Char('"') +
                   exptext::typeMissingTail() + QStringLiteral("\r\n") + exptext::createItQuestion();
   found.offerCreate = true;
   return found;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "books/action_rules.h"
+#include "foundation/text/bidi_text.h"
 
 namespace fiscaltext {
 
@@ -58,7 +59,7 @@ inline QString copyFilesByHand(const QString& folder) {
   return QStringLiteral("\r\nفايل پشتيبان فقط اطلاعات را دارد؛ سربرگ و پاورقي فاکتور، تنظيمات قسطي، آرم فاکتور، "
                         "نسخه و امکانات برنامه، تنظيمات و کاربران در فايل هاي زير هستند. "
                         "در صورت نياز اين فايل ها را پس از بستن برنامه از پوشه اطلاعات کامپيوتر قبلي دستي به پوشه زير کپي کنيد:\r\n") +
-         filesOutsideBackup().join(QStringLiteral("، ")) + QStringLiteral("\r\n") + folder;
+         filesOutsideBackup().join(QStringLiteral("، ")) + QStringLiteral("\r\n") + ltrIsolate(folder);
 }
 // The first line of the window's error; the error's text follows.
 inline QString windowError() { return QStringLiteral("خطايي در روند برنامه پيش آمد\r\n"); }

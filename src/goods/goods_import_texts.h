@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "foundation/text/bidi_text.h"
+
 namespace importtext {
 
 inline QString importCaption() { return QStringLiteral("ورودي کالاهاي انبار از اکسل"); }
@@ -84,7 +86,7 @@ inline QString importNameLabel() { return QStringLiteral("نام کالا"); }
 inline QString importUnitLabel() { return QStringLiteral("واحد شمارش"); }
 inline QString importNoName() { return QStringLiteral("نام كالا/خدمات وارد نشده"); }
 inline QString importNameInWarehouse(const QString& name, const QString& warehouse) {
-  return QStringLiteral("كالای«") + name + QStringLiteral("» در انبار «") + warehouse + QStringLiteral("» وجود دارد");
+  return QStringLiteral("كالای«") + typedOrder(name) + QStringLiteral("» در انبار «") + typedOrder(warehouse) + QStringLiteral("» وجود دارد");
 }
 inline QString importRepeatedInSheet(int row) {
   return QStringLiteral("این نام در ردیف ") + QString::number(row) + QStringLiteral(" فایل اکسل هم آمده است");

@@ -2,6 +2,7 @@
 // The Persian texts of the restaurant's kitchen transfers and waste.
 
 #include <QString>
+#include "foundation/text/bidi_text.h"
 
 namespace ktext {
 
@@ -71,7 +72,7 @@ inline QString colBuyPrice() { return QStringLiteral("قيمت خريد"); }
 // Messages.
 inline QString noTransferBefore(const QString& name) {
   return QStringLiteral("قبلا برای این کالا سند انتقال به آشپزخانه صادر نشده است") + QStringLiteral("\r") +
-         QStringLiteral("امکان ادامه دادن وجود ندارد") + QStringLiteral("\r") + QStringLiteral("\"") + name +
+         QStringLiteral("امکان ادامه دادن وجود ندارد") + QStringLiteral("\r") + QStringLiteral("\"") + typedOrder(name) +
          QStringLiteral("\"");
 }
 inline QString serviceQuestion() {

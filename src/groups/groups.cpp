@@ -13,6 +13,7 @@
 #include "foundation/messages.h"
 #include "foundation/text/input_clean.h"
 #include "groups/groups_texts.h"
+#include "foundation/text/bidi_text.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QString askName(const QString& caption, const QString& defaultText) {
 // command; gives true when it refused.
 bool refuseExisting(PostingContext& ctx, GroupKind kind, const QString& name, const QString& caption) {
   if (!groupExists(ctx.db, kind, name)) return false;
-  warn(caption, grouptext::groupWord() + QLatin1Char('"') + name + QLatin1Char('"') + grouptext::groupExistsTail() +
+  warn(caption, grouptext::groupWord() + QLatin1Char('"') + typedOrder(name) + QLatin1Char('"') + grouptext::groupExistsTail() +
                  QLatin1Char('\r') + grouptext::cannotCreateAgain() + QLatin1Char('\r') + grouptext::notSaved());
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include "foundation/text/bidi_text.h"
 
 namespace listtext {
 
@@ -197,7 +198,7 @@ inline QString goodsCodeMissing(const QString& code) {
          QStringLiteral(" در لیست كالاها وجود ندارد");
 }
 inline QString goodsNameMissing(const QString& name) {
-  return QStringLiteral("كالا") + QStringLiteral("\"") + name + QStringLiteral("\"") +
+  return QStringLiteral("كالا") + QStringLiteral("\"") + typedOrder(name) + QStringLiteral("\"") +
          QStringLiteral(" در لیست كالاها وجود ندارد");
 }
 inline QString personCodeMissing(const QString& code) {
@@ -205,7 +206,7 @@ inline QString personCodeMissing(const QString& code) {
          QStringLiteral(" در لیست اشخاص وجود ندارد");
 }
 inline QString personNameMissing(const QString& name) {
-  return QStringLiteral("اسم") + QStringLiteral("\"") + name + QStringLiteral("\"") +
+  return QStringLiteral("اسم") + QStringLiteral("\"") + typedOrder(name) + QStringLiteral("\"") +
          QStringLiteral(" در لیست اشخاص وجود ندارد");
 }
 

@@ -2,6 +2,7 @@
 // The invoice window's own texts, as the program shows them.
 
 #include <QString>
+#include "foundation/text/bidi_text.h"
 
 namespace itext {
 
@@ -67,11 +68,11 @@ inline QString entryArticleNotChosen(const QString& typed) {
          entryLineTail();
 }
 inline QString entryQuantityMissing(const QString& article) {
-  return QStringLiteral("کالای «") + article + QStringLiteral("» به فاکتور افزوده نشده است: تعداد آن وارد نشده.\r") +
+  return QStringLiteral("کالای «") + typedOrder(article) + QStringLiteral("» به فاکتور افزوده نشده است: تعداد آن وارد نشده.\r") +
          entryLineTail();
 }
 inline QString entryPriceMissing(const QString& article) {
-  return QStringLiteral("کالای «") + article + QStringLiteral("» به فاکتور افزوده نشده است: قیمت آن وارد نشده.\r") +
+  return QStringLiteral("کالای «") + typedOrder(article) + QStringLiteral("» به فاکتور افزوده نشده است: قیمت آن وارد نشده.\r") +
          entryLineTail();
 }
 inline QString entryBarcodeNotRead(const QString& typed) {

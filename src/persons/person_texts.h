@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
 
 namespace persontext {
 
@@ -306,7 +307,7 @@ inline QString chooseBalanceKind() {
 }
 inline QString underscoreName() { return QStringLiteral("نام وارد شده صحیح نمی باشد\rامكان استفاده از زیرخط وجود ندارد"); }
 inline QString nameExists(const QString& name) {
-  return QStringLiteral("اسم «") + name + QStringLiteral("» در لیست اشخاص وجود دارد") + QLatin1Char('\r') +
+  return QStringLiteral("اسم «") + typedOrder(name) + QStringLiteral("» در لیست اشخاص وجود دارد") + QLatin1Char('\r') +
          QStringLiteral("اطلاعات ثبت نشد");
 }
 inline QString enterExtraInfo() { return QStringLiteral("اطلاعات تکمیلی شخص را با دقت وارد نمایید."); }
@@ -400,7 +401,7 @@ inline QString noPersonSelected() {
 }
 inline QString cannotDeleteZero() { return QStringLiteral("امكان حذف شخص صفر نمی باشد"); }
 inline QString personHasRows(const QString& name) {
-  return QStringLiteral("اطلاعاتی از این شخص در بایگانی یا لیست حساب اشخاص وجود دارد\rامكان حذف آن وجود ندارد\r") + name;
+  return QStringLiteral("اطلاعاتی از این شخص در بایگانی یا لیست حساب اشخاص وجود دارد\rامكان حذف آن وجود ندارد\r") + typedOrder(name);
 }
 inline QString personDeletedJournal() { return QStringLiteral("حذف اشخاص: "); }
 inline QString deleteDone() { return QStringLiteral("عملیات حذف با موفقت به پایان رسید"); }
@@ -438,7 +439,7 @@ inline QString noPersonWithCode(const QString& code) {
   return QStringLiteral("اسمی با كد \"") + code + QStringLiteral("\" در لیست اشخاص وجود ندارد");
 }
 inline QString noPersonWithName(const QString& name) {
-  return QStringLiteral("اسم \"") + name + QStringLiteral("\" در لیست اشخاص وجود ندارد");
+  return QStringLiteral("اسم \"") + typedOrder(name) + QStringLiteral("\" در لیست اشخاص وجود ندارد");
 }
 inline QString personNotFound() { return QStringLiteral("شخص مورد نظر یافت نشد"); }
 inline QString transferArchived() {
@@ -505,7 +506,7 @@ inline QString badNumberInSheet(const QString& caption, const QString& name) {
          name;
 }
 inline QString importFailed(const QString& name) {
-  return QStringLiteral("خطایی در روند کار پیش آمد\r\nلطفا تکراری بودن نام شخص را بررسی کنید\r\nنام شخص: ") + name;
+  return QStringLiteral("خطایی در روند کار پیش آمد\r\nلطفا تکراری بودن نام شخص را بررسی کنید\r\nنام شخص: ") + typedOrder(name);
 }
 inline QString groupCreatedJournal() { return QStringLiteral("ایجاد گروه اشخاص:"); }
 inline QString repeatedInSheet(int row) {

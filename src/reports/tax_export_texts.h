@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include "foundation/text/bidi_text.h"
 
 namespace taxtext {
 
@@ -83,7 +84,7 @@ inline QString codesStopped() {
   return QStringLiteral("عملیات بدلیل تکمیل نبودن کد ملی اشخاص قطع شد.\r\nکد ملی اشخاص را وارد نمایید، مجددا سعی نمایید.");
 }
 inline QString addressMissing(const QString& name) {
-  return QStringLiteral("آدرس شخص را وارد نمایید، مجددا سعی کنید\r\n«") + name + QStringLiteral("»");
+  return QStringLiteral("آدرس شخص را وارد نمایید، مجددا سعی کنید\r\n«") + typedOrder(name) + QStringLiteral("»");
 }
 inline QString fileReady() {
   return QStringLiteral("فایل خروجی با موفقیت ایجاد شد.\r\nمحل ذخیره سازی را انتخاب نمایید.");

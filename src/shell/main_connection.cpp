@@ -2,6 +2,7 @@
 
 #include "foundation/db/connection_failure.h"
 #include "foundation/db/db_texts.h"
+#include "foundation/text/bidi_text.h"
 #include "shell/maintenance.h"
 
 MainConnectResult connectMainDatabase(const QString& connectionString, bool photoStudioMode,
@@ -24,5 +25,5 @@ MainConnectResult connectMainDatabase(const QString& connectionString, bool phot
 }
 
 QString dataFolderError(const QString& folder) {
-  return QStringLiteral("پوشه داده ها ساخته یا نوشته نمی شود:\r\n") + folder;
+  return QStringLiteral("پوشه داده ها ساخته یا نوشته نمی شود:\r\n") + ltrIsolate(folder);
 }

@@ -343,7 +343,7 @@ void ChequeRegisterWindow::defaultColumnWidths() {
   const int tab = currentTab();
   const QList<int> widths = chequeTabDefaultWidths(tab);
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
-  widenToAmounts(view(), {kChqAmount});
+  widenToAmounts(view(), {kChqAmount, kChqNumber});
   // The details show again.
   detailsHidden_[tab] = false;
 }
@@ -541,7 +541,7 @@ void ChequeRegisterWindow::listRows(const SqlFilter& select) {
   endWait(over);
   archiveListed_ = false;
   setArchiveCommands();
-  widenToAmounts(view(), {kChqAmount});
+  widenToAmounts(view(), {kChqAmount, kChqNumber});
   if (const int last = model_->rowCount() - 1; last >= 0) selectRows({last});
 }
 
@@ -574,7 +574,7 @@ ChequeFillResult ChequeRegisterWindow::applyFilter(ChequeFilterChoices& c, bool 
   if (result.status != ChequeFillResult::Refused) {
     archiveListed_ = c.archive;
     setArchiveCommands();
-    widenToAmounts(view(), {kChqAmount});
+    widenToAmounts(view(), {kChqAmount, kChqNumber});
     const int last = model_->rowCount() - 1;
     if (last >= 0) {
       selectRows({last});

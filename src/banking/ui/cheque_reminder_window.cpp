@@ -22,6 +22,7 @@
 #include "foundation/ui/amount_edit.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/modal_wait.h"
 #include "printing/column_choices.h"
 #include "printing/ui/column_chooser_dialog.h"
 #include "printing/ui/list_window.h"
@@ -250,6 +251,9 @@ void ChequeReminderTimer::check() {
     timer_->stop();
     return;
   }
+  // Not over a dialog the user is typing in: the question and the window
+  // come once it has closed.
+  if (!noModalWindowOpen(timer_, [this] { check(); })) return;
   const bool running = timer_->isActive();
   timer_->stop();
   // A failing read is shown; the timer then stays stopped.

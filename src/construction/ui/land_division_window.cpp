@@ -39,6 +39,7 @@
 #include "invoicing/invoice_print.h"
 #include "printing/print_settings.h"
 #include "printing/ui/report_print.h"
+#include "foundation/ui/name_column.h"
 
 namespace ct = constructiontext;
 
@@ -195,6 +196,7 @@ LandDivisionWindow::LandDivisionWindow(Database& db, qint64 projectId, const QSt
   DBGrid1->verticalHeader()->hide();
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   for (int c = 4; c < 7; ++c) DBGrid1->setColumnHidden(c, true);
+  keepNamesWhole(DBGrid1, 0, NameRoom::ItsNames);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu popup;

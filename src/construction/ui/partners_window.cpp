@@ -35,6 +35,7 @@
 #include "printing/print_settings.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
+#include "foundation/ui/name_column.h"
 
 namespace ct = constructiontext;
 
@@ -92,6 +93,7 @@ PartnersWindow::PartnersWindow(Database& db, qint64 projectId, const QString& ca
                               QStringLiteral("مبلغ شراكت"), QStringLiteral("درصد"), QStringLiteral("تلفن"),
                               QStringLiteral("آدرس")});
   peopleSelectionMenu(DBGrid1);
+  keepNamesWhole(DBGrid1, 2, NameRoom::ItsNames);
   left->addWidget(DBGrid1, 1);
   auto* total = new QHBoxLayout;
   edtdarsad = new QLineEdit(this);
@@ -264,6 +266,7 @@ ProjectPersonsWindow::ProjectPersonsWindow(Database& db, qint64 projectId, const
   DBGrid1 = peopleGrid(this, {QStringLiteral("كد شخص"), QStringLiteral("نام شخص"), QStringLiteral("مانده پروژه"),
                               QStringLiteral("مانده كلي"), QStringLiteral("تلفن"), QStringLiteral("آدرس")});
   QMenu* menu = peopleSelectionMenu(DBGrid1);
+  keepNamesWhole(DBGrid1, 1, NameRoom::ItsNames);
   captioned(menu->addAction(QString(), this, guarded(this, [this] { ExcelExportDialog::createForm(DBGrid1); })),
             QStringLiteral("خروجی اکسل"));
   left->addWidget(DBGrid1, 1);

@@ -22,6 +22,7 @@
 #include "foundation/ui/date_edit.h"
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
+#include "foundation/ui/name_column.h"
 
 namespace ct = constructiontext;
 
@@ -156,6 +157,7 @@ ProjectPickerDialog::ProjectPickerDialog(Database& db, QWidget* parent) : QDialo
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStretchLastSection(true);
+  keepNamesWhole(grid, 2, NameRoom::ItsNames);
   outer->addWidget(grid, 1);
   const OkCancel buttons = addOkCancelRow(outer, this, QStringLiteral("انتخاب پروژه"), QStringLiteral("انصراف"));
   btnok = buttons.ok;

@@ -39,6 +39,7 @@
 #include "printing/print_settings.h"
 #include "printing/ui/excel_export_dialog.h"
 #include "printing/ui/report_print.h"
+#include "foundation/ui/name_column.h"
 
 namespace ct = constructiontext;
 
@@ -88,6 +89,7 @@ ProjectHubWindow::ProjectHubWindow(Database& db, qint64 projectId, const QString
   dbgsood->setColumnWidth(0, 140);
   dbgsood->setColumnWidth(2, 220);
   DBGrid1->setColumnWidth(1, 140);
+  keepNamesWhole(DBGrid1, 0, NameRoom::ItsNames);
   DBGrid1->setColumnWidth(3, 220);
   left->addWidget(dbgsood, 1);
   left->addWidget(DBGrid1, 1);

@@ -31,6 +31,7 @@
 #include "foundation/ui/entry_keys.h"
 #include "foundation/ui/guarded_slot.h"
 #include "foundation/ui/window_helpers.h"
+#include "foundation/ui/name_column.h"
 
 namespace ct = constructiontext;
 
@@ -88,6 +89,7 @@ UnitInvoiceWindow::UnitInvoiceWindow(Database& db, const UnitInvoice& invoice, c
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->verticalHeader()->hide();
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  keepNamesWhole(DBGrid1, 0, NameRoom::ItsNames);
   list->addWidget(DBGrid1, 1);
   DBMemo1 = new QPlainTextEdit(this);
   DBMemo1->setReadOnly(true);

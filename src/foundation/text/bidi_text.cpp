@@ -24,6 +24,15 @@ bool isRtlLetter(QChar c) {
   return d == QChar::DirR || d == QChar::DirAL;
 }
 
+}  // namespace
+
+QString typedOrder(const QString& text) {
+  if (text.isEmpty() || std::any_of(text.begin(), text.end(), isRtlLetter)) return text;
+  return ltrIsolate(text);
+}
+
+namespace {
+
 bool isNeutral(QChar c) {
   switch (c.direction()) {
     case QChar::DirWS:

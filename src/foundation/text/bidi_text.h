@@ -11,6 +11,14 @@ class QFont;
 // The text as one left-to-right isolate.
 QString ltrIsolate(const QString& text);
 
+// A text the user typed (a name, a pattern, a code) shown inside a
+// right-to-left line or list: one that holds no right-to-left letter ("a%",
+// "z_%", "ABC-12") is reordered there, its trailing neutrals moved to its
+// other end ("%a"); as one left-to-right isolate it shows as typed. A text
+// with a Persian letter is left to the line's own order and comes back
+// unchanged, as does an empty one.
+QString typedOrder(const QString& text);
+
 // A Persian text that begins with a Latin word ("(Enter …)") is taken for a
 // left-to-right paragraph by a label, which reorders it and aligns it left. A
 // right-to-left mark in front makes it a right-to-left paragraph.

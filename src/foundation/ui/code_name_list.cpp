@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include "foundation/ui/name_column.h"
+
 namespace {
 
 constexpr int kNameColumn = 2;
@@ -16,6 +18,8 @@ QTreeWidget* makeCodeNameList(QWidget* parent) {
   list->setRootIsDecorated(false);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setColumnHidden(0, true);
+  // The code and the row's number as wide as they are, the names whole.
+  keepNamesWhole(list, kNameColumn, NameRoom::TheRest);
   return list;
 }
 

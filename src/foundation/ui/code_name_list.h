@@ -1,7 +1,8 @@
 #pragma once
 // The list of a window of named codes (the groups, the expense types): four
 // columns — the code again as column 0's hidden data, the code, the name, the
-// row's number — several rows chosen at once, nothing edited in place.
+// row's number — several rows chosen at once, nothing edited in place; the
+// name column takes the room and shows every name whole.
 
 #include <QList>
 #include <QString>

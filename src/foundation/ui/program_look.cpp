@@ -1,6 +1,7 @@
 #include "foundation/ui/program_look.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLibraryInfo>
@@ -8,13 +9,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 
+#include "foundation/text/bidi_text.h"
 #include "foundation/text/captions.h"
 #include "foundation/ui/captions.h"
 #include "foundation/ui/field_entry.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/keyboard_return.h"
+#include "foundation/ui/modal_wait.h"
 #include "foundation/ui/plain_texts.h"
 
 namespace {
@@ -49,6 +55,46 @@ class DialogWidths : public QObject {
     const int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + 140;
     if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
     return false;
+  }
+};
+
+// The texts of lists and boxes as typed: a list's cell, a combo box's text and
+// the items of its list are laid out in the program's right-to-left
+// direction, which turns a text without a Persian letter round ("a%" shows
+// "%a", a path its slashes); such a text is drawn as one left-to-right piece
+// (typedOrder). Persian texts are drawn as before.
+class TypedTextsStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    switch (element) {
+      case CE_ItemViewItem:
+        return drawTyped<QStyleOptionViewItem>(element, option, painter, widget, &QStyleOptionViewItem::text);
+      case CE_ComboBoxLabel:
+        return drawTyped<QStyleOptionComboBox>(element, option, painter, widget, &QStyleOptionComboBox::currentText);
+      case CE_MenuItem:
+        // A combo box's list drawn as a menu; a menu's own items keep their
+        // shortcut after a tab.
+        if (qobject_cast<const QComboBox*>(widget))
+          return drawTyped<QStyleOptionMenuItem>(element, option, painter, widget, &QStyleOptionMenuItem::text);
+        break;
+      default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  template <typename Option>
+  void drawTyped(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget,
+                 QString Option::*text) const {
+    const auto* given = qstyleoption_cast<const Option*>(option);
+    if (!given) return QProxyStyle::drawControl(element, option, painter, widget);
+    Option drawn = *given;
+    drawn.*text = typedOrder(drawn.*text);
+    QProxyStyle::drawControl(element, &drawn, painter, widget);
   }
 };
 
@@ -109,11 +155,14 @@ bool loadQtPersianTexts(QApplication& app) {
 void setUpProgramLook(QApplication& app) {
   keepQtSettingsOffTheDisk();
   QApplication::setLayoutDirection(Qt::RightToLeft);
+  if (!dynamic_cast<TypedTextsStyle*>(QApplication::style()))
+    QApplication::setStyle(new TypedTextsStyle(QStyleFactory::create(QApplication::style()->name())));
   loadQtPersianTexts(app);
   QApplication::setWindowIcon(programIcon());
   installMenuAccessKeys(&app);
   installFieldEntryRules(&app);
   installKeyboardReturn(&app);
   installPlainTexts(&app);
+  installOnTopStepBack(&app);
   app.installEventFilter(new DialogWidths(&app));
 }

@@ -6,8 +6,11 @@
 // as wide as their captions, the access keys of menu items whose mark had
 // to leave the drawn caption, how fields take the keyboard (field_entry.h),
 // the keyboard given back when a modal window closes (keyboard_return.h), the
-// user's texts shown as typed, never as markup (plain_texts.h), and no
-// settings file of Qt's own (keepQtSettingsOffTheDisk, file_dialogs.h).
+// windows kept on top stepping back while a modal window is open
+// (modal_wait.h), the user's texts shown as typed, never as markup
+// (plain_texts.h), the texts of lists and combo boxes that hold no Persian
+// letter drawn as typed, and no settings file of Qt's own
+// (keepQtSettingsOffTheDisk, file_dialogs.h).
 
 #include <QIcon>
 

@@ -34,9 +34,10 @@ void loadFormPos(QWidget* window, const QString& section = QString(), bool withP
 // with `shown` the file also says which columns show.
 void loadGridWidths(QTableView* grid, const QString& name, bool shown = false);
 void saveGridWidths(const QTableView* grid, const QString& name);
-// Widens each of `columns` of the grid, columns of amounts, to the widest
-// amount its model shows there, in the grid's font, with the margins a cell's
-// text is drawn within, so that an amount shows whole however large it is.
+// Widens each of `columns` of the grid, columns of amounts or numbers (an
+// invoice's, a cheque's), to the widest value its model shows there, in the
+// grid's font, with the margins a cell's text is drawn within, so that an
+// amount or a number shows whole however long it is.
 // Called after a fill and after the default widths. A column is never narrowed
 // (a width the user stored that is wide enough stays), and a hidden one
 // (width 0) stays hidden.

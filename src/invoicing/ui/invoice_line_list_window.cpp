@@ -189,6 +189,7 @@ bool InvoiceLineListWindow::applyFilter(const InvoiceLineChoices& c, InvoiceLine
   // Row descriptions in use: their column shows.
   if (getInvoiceRowDesc() && view()->columnWidth(kLnColDescription) < 10)
     view()->setColumnWidth(kLnColDescription, 75);
+  widenToAmounts(view(), {kLnColNumber});
   const int line = lineToShow(*model_);
   if (line >= 0) {
     selectRows({line});
@@ -244,6 +245,7 @@ void InvoiceLineListWindow::toggleDetails() {
 void InvoiceLineListWindow::defaultColumnWidths() {
   const QList<int> widths = invoiceLineDefaultWidths();
   for (int c = 0; c < widths.size(); ++c) view()->setColumnWidth(c, widths[c]);
+  widenToAmounts(view(), {kLnColNumber});
   detailsShown_ = true;
 }
 

@@ -365,7 +365,7 @@ void InvoiceListWindow::defaultColumnWidths() {
 }
 
 void InvoiceListWindow::widenAmountColumns() {
-  widenToAmounts(view(), {kIlColRemainder, kIlColTotal, kIlColCash, kIlColNonCash});
+  widenToAmounts(view(), {kIlColRemainder, kIlColTotal, kIlColCash, kIlColNonCash, kIlColNumber});
 }
 
 void InvoiceListWindow::saveWidths() {

@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/picked_files.h"
+#include "foundation/text/bidi_text.h"
 #include "photo/photo_texts.h"
 
 namespace {
@@ -33,7 +34,7 @@ QString loadPhotoFromField(const QString& storedPath, QLabel* image, bool silent
   image->clear();
   if (!show || storedPath.isEmpty()) return storedPath;
   if (!QFileInfo::exists(storedPath)) {
-    if (!silent) showDlg(0, QString(), phototext::pictureMissing() + storedPath, MB_OK);
+    if (!silent) showDlg(0, QString(), phototext::pictureMissing() + ltrIsolate(storedPath), MB_OK);
     return storedPath;
   }
   // A stored path that is one of the books' files, or no plain file, is

@@ -2,6 +2,7 @@
 // Texts of the photo receipt windows, as the program shows them.
 
 #include <QString>
+#include "foundation/text/bidi_text.h"
 
 namespace receipttext {
 
@@ -112,11 +113,11 @@ inline QString entryArticleNotChosen(const QString& typed) {
          entryLineTail();
 }
 inline QString entryCountMissing(const QString& article) {
-  return QStringLiteral("خدمات/کالای «") + article + QStringLiteral("» به قبض افزوده نشده است: تعداد آن وارد نشده.\r") +
+  return QStringLiteral("خدمات/کالای «") + typedOrder(article) + QStringLiteral("» به قبض افزوده نشده است: تعداد آن وارد نشده.\r") +
          entryLineTail();
 }
 inline QString entryPriceMissing(const QString& article) {
-  return QStringLiteral("خدمات/کالای «") + article + QStringLiteral("» به قبض افزوده نشده است: قیمت آن وارد نشده.\r") +
+  return QStringLiteral("خدمات/کالای «") + typedOrder(article) + QStringLiteral("» به قبض افزوده نشده است: قیمت آن وارد نشده.\r") +
          entryLineTail();
 }
 // Closing a new receipt that holds lines, or a changed stored one.

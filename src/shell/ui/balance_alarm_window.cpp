@@ -10,6 +10,7 @@
 #include "foundation/entry_guard.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/action_host.h"
+#include "foundation/ui/modal_wait.h"
 #include "shell/shell_action_texts.h"
 
 BalanceAlarmWindow::BalanceAlarmWindow(QWidget* parent) : QDialog(parent) {
@@ -108,6 +109,8 @@ void BalanceAlarmTimer::setRunning(bool on) {
 }
 
 void BalanceAlarmTimer::check() {
+  // The alarm waits for the dialog the user is in.
+  if (!noModalWindowOpen(timer_, [this] { check(); })) return;
   timer_->stop();
   if (window_) delete window_.data();
   // A failing read is shown; the timer then stays stopped.

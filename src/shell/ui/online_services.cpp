@@ -21,6 +21,7 @@
 #include "foundation/messages.h"
 #include "foundation/settings/settings_new_pref.h"
 #include "foundation/window_registry.h"
+#include "foundation/ui/modal_wait.h"
 #include "shell/online_service.h"
 #include "shell/feedback.h"
 #include "shell/ledger_upload.h"
@@ -62,9 +63,7 @@ OnlineServices::OnlineServices(MainWindow& form)
   tmrInternetUpdate_->setObjectName(QStringLiteral("tmrInternetUpdate"));
   tmrInternetUpdate_->setSingleShot(true);
   tmrInternetUpdate_->setInterval(kUpdateCheckDelayMs);
-  connect(tmrInternetUpdate_, &QTimer::timeout, this, [] {
-    if (getAutoDLInstall()) autoCheckUpdates();
-  });
+  connect(tmrInternetUpdate_, &QTimer::timeout, this, [this] { updateTick(); });
   tmrInternetUpdate_->start();
   TmrDiscount_->setObjectName(QStringLiteral("TmrDiscount"));
   TmrDiscount_->setSingleShot(true);
@@ -137,8 +136,9 @@ void OnlineServices::install() {
     if (!form_.loggedIn()) return;
     guard(newsCaption(), [this] {
       requestPromotion(form_.database(), startupSettings().photoStudioMode, [this](const PromotionInfo& info) {
-        auto* window = new NewsWindow(info, &form_);
-        window->show();
+        // The news waits for the dialog the user is in.
+        const auto show = [this, info] { (new NewsWindow(info, &form_))->show(); };
+        if (noModalWindowOpen(TmrDiscount_, show)) show();
       });
     });
   });
@@ -166,6 +166,12 @@ void OnlineServices::install() {
 }
 
 void OnlineServices::afterLogin() { TmrDiscount_->start(); }
+
+void OnlineServices::updateTick() {
+  // Its question waits for the dialog the user is in.
+  if (!noModalWindowOpen(tmrInternetUpdate_, [this] { updateTick(); })) return;
+  if (getAutoDLInstall()) autoCheckUpdates();
+}
 
 void OnlineServices::placeCommentPicture() {
   QToolBar* bar = form_.toolBar();

@@ -24,6 +24,8 @@ class OnlineServices : public QObject {
   void afterLogin();
   // Places the feedback picture (after show, resize and the feedback window).
   void placeCommentPicture();
+  // The automatic update check's tick, held while a modal window is open.
+  void updateTick();
 
   QTimer* updateTimer() const { return tmrInternetUpdate_; }
   QTimer* newsTimer() const { return TmrDiscount_; }

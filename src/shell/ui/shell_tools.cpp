@@ -18,6 +18,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/ui/window_helpers.h"
 #include "foundation/ui/captions.h"
+#include "foundation/ui/modal_wait.h"
 #include "foundation/window_registry.h"
 #include "invoicing/installment_book.h"
 #include "invoicing/installment_texts.h"
@@ -49,7 +50,7 @@ ShellTools::ShellTools(MainWindow& form, UsersStore& users)
   connect(timer1_, &QTimer::timeout, this, &ShellTools::dueCheck);
   tmrChkGhest_->setObjectName(QStringLiteral("tmrChkGhest"));
   tmrChkGhest_->setInterval(installmentFirstMs_);
-  connect(tmrChkGhest_, &QTimer::timeout, this, [this] { guard(shelltext::programCaption(), [this] { installmentCheck(); }); });
+  connect(tmrChkGhest_, &QTimer::timeout, this, [this] { installmentTick(); });
   // The installment book's automatic check switches the timer at once.
   WindowRegistry::provide(kInstallmentTimerSwitch, [this](bool on) { setInstallmentTimer(on); });
 }
@@ -159,12 +160,16 @@ void ShellTools::setInstallmentTimer(bool on) {
   if (on) tmrChkGhest_->start();
 }
 
+void ShellTools::installmentTick() { guard(shelltext::programCaption(), [this] { installmentCheck(); }); }
+
 void ShellTools::installmentCheck() {
   if (!form_.loggedIn()) return;
   if (!startupSettings().useInstallments) {
     tmrChkGhest_->stop();
     return;
   }
+  // The warning and its question wait for the dialog the user is in.
+  if (!noModalWindowOpen(tmrChkGhest_, [this] { installmentTick(); })) return;
   bool running = tmrChkGhest_->isActive();
   tmrChkGhest_->stop();
   if (openInstallmentsDue(form_.database(), todayShamsi()) > 0) {
@@ -178,6 +183,8 @@ void ShellTools::installmentCheck() {
 
 void ShellTools::dueCheck() {
   if (dueBusy_ || !form_.loggedIn()) return;
+  // A note due is taken once shown: it waits for the dialog the user is in.
+  if (!noModalWindowOpen(timer1_, [this] { dueCheck(); })) return;
   dueBusy_ = true;
   try {
     if (const std::optional<ReminderNote> note = reminders::takeDue(form_.database(), todayShamsi(), nowTime()))

@@ -40,6 +40,8 @@ class ShellTools : public QObject {
   void setInstallmentTimer(bool on);
   void setInstallmentCheckIntervals(int first, int later);
   void installmentCheck();
+  // A tick of it, its failure shown.
+  void installmentTick();
 
   void openPreferences();
   void openReminders();

@@ -39,6 +39,7 @@
 #include "shell/sms_members.h"
 #include "shell/sms_texts.h"
 #include "shell/ui/sms_send_window.h"
+#include "foundation/ui/name_column.h"
 
 using namespace smstext;
 
@@ -485,6 +486,7 @@ SmsListsDialog::SmsListsDialog(Database& db, QWidget* parent) : QDialog(parent),
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setFont(fontOf(startupSettings().listFont, grid->font()));
+  keepNamesWhole(grid, 1, NameRoom::ItsNames);
   outer->addWidget(grid, 1);
   auto* navRow = new QHBoxLayout;
   nav.first = navButton(this, navRow, navFirst());

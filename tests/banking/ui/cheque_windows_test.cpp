@@ -454,12 +454,15 @@ TEST_P(ChequeWindowsTest, ANameTypedFastOpensOnePickerWithTheWholeName) {
   EXPECT_EQ(listed(r), QList<qint64>{alis});
 }
 
-// A cheque of a thousand million shows its whole amount on every tab that
-// lists it, in the program's font as large as a shop sets it, whatever the
-// width the tab starts with.
-TEST_P(ChequeWindowsTest, TheAmountColumnShowsTheWholeAmount) {
-  postCheque(false, 1'000'000'000);
-  postCheque(true, 1'000'000'000);
+// A cheque of a thousand million, numbered with 16 digits, shows its whole
+// amount and number on every tab that lists it, in the program's font as
+// large as a shop sets it, whatever the width the tab starts with.
+TEST_P(ChequeWindowsTest, TheAmountAndNumberColumnsShowThemWhole) {
+  const QString number = QStringLiteral("9999999999999998");
+  for (bool paid : {false, true}) {
+    const qint64 code = postCheque(paid, 1'000'000'000);
+    db().exec(planted, QStringLiteral("UPDATE checkk SET shoomarehch = ? WHERE code = ?"), {number, code});
+  }
   const ApplicationFontSize large(12);
   for (const char* action : {"actcheckd", "actcheckp", "actcheckall"}) {
     SCOPED_TRACE(action);
@@ -471,6 +474,8 @@ TEST_P(ChequeWindowsTest, TheAmountColumnShowsTheWholeAmount) {
     ASSERT_GE(row, 0);
     ASSERT_EQ(r->model()->index(row, kChqAmount).data().toString(), QStringLiteral("1,000,000,000"));
     EXPECT_TRUE(showsWholeText(r->view(), row, kChqAmount));
+    ASSERT_EQ(r->model()->index(row, kChqNumber).data().toString(), number);
+    EXPECT_TRUE(showsWholeText(r->view(), row, kChqNumber));
   }
 }
 

@@ -6,7 +6,9 @@
 // cheque due, and after its question shows the window, again after Yes and
 // never after No until the settings are saved again; the opening cheques post
 // received and paid cheques on the capital account one after the other, for
-// the administrator in the first fiscal year only.
+// the administrator in the first fiscal year only. While a dialog is open (a
+// voucher being typed) the check neither asks nor shows the window, and the
+// keys stay with the dialog; its question comes once the dialog has closed.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include "banking/ui/cheque_dialog.h"
 #include "banking/ui/cheque_reminder_window.h"
 #include "banking/ui/opening_cheques_window.h"
+#include "banking/ui/voucher_dialog.h"
 #include "foundation/settings/data_folder.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/settings_files.h"
@@ -186,6 +189,64 @@ TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckAsksOnlyWhenChequesAreDueA
   timer.setIntervals(20, 60);
   TRY_EXPECT_FALSE(timer.timer()->isActive());
   EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+}
+
+TEST_P(ReminderOpeningWindowsTest, TheMainWindowsCheckWaitsUntilTheDialogTheUserTypesInHasClosed) {
+  ChequeReminderTimer timer(*host, [] { return true; });
+  int ticks = 0;
+  QObject::connect(timer.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.setIntervals(20, 600000);
+  ScriptedMessages m;  // a question while the voucher is open fails the test
+  setAutomatic(true);
+  postCheque(false, 100, kAli, kToday);
+
+  onNextModal([&](QWidget* w) {
+    auto* voucher = qobject_cast<VoucherDialog*>(w);
+    ASSERT_NE(voucher, nullptr);
+    focusOn(voucher->Mablagh);
+    timer.setRunning(true);
+    typeText(QStringLiteral("12"));
+    waitTicks(ticks, 3);
+    // Nothing came over the voucher: the keys still go to its amount.
+    EXPECT_TRUE(m.shown().isEmpty());
+    EXPECT_EQ(ChequeReminderWindow::instance(), nullptr);
+    typeText(QStringLiteral("5"));
+    EXPECT_EQ(QApplication::focusWidget(), voucher->Mablagh);
+    EXPECT_EQ(voucher->Mablagh->text(), QStringLiteral("125"));
+    EXPECT_TRUE(voucher->isVisible());
+    // Escape closes the voucher; then the question and the window come.
+    m.expect(kReminderQuestion, MR_YES);
+    pressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(askSettlementVoucher(ctx(), false, QStringLiteral("تسویه"), std::nullopt, host.get()).has_value());
+  TRY_ASSERT_NE(ChequeReminderWindow::instance(), nullptr);
+  TRY_EXPECT_TRUE(ChequeReminderWindow::instance()->isVisible());
+  EXPECT_EQ(m.shown(), QStringList{kReminderQuestion});
+  timer.setRunning(false);
+}
+
+// The reminder, kept on top of the other windows, steps back for a dialog
+// opened while it shows, which the window system then puts over it; once the
+// dialog has closed it is on top again.
+TEST_P(ReminderOpeningWindowsTest, TheReminderStepsBackForADialogOpenedWhileItShows) {
+  host->action(QStringLiteral("actCheckReminder"))->trigger();
+  ChequeReminderWindow* w = ChequeReminderWindow::instance();
+  ASSERT_NE(w, nullptr);
+  TRY_ASSERT_TRUE(w->isVisible());
+  ASSERT_NE(w->windowHandle(), nullptr);
+  const auto onTop = [w] { return w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint); };
+  EXPECT_TRUE(onTop());
+
+  onNextModal([&](QWidget* voucher) {
+    ASSERT_NE(qobject_cast<VoucherDialog*>(voucher), nullptr);
+    // The window system is told before the dialog is mapped.
+    EXPECT_FALSE(onTop());
+    EXPECT_TRUE(w->isVisible());
+    pressKey(Qt::Key_Escape);
+  });
+  askSettlementVoucher(ctx(), false, QStringLiteral("تسویه"), std::nullopt, host.get());
+  TRY_EXPECT_TRUE(onTop());
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_P(ReminderOpeningWindowsTest, OpeningChequesArePostedOnTheCapitalAccountOneAfterTheOther) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a restore's success message tells the shop: every file of the data
 // folder a backup does not hold, which the shop copies by hand from the old
-// computer, and the folder to copy them into.
+// computer, and the folder to copy them into, read as it is written.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include "foundation/settings/data_folder.h"
+#include "foundation/text/bidi_text.h"
+#include "support/ui/drawn_text.h"
 
 inline void expectFilesOutsideBackupNamed(const QString& message) {
   // The invoice header and footer, the installment choices, the invoice
@@ -21,5 +23,8 @@ inline void expectFilesOutsideBackupNamed(const QString& message) {
                              QStringLiteral("daftar.ini"),         QStringLiteral("pref.db"),
                              QStringLiteral("pref_u.db")};
   for (const QString& file : files) EXPECT_TRUE(message.contains(file)) << file.toStdString();
-  EXPECT_TRUE(message.endsWith(QDir::toNativeSeparators(dataFolder()))) << message.toStdString();
+  // The folder last, read as it is written: its leading slash first.
+  const QString folder = QDir::toNativeSeparators(dataFolder());
+  EXPECT_TRUE(message.endsWith(ltrIsolate(folder))) << message.toStdString();
+  EXPECT_EQ(drawnMessage(message).split(QLatin1Char('\n')).last(), folder);
 }

@@ -239,15 +239,17 @@ TEST_F(InvoiceListsTest, InvoiceListOpensOnTheLastMonthAndItsDialogIsTypedInto) 
   EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
-// An invoice of a million million, a million million of it left to pay, shows
-// whole in the list's total and remainder columns, in the program's font as
-// large as a shop sets it, after the fill and after the default widths.
+// An invoice of a million million, a million million of it left to pay,
+// numbered with 15 digits, shows whole in the list's total, remainder and
+// number columns, and its line's number in the list of lines, in the
+// program's font as large as a shop sets it, after the fill and after the
+// default widths.
 TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
   {
     InvoiceHeader h;
     h.fakcode = 7;
     h.kind = words::invoiceSale();
-    h.faknum = 14;
+    h.faknum = 999'999'999'999'998;
     h.esmcode = QStringLiteral("علی");
     h.total = 1'000'000'000'000;
     h.mondeh = -1'000'000'000'000;
@@ -261,9 +263,38 @@ TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
   const int row = int(keysOf(*list->model()).indexOf(7));
   ASSERT_GE(row, 0);
   ASSERT_EQ(list->model()->index(row, kIlColTotal).data().toString(), QStringLiteral("1,000,000,000,000"));
-  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  ASSERT_EQ(list->model()->index(row, kIlColNumber).data().toString(), QStringLiteral("999999999999998"));
+  for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
   list->defaultColumnWidths();
-  for (int column : {kIlColTotal, kIlColRemainder}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+
+  // Its line in the list of invoice lines shows the number whole too.
+  {
+    InvoiceRow r;
+    r.fakcode = 7;
+    r.faknum = 999'999'999'999'998;
+    r.kind = words::invoiceSale();
+    r.kala = QStringLiteral("پیچ");
+    r.kalacode = 1;
+    r.tedad = 1;
+    r.ghymat_2 = 10;
+    r.vahed = QStringLiteral("عدد");
+    r.anbarnum = QStringLiteral("1");
+    r.esm = QStringLiteral("علی");
+    r.gooroh = QStringLiteral("لوازم");
+    TestTransaction tx(books.db());
+    insertInvoiceRow(books.db(), QStringLiteral("faktorl"), testMoment(QStringLiteral("1402/05/09-10:00:00")), r, false);
+    tx.commit();
+  }
+  InvoiceLineListWindow* lines = trigger<InvoiceLineListWindow>("actkalalist");
+  ASSERT_NE(lines, nullptr);
+  int line = -1;
+  for (int i = 0; i < lines->model()->rowCount(); ++i)
+    if (lines->model()->cellText(i, kLnColNumber) == QStringLiteral("999999999999998")) line = i;
+  ASSERT_GE(line, 0);
+  EXPECT_TRUE(showsWholeText(lines->view(), line, kLnColNumber));
+  lines->defaultColumnWidths();
+  EXPECT_TRUE(showsWholeText(lines->view(), line, kLnColNumber));
 }
 
 // Printing the selected rows only: the footer's totals are those of the

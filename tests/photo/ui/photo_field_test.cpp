@@ -6,8 +6,10 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "photo/photo_texts.h"
 #include "photo/ui/photo_field.h"
 #include "support/scripted_messages.h"
+#include "support/ui/drawn_text.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -33,7 +35,9 @@ TEST_F(PhotoField, ShowsTheFileAndNeverAStalePicture) {
   EXPECT_TRUE(label.pixmap().isNull());
   EXPECT_TRUE(messages.shown().isEmpty());  // silent
   loadPhotoFromField(path, &label, false, true);
-  EXPECT_TRUE(messages.last().endsWith(path));
+  // The path reads as it is, its leading slash first, not moved to its end.
+  ASSERT_TRUE(messages.last().startsWith(phototext::pictureMissing()));
+  EXPECT_EQ(drawnMessage(messages.last()).split(QLatin1Char('\n')).last(), path);
 
   const QString broken = dir_.filePath(QStringLiteral("b.png"));
   QFile f(broken);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -147,6 +148,30 @@ TEST_P(OnlineWindowsTest, UpdateActionsWithTheServiceDownSendNothing) {
   EXPECT_TRUE(main.online()->updateTimer()->isSingleShot());
   EXPECT_EQ(main.online()->newsTimer()->interval(), 300 * 1000);
   EXPECT_TRUE(main.online()->newsTimer()->isSingleShot());
+}
+
+// The automatic check that finds a newer version while a dialog is open
+// (a voucher being typed) asks nothing over it: the dialog keeps the keys,
+// and the question comes once it has closed.
+TEST_P(OnlineWindowsTest, TheAutomaticUpdateQuestionWaitsUntilTheDialogTheUserTypesInHasClosed) {
+  MainWindow& main = mainWindow();
+  logInAs(shelltext::administrator());
+  server.route(QStringLiteral("updates/updatelists.htm"), "12.65");
+  setAutoDLInstall(true);
+  ScriptedMessages messages;  // a question while the voucher is open fails the test
+  QDialog voucher(&main);
+  voucher.setWindowModality(Qt::ApplicationModal);
+  auto* amount = new QLineEdit(&voucher);
+  focusOn(amount);
+  main.online()->updateTick();
+  typeText(QStringLiteral("12"));
+  EXPECT_TRUE(messages.shown().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), amount);
+  EXPECT_EQ(amount->text(), QStringLiteral("12"));
+  messages.expect(newerVersionAsk(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_TRUE(messages.wasShown(newerVersionAsk()));
+  setAutoDLInstall(false);
 }
 
 TEST_P(OnlineWindowsTest, ManualDownloadFromTheActionOpensTheDownloadWindow) {

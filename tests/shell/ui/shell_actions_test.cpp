@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -469,6 +470,38 @@ TEST_P(ShellActionsTest, TheBalanceAlarmShowsWhatItFoundAndChecksAgainLater) {
   startupSettings().bankWarningOn = false;
   form->reloadSettings();
   EXPECT_FALSE(alarm->timer()->isActive());
+}
+
+// The alarm due while a dialog is open (a voucher being typed) waits: it
+// neither covers the dialog nor takes its keys, and shows once it has closed.
+TEST_P(ShellActionsTest, TheBalanceAlarmWaitsUntilTheDialogTheUserTypesInHasClosed) {
+  setCash(-1);
+  StartupSettings& s = startupSettings();
+  s.cashWarningOn = true;
+  s.cashWarningOperator = QStringLiteral("<");
+  s.bankWarningOn = false;
+  BalanceAlarmTimer* alarm = form->balanceAlarm();
+  int ticks = 0;
+  QObject::connect(alarm->timer(), &QTimer::timeout, [&ticks] { ++ticks; });
+  QDialog voucher(form.get());
+  voucher.setWindowModality(Qt::ApplicationModal);
+  auto* amount = new QLineEdit(&voucher);
+  focusOn(amount);
+  alarm->setIntervals(5, kBalanceAlarmLaterMs);
+  alarm->setRunning(true);
+  typeText(QStringLiteral("12"));
+  waitUntil([&] { return ticks >= 3; });
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(alarm->window(), nullptr);
+  typeText(QStringLiteral("5"));
+  EXPECT_EQ(QApplication::focusWidget(), amount);
+  EXPECT_EQ(amount->text(), QStringLiteral("125"));
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_FALSE(voucher.isVisible());
+  TRY_ASSERT_NE(alarm->window(), nullptr);
+  TRY_EXPECT_TRUE(alarm->window()->isVisible());
+  EXPECT_EQ(alarm->window()->lblmoojodi->text(), QStringLiteral("-1"));
+  alarm->setRunning(false);
 }
 
 TEST_P(ShellActionsTest, TheLoginPausesTheReminderAndTheAlarmAndRestoresThem) {

@@ -39,6 +39,7 @@
 #include "shell/ui/sms_send_window.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_messages.h"
+#include "support/ui/whole_text.h"
 #include "support/ui/widget_test_helper.h"
 #include "support/test_transactions.h"
 
@@ -281,6 +282,19 @@ TEST_P(SmsWindowsTest, TheSettingsPageAndTheCredit) {
   pressButton(sms.BitBtn1);
   EXPECT_EQ(sms.edtCredit->text(), QStringLiteral("شما می توانید 125 عدد پیامک ارسال نمایید"));
   sms.close();
+}
+
+// The lists' window shows a name of 50 characters whole, beside its
+// description, in the list's font.
+TEST_P(SmsWindowsTest, TheListsWindowShowsLongNamesWhole) {
+  const QString name = QStringLiteral("مشتریان دائمی شعبه مرکزی و نمایندگی های شهرستان ها");
+  ASSERT_LE(name.size(), 50);
+  smsList(name);
+  SmsListsDialog lists(db());
+  showActive(&lists);
+  ASSERT_EQ(lists.grid->rowCount(), 1);
+  ASSERT_EQ(lists.grid->item(0, 1)->text(), name);
+  TRY_EXPECT_TRUE(showsWholeText(lists.grid, 0, 1));
 }
 
 TEST_P(SmsWindowsTest, TheMemberWindowFiltersOneListAndSendsToAllOrTheSelectedMembers) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,57 @@ TEST_P(ShellToolsTest, TheDueCheckRunsEveryNinetySecondsOnceLoggedIn) {
   reminders::add(db(), todayShamsi(), QStringLiteral("00:00"), note);
   main.tools()->dueCheck();
   EXPECT_EQ(messages.last(), reminders::displayText(note));
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("s"));
+  main.close();
+}
+
+// A note due and the installments' warning while a dialog is open (a voucher
+// being typed) wait: nothing covers the dialog or takes its keys, the note is
+// not taken, and both come once the dialog has closed.
+TEST_P(ShellToolsTest, TheNotesAndTheInstallmentsWaitUntilTheDialogTheUserTypesInHasClosed) {
+  MainWindow& main = mainWindow();
+  installInvoicing(main);
+  setFeatureSwitch(startupSettings(), FeatureSwitch::Installments, true);
+  rememberAutoInstallmentCheck(true);
+  reminders::setTimerOn(*connections.adc_pref, true);
+  main.reloadSettings();
+  main.tools()->setInstallmentCheckIntervals(60 * 60 * 1000, 60 * 60 * 1000);
+  main.setAutoLoginForScreenshot(true);
+  setShowWizard(false);
+  {
+    TestTransaction tx(db());
+    insertInstallment(db(), 1, 0, todayShamsi(), 100, QStringLiteral("False"), words::installmentReceive());
+    tx.commit();
+  }
+  const QString note(20, QChar(0x0628));
+  reminders::add(db(), todayShamsi(), QStringLiteral("00:00"), note);
+  ScriptedMessages messages;  // a question while the voucher is open fails the test
+  ASSERT_TRUE(main.formShow());
+  const QStringList atStart = messages.shown();
+
+  QDialog voucher(&main);
+  voucher.setWindowModality(Qt::ApplicationModal);
+  auto* amount = new QLineEdit(&voucher);
+  focusOn(amount);
+  QTimer* installments = main.tools()->installmentTimer();
+  int ticks = 0;
+  QObject::connect(installments, &QTimer::timeout, [&ticks] { ++ticks; });
+  main.tools()->setInstallmentCheckIntervals(20, 60 * 60 * 1000);
+  main.tools()->setInstallmentTimer(true);
+  typeText(QStringLiteral("12"));
+  main.tools()->dueCheck();
+  waitUntil([&] { return ticks >= 3; });
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(messages.shown(), atStart);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("u"));
+  typeText(QStringLiteral("5"));
+  EXPECT_EQ(QApplication::focusWidget(), amount);
+  EXPECT_EQ(amount->text(), QStringLiteral("125"));
+
+  messages.expect(insttext::unpaidAgain(), MR_NO);
+  pressKey(Qt::Key_Escape);
+  TRY_EXPECT_TRUE(messages.wasShown(reminders::displayText(note)));
+  TRY_EXPECT_TRUE(messages.wasShown(insttext::unpaidAgain()));
   EXPECT_EQ(db().scalar(QStringLiteral("SELECT su FROM mes")).toString(), QStringLiteral("s"));
   main.close();
 }

@@ -7,8 +7,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <QTransform>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 
+#include "foundation/ui/message_box.h"
 #include "support/ui/widget_test_helper.h"
 
 namespace {
@@ -19,8 +23,13 @@ class RecordingEngine : public QPaintEngine {
   explicit RecordingEngine(DrawnText& drawn) : QPaintEngine(QPaintEngine::AllFeatures), drawn_(drawn) {}
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawTextItem(const QPointF&, const QTextItem& item) override { drawn_.runs << DrawnRun{item.text(), item.font()}; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+  }
+  void drawTextItem(const QPointF& p, const QTextItem& item) override {
+    drawn_.runs << DrawnRun{item.text(), item.font(), transform_.map(p),
+                            bool(item.renderFlags() & QTextItem::RightToLeft)};
+  }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++drawn_.pictures; }
   void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++drawn_.pictures; }
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { ++drawn_.pictures; }
@@ -30,6 +39,7 @@ class RecordingEngine : public QPaintEngine {
 
  private:
   DrawnText& drawn_;
+  QTransform transform_;
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -75,7 +85,10 @@ QString DrawnText::joined() const {
 DrawnText drawnBy(QWidget* widget) {
   DrawnText drawn;
   RecordingDevice device(widget->size().expandedTo(QSize(1, 1)), drawn);
-  widget->render(&device);
+  {
+    QPainter painter(&device);
+    widget->render(&painter, QPoint(), QRegion(widget->rect()), QWidget::DrawChildren);
+  }
   return drawn;
 }
 
@@ -109,4 +122,31 @@ QWidget* showHintOf(QWidget* widget) {
     return hint != nullptr;
   });
   return hint;
+}
+
+QString drawnText(QWidget* widget, const QRect& area) {
+  QList<DrawnRun> inside;
+  for (const DrawnRun& r : drawnBy(widget).runs)
+    if (area.contains(r.at.toPoint())) inside << r;
+  // Line by line (runs of a line share their baseline), each left to right.
+  std::stable_sort(inside.begin(), inside.end(), [](const DrawnRun& a, const DrawnRun& b) {
+    return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+  });
+  QString text;
+  for (qsizetype i = 0; i < inside.size(); ++i) {
+    if (i > 0 && inside[i].at.y() != inside[i - 1].at.y()) text += QLatin1Char('\n');
+    QString run = inside[i].text;
+    if (inside[i].rightToLeft) std::reverse(run.begin(), run.end());
+    for (const QChar c : run)
+      if (c.category() != QChar::Other_Format) text += c;
+  }
+  return text;
+}
+
+QString drawnMessage(const QString& text) {
+  MsgBoxRequest request;
+  request.kind = QLatin1Char('w');
+  request.text = text;
+  MessageBox box(request);
+  return drawnText(box.Lblmess, box.Lblmess->rect());
 }
