@@ -69,6 +69,24 @@ ReaderRole prepareReaderRole(Database& db);
 // error is ignored.
 void dropReaderRole(Database& maintenance, const QString& database);
 
+// Whether `role` may make functions in plpgsql, the language of the
+// functions the tool reads and runs through (a server's administrator may
+// take it from everyone). False where the server has no plpgsql.
+bool mayUsePlpgsql(Database& db, const QString& role);
+
+// Gives or takes a right on a setting of the whole server (`statement`, a
+// GRANT or REVOKE ... ON PARAMETER; a superuser's session, version 15 or
+// later), one session of the server at a time: one row of the server's
+// catalogue holds the rights on a setting for every database, and two
+// changes of it at one moment met ("tuple concurrently updated", or a
+// duplicate key for the first grant). Its own transaction, or a savepoint
+// of the one that runs.
+void changeServerParameterRight(Database& db, const QString& statement);
+// Takes, for the rest of the transaction that runs, the hold under which
+// changeServerParameterRight changes such a right (tests that hold a change
+// open take it as the program does).
+void holdServerParameterRights(Database& db);
+
 // ---- the typed statement's role
 //
 // The administrator's typed statement (the query window's "Execute") runs on
