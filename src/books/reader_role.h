@@ -56,6 +56,15 @@ struct ReaderRole {
 //   the tool, setting the limit itself;
 // - it may make the objects of the session's temporary schema: the query is
 //   read through a function of its own there (shell/query_runner.h);
+// - it may run none of the functions of the typed statements' schema (an
+//   operator's or aggregate's included): any could change a setting of the
+//   read (work_mem is every role's to set, temp_file_limit the reader's) and
+//   lift its bounds. Their role takes them from everyone and from the
+//   reader (a member of it, or a superuser, may);
+// - the database's owner may end his own sessions (pg_terminate_backend,
+//   taken from everyone above): the tool ends a session that runs past its
+//   time so. A superuser's session gives it to an owner the database got
+//   since;
 // - the connected user may take it on (SET ROLE): the owner of the database
 //   and the connected user are made members of it;
 // - it keeps no setting of its own (for every database or one) and no

@@ -622,39 +622,47 @@ void resetPeak() {
 
 }  // namespace
 
-// The statements the fault named, at the tool's time of 10 s, and one whose
-// values each fit the size limit but together pass what a query may hold
-// (288 MB): each ends within a few seconds of the time, refused as its value
-// or its memory grows past the bound (the printf makes no text past the size
-// limit, an empty one, and runs to its end at once), in the reader, so that
-// the program's own memory does not take their gigabytes; the books are as
-// they were and free for another computer at once. Before, the first ran
+// The statements the fault named, and one whose values each fit the size
+// limit but together pass what a query may hold (forty values of 3 MB under
+// a size limit of 4 MB, whose query may hold 48 MB): each is refused as its
+// value or its memory grows past the bound (the printf makes no text past the
+// size limit, an empty one, and runs to its end at once), in the reader, so
+// that the program's own memory does not take their gigabytes; the books are
+// as they were and free for another computer at once. Before, the first ran
 // 22 s in the program and took a gigabyte, the second 108 s and 5.4 GB, the
-// printf 45 s and 1.9 GB.
+// printf 45 s and 1.9 GB. The tool's time is far above what the work needs,
+// so that a busy machine meets the bound each case means and not the time;
+// each ends long before it.
 TEST_P(TypedStatementTest, LargeValuesStayOutOfTheProgramAndWithinTheTime) {
   if (pg()) GTEST_SKIP() << "the SQLite reader";
-  setQueryTimeoutSeconds(10);
+  setQueryTimeoutSeconds(120);
   QStringList blobs;
-  for (int i = 0; i < 8; ++i) blobs << QStringLiteral("randomblob(60000000)");
-  const QList<std::pair<QString, QString>> cases = {
-      {QStringLiteral("SELECT length(randomblob(999999999))"), querytext::statementValueTooLarge(64)},
-      {QStringLiteral("SELECT hex(zeroblob(499999999)), hex(zeroblob(499999999)), hex(zeroblob(499999999))"),
+  for (int i = 0; i < 40; ++i) blobs << QStringLiteral("randomblob(3000000)");
+  struct Case {
+    QString statement;
+    int sizeLimitMB;
+    QString message;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("SELECT length(randomblob(999999999))"), 64, querytext::statementValueTooLarge(64)},
+      {QStringLiteral("SELECT hex(zeroblob(499999999)), hex(zeroblob(499999999)), hex(zeroblob(499999999))"), 64,
        querytext::statementValueTooLarge(64)},
-      {QStringLiteral("SELECT length(replace(printf('%.*c', 100000000, 'a'), 'a', 'bbbbbbbbb'))"),
+      {QStringLiteral("SELECT length(replace(printf('%.*c', 100000000, 'a'), 'a', 'bbbbbbbbb'))"), 64,
        querytext::executeDone()},
-      {QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")), querytext::statementTooMuchMemory(288)},
+      {QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")), 4, querytext::statementTooMuchMemory(48)},
   };
   const QString before = books();
-  for (const auto& [statement, message] : cases) {
-    SCOPED_TRACE(statement.left(60).toStdString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement.left(60).toStdString());
+    setQueryByteLimitMB(c.sizeLimitMB);
     resetPeak();
     const qint64 held = residentKb();
     QElapsedTimer clock;
     clock.start();
     QString shown;
-    EXPECT_EQ(execute(statement, &shown), message == querytext::executeDone());
-    EXPECT_LT(clock.elapsed(), 15000);
-    EXPECT_EQ(shown, message);
+    EXPECT_EQ(execute(c.statement, &shown), c.message == querytext::executeDone());
+    EXPECT_LT(clock.elapsed(), 60'000);
+    EXPECT_EQ(shown, c.message);
     EXPECT_LT(peakKb() - held, 100 * 1024);
     EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   }

@@ -1137,51 +1137,73 @@ TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
 
 namespace {
 
-// The most memory the server's process `pid` has held, in kilobytes, as the
-// system tells of a process of this machine; 0 when it is not one of the
-// test server's here.
-qint64 serverProcessPeakKb(qint64 pid) {
-  QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
-  if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("postgres")) return 0;
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-  return 0;
-}
+// The server's process of a read run with `meanwhile()` as its
+// whileWaiting, the only one on the database: found as the read runs, and the processor time it has spent
+// (in the system's clock ticks), read from the system where the test server
+// runs on this machine (0 elsewhere).
+struct ServerProcessWatch {
+  Database& db;
+  QString marker;  // a text of the read's statement
+  qint64 pid = 0;
+  qint64 ticks = 0;
+
+  void look() {
+    if (pid == 0)
+      pid = db.scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                     "pid <> pg_backend_pid() AND (strpos(query, ?) > 0 OR "
+                                     "strpos(query, 'pg_temp.daftar_read') > 0)"),
+                      {marker})
+                .toLongLong();
+    if (pid == 0) return;
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("postgres") ||
+        !stat.open(QIODevice::ReadOnly))
+      return;
+    // "pid (comm) state ..." : utime and stime are the 14th and 15th fields.
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    ticks = qMax(ticks, fields.value(13).toLongLong() + fields.value(14).toLongLong());
+  }
+  std::function<void()> meanwhile() {
+    return [this] { look(); };
+  }
+};
 
 }  // namespace
 
 // A read of one value of 900 MB is refused as too large before the server
-// copies it again: the value is made as the server plans the read (a
-// constant, copied while the plan is made and handed to the reading
-// function's cursor: 2.7 GB at most), and never made into its text, which
-// took copies of a gigabyte more (3.5 GB in one process, and the refusal
-// only at the tool's time of 30 s on a busy machine). The tool's time here
-// is far above what the work needs: the refusal is the size's. Where the
-// test server runs on this machine, the most its process held is read as
-// the read goes.
+// copies it again: the value is made, and never made into its text, whose
+// copies took more than as much work again (on a busy machine, the refusal
+// came only at the tool's time of 30 s). The tool's time here is far above
+// what the work needs: the refusal is the size's. Where the test server runs
+// on this machine, the processor time its process spent on such a read is
+// compared with a read that makes the same value and gives its length, which
+// a busy machine slows alike; there the value is made from a column, as the
+// server makes it once (a constant it copies as it plans the read).
 TEST_F(QueryServerTest, AHugeValueIsRefusedBeforeTheServerCopiesIt) {
-  qint64 pid = 0;
-  qint64 peakKb = 0;
-  const std::function<void()> meanwhile = [&] {
-    if (pid == 0)
-      pid = db().scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
-                                       "pid <> pg_backend_pid() AND (query LIKE '%daftar_read%' OR query LIKE "
-                                       "'%repeat(''x'', 900000000)%')"))
-                .toLongLong();
-    if (pid > 0) peakKb = qMax(peakKb, serverProcessPeakKb(pid));
+  const auto refusedAsTooLarge = [&](const QString& sql, const std::function<void()>& meanwhile) {
+    try {
+      const QueryResult r = runReadOnlyQuery(info(), sql, 600'000, kDefaultQueryRowLimit, kDefaultQueryByteLimit,
+                                             meanwhile);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), querytext::valueTooLarge(64));
+    }
   };
-  try {
-    const QueryResult r = runReadOnlyQuery(info(), QStringLiteral("SELECT repeat('x', 900000000)"), 600'000,
-                                           kDefaultQueryRowLimit, kDefaultQueryByteLimit, meanwhile);
-    ADD_FAILURE() << "read " << r.rows.size() << " rows";
-  } catch (const AppError& e) {
-    EXPECT_EQ(e.text(), querytext::valueTooLarge(64));
-  }
-  EXPECT_GT(pid, 0) << "the read was never seen at work";
-  if (peakKb > 0) {
-    EXPECT_LT(peakKb, 3'000'000) << "the server's process held " << peakKb << " kB";
+  refusedAsTooLarge(QStringLiteral("SELECT repeat('x', 900000000)"), {});
+  const QString column = QStringLiteral("FROM (SELECT 'x'::text AS x OFFSET 0) AS v");
+  ServerProcessWatch made{db(), QStringLiteral("length(repeat(x, 900000000))")};
+  ServerProcessWatch refused{db(), QStringLiteral("SELECT repeat(x, 900000000)")};
+  EXPECT_EQ(runReadOnlyQuery(info(), QStringLiteral("SELECT length(repeat(x, 900000000)) ") + column, 600'000,
+                             kDefaultQueryRowLimit, kDefaultQueryByteLimit, made.meanwhile())
+                .rows.at(0)
+                .at(0)
+                .toLongLong(),
+            900'000'000);
+  refusedAsTooLarge(QStringLiteral("SELECT repeat(x, 900000000) ") + column, refused.meanwhile());
+  EXPECT_GT(refused.pid, 0) << "the read was never seen at work";
+  if (made.ticks > 0 && refused.ticks > 0) {
+    EXPECT_LT(refused.ticks, made.ticks * 3 / 2) << refused.ticks << " ticks, and " << made.ticks << " to make it";
   }
   EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
