@@ -30,6 +30,14 @@ namespace queryconn {
 // the query runner's lock_timeout).
 inline constexpr int kLockWaitMs = 10;
 
+// How often the server looks, while a statement of the tool runs, whether the
+// program is still at the other end (client_connection_check_interval, a
+// server of version 14 or later): a session whose program has gone (closed,
+// killed) ends within it, whatever its statement catches, rather than run on
+// and keep a restore out.
+inline constexpr int kProgramGoneCheckMs = 1000;
+inline constexpr int kProgramGoneCheckVersion = 140000;
+
 // A time in milliseconds as the whole seconds the user is told.
 inline int secondsOf(int ms) { return (ms + 999) / 1000; }
 

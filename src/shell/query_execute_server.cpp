@@ -132,6 +132,10 @@ void programSettings(PGconn* conn, int timeoutMs) {
   // A typed statement waits for no lock: not for a table another computer
   // holds, nor for the sessions' advisory lock (see the query runner).
   pgRun(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs));
+  // A session whose program has gone ends (what the statement left to its
+  // commit included).
+  if (PQserverVersion(conn) >= queryconn::kProgramGoneCheckVersion)
+    pgRun(conn, QStringLiteral("SET LOCAL client_connection_check_interval = %1").arg(queryconn::kProgramGoneCheckMs));
 }
 
 // Who may bound the temporary files of the statement (temp_file_limit, a

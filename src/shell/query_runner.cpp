@@ -521,6 +521,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   // start or reconnect wait behind it and be refused; with no wait it is
   // refused at once, since this program's own sessions hold it.
   pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs).toLatin1().constData());
+  if (PQserverVersion(conn) >= queryconn::kProgramGoneCheckVersion)
+    pgCommand(conn, QStringLiteral("SET LOCAL client_connection_check_interval = %1")
+                        .arg(queryconn::kProgramGoneCheckMs)
+                        .toLatin1()
+                        .constData());
   // The values are read as their texts, a bytea as hex.
   pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
   // The server compiles the expressions of a costly statement to machine

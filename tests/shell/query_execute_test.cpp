@@ -496,6 +496,72 @@ TEST_P(TypedStatementTest, WhatCatchesItsStopEndsWithItsSessionAtTheTime) {
   EXPECT_TRUE(execute(QStringLiteral("create table user_after (a integer)")));
 }
 
+// The program of another computer, running a read (DAFTAR_CHILD_READ) or an
+// Execute (DAFTAR_CHILD_EXECUTE) of the parent's on its database, with a
+// time of ten minutes, until the parent kills it.
+TEST(TypedStatementChild, DISABLED_RunsTheParentsStatement) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  const ConnectionInfo info = db->info();
+  db.reset();
+  try {
+    if (qEnvironmentVariableIsSet("DAFTAR_CHILD_READ"))
+      runReadOnlyQuery(info, qEnvironmentVariable("DAFTAR_CHILD_READ"), 600'000);
+    else
+      runTypedStatement(info, qEnvironmentVariable("DAFTAR_CHILD_EXECUTE"), 600'000);
+  } catch (const std::exception&) {
+  }
+}
+
+// A read or an Execute whose program is killed while its statement catches
+// every stop (a loop over query_canceled that would spin two minutes) does
+// not outlive it: the server, told to look whether the program is still
+// there, ends the session within seconds, and the Execute's table is not
+// kept. Before, the session spun on after the program had gone, and kept a
+// restore out meanwhile.
+TEST_P(TypedStatementTest, ASessionWhoseProgramHasGoneEnds) {
+  if (!pg()) GTEST_SKIP() << "a server's sessions";
+  const QString spin = QStringLiteral(
+      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
+      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
+      "END LOOP;");
+  db().execRaw(QStringLiteral("CREATE FUNCTION spin_through() RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 "
+                              "RETURN 1; END$$")
+                   .arg(spin));
+  ASSERT_TRUE(execute(QStringLiteral("select 1")));  // the roles made ready
+  const QList<std::pair<const char*, QString>> runs = {
+      {"DAFTAR_CHILD_READ", QStringLiteral("select spin_through()")},
+      {"DAFTAR_CHILD_EXECUTE",
+       QStringLiteral("do $$ begin create table user_kept (a integer); %1 end $$").arg(spin)},
+  };
+  for (const auto& [kind, statement] : runs) {
+    SCOPED_TRACE(kind);
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(kind), statement);
+    std::unique_ptr<QProcess> child = startChildTest(
+        QStringLiteral("TypedStatementChild.DISABLED_RunsTheParentsStatement"), fresh().info().toString(), environment);
+    // Its session at work in the statement: in its loop's sleep.
+    qint64 pid = 0;
+    EXPECT_TRUE(waitWhileHelperRuns(
+        [&] {
+          pid = db().scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                           "pid <> pg_backend_pid() AND state = 'active' AND wait_event = 'PgSleep'"))
+                    .toLongLong();
+          return pid > 0;
+        },
+        *child));
+    child->kill();
+    child->waitForFinished(-1);
+    // Gone long before its two minutes, on a busy machine too.
+    QDeadlineTimer bound(60'000);
+    while (pid > 0 && !bound.hasExpired() &&
+           db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
+      QThread::msleep(20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'user_kept'")).toInt(), 0);
+}
+
 // A read runs nothing the typed statements made, so that nothing lifts its
 // bounds: a function of theirs that sets temp_file_limit (the reader holds
 // the right to set it, for the program's own steps) or work_mem (every
