@@ -175,18 +175,27 @@ struct ReaderState : RoleFacts {
   bool temporary = false;  // it may make the session's temporary objects
   bool parameterRights = false;  // the server has rights on settings (version 15 and later)
   bool setsTempFileLimit = false;  // it may set the limit of its own temporary files
+  // The functions (operators and aggregates are functions too) of the typed
+  // statements' schema it may run, by their signatures.
+  QStringList statementFunctions;
+  // The signature of pg_terminate_backend where the database's owner may not
+  // run it: the tool ends a session of its own that runs past its time with
+  // it (shell/query_connection.h), which a readiness took from everyone.
+  QString ownerEndsNoSessions;
 
   // Safe to run a query under, by the connected user: the limit of its
-  // temporary files can be set, by it or by the session's superuser.
+  // temporary files can be set, by it or by the session's superuser, and it
+  // runs nothing the typed statements made.
   bool ready() const {
     return exists && !powers && groups.isEmpty() && sessionMember && wide.isEmpty() && temporary &&
-           (setsTempFileLimit || sessionSuper);
+           (setsTempFileLimit || sessionSuper) && statementFunctions.isEmpty();
   }
   // Nothing left to do: it also reads every table and view, the owner of the
   // database may take it on too, and sets its limit where it can have that
   // right.
   bool complete() const {
-    return ready() && schemaUsage && !unreadable && ownerMember && (setsTempFileLimit || !parameterRights) && bare();
+    return ready() && schemaUsage && !unreadable && ownerMember && (setsTempFileLimit || !parameterRights) && bare() &&
+           ownerEndsNoSessions.isEmpty();
   }
 };
 
@@ -214,28 +223,21 @@ ReaderState readState(Database& db, const QString& name) {
     const QString right = QStringLiteral("SELECT has_parameter_privilege(?::name, ?, 'SET')");
     s.setsTempFileLimit = db.scalar(right, {name, QString::fromLatin1(kTempFileLimit)}).toBool();
   }
+  {
+    QSqlQuery functions = db.query(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n "
+                                                  "ON n.oid = p.pronamespace WHERE n.nspname = ? AND "
+                                                  "has_function_privilege(?::name, p.oid, 'EXECUTE') ORDER BY 1"),
+                                   {statementRoleName(db.info().database), name});
+    while (functions.next()) s.statementFunctions << functions.value(0).toString();
+  }
+  s.ownerEndsNoSessions =
+      db.scalar(QStringLiteral("SELECT min(p.oid::regprocedure::text) FROM pg_proc p, pg_database d WHERE "
+                               "p.proname = 'pg_terminate_backend' AND p.pronamespace = 'pg_catalog'::regnamespace "
+                               "AND d.datname = current_database() AND NOT has_function_privilege(d.datdba, p.oid, "
+                               "'EXECUTE')"))
+          .toString();
   readSharedFacts(db, name, kWideFunctions, s);
   return s;
-}
-
-// Gives or takes the reader's right on temp_file_limit: one row of the
-// server's catalogue holds that setting's rights for every database's reader,
-// and a change that meets another database's change of it at the same moment
-// fails ("tuple concurrently updated", or a duplicate key for the first
-// grant): it is tried again, on a savepoint of its own.
-void changeTempFileLimitRight(Database& db, const QString& statement) {
-  for (int attempt = 1;; ++attempt) {
-    try {
-      SchemaTransaction change(db, ReaderRoleKey::make());
-      db.execRaw(statement);
-      change.commit();
-      return;
-    } catch (const DbError& e) {
-      const bool met = e.kind() == DbError::Kind::UniqueViolation || e.text().contains(QLatin1String("concurrently"));
-      if (!met || attempt == 5) throw;
-      QThread::msleep(20 * attempt);
-    }
-  }
 }
 
 // The role `name` made where it is missing, else stripped of every power of
@@ -328,11 +330,30 @@ void makeReady(Database& db, const QString& name) {
   // Only a superuser may take a function of the server from everyone; the
   // owner of the database keeps what everyone had.
   if (s.sessionSuper) takeWideFunctions(db, s, name);
+  // The owner ends his own sessions of the tool that run past their time
+  // (a database given another owner since its readiness took the function
+  // from everyone).
+  if (s.sessionSuper && !s.ownerEndsNoSessions.isEmpty() && !s.owner.isEmpty())
+    db.execRaw(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2").arg(s.ownerEndsNoSessions, s.owner));
+  // Nothing the typed statements made runs in a read: a function of theirs
+  // (an operator's, an aggregate's, one in a view or a policy) could change
+  // the read's settings, work_mem among them, which every role may set, and
+  // so lift the read's bounds. Their role (or a superuser) takes them from
+  // everyone and from the reader, as Execute does with each it makes.
+  if (!s.statementFunctions.isEmpty()) {
+    const QString statementRole = statementRoleName(db.info().database);
+    tryChange(db, [&] {
+      if (!s.sessionSuper) db.execRaw(QStringLiteral("SET LOCAL ROLE %1").arg(statementRole));
+      db.execRaw(QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM PUBLIC, %2 CASCADE")
+                     .arg(s.statementFunctions.join(QStringLiteral(", ")), name));
+      if (!s.sessionSuper) db.execRaw(QStringLiteral("RESET ROLE"));
+    });
+  }
   // The limit of its temporary files (a right of the whole server, given to
   // it alone): set by the tool after it takes the reader on, whoever the
   // session's user is.
   if (s.sessionSuper && s.parameterRights && !s.setsTempFileLimit)
-    changeTempFileLimitRight(
+    changeServerParameterRight(
         db, QStringLiteral("GRANT SET ON PARAMETER %1 TO %2").arg(QLatin1String(kTempFileLimit), name));
   // The query is read through a function of its own in the session's
   // temporary schema. Everyone may make temporary objects unless the
@@ -380,13 +401,45 @@ void dropReaderRole(Database& maintenance, const QString& database) {
                                           "current_setting('server_version_num')::integer >= 150000"),
                            {name})
             .toInt() > 0)
-      changeTempFileLimitRight(
+      changeServerParameterRight(
           maintenance, QStringLiteral("REVOKE SET ON PARAMETER %1 FROM %2").arg(QLatin1String(kTempFileLimit), name));
   } catch (const DbError&) {
   }
   try {
     maintenance.execRaw(QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
   } catch (const DbError&) {
+  }
+}
+
+bool mayUsePlpgsql(Database& db, const QString& role) {
+  return db.scalar(QStringLiteral("SELECT COALESCE((SELECT has_language_privilege(?::name, l.oid, 'USAGE') FROM "
+                                  "pg_language l WHERE l.lanname = 'plpgsql'), false)"),
+                   {role})
+      .toBool();
+}
+
+void holdServerParameterRights(Database& db) {
+  // The catalogue's table of those rights, held by one such session at a
+  // time (its lock is the whole server's). Taking it brings the others'
+  // changes to this session's sight, so that its own change meets none.
+  db.execRaw(QStringLiteral("LOCK TABLE pg_catalog.pg_parameter_acl IN SHARE ROW EXCLUSIVE MODE"));
+}
+
+void changeServerParameterRight(Database& db, const QString& statement) {
+  // A session that changes such a right without the hold (the server's
+  // administrator by hand) may still meet this one's: tried again.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      SchemaTransaction change(db, ReaderRoleKey::make());
+      holdServerParameterRights(db);
+      db.execRaw(statement);
+      change.commit();
+      return;
+    } catch (const DbError& e) {
+      const bool met = e.kind() == DbError::Kind::UniqueViolation || e.text().contains(QLatin1String("concurrently"));
+      if (!met || attempt == 10) throw;
+      QThread::msleep(20 * attempt);
+    }
   }
 }
 

@@ -56,6 +56,15 @@ struct ReaderRole {
 //   the tool, setting the limit itself;
 // - it may make the objects of the session's temporary schema: the query is
 //   read through a function of its own there (shell/query_runner.h);
+// - it may run none of the functions of the typed statements' schema (an
+//   operator's or aggregate's included): any could change a setting of the
+//   read (work_mem is every role's to set, temp_file_limit the reader's) and
+//   lift its bounds. Their role takes them from everyone and from the
+//   reader (a member of it, or a superuser, may);
+// - the database's owner may end his own sessions (pg_terminate_backend,
+//   taken from everyone above): the tool ends a session that runs past its
+//   time so. A superuser's session gives it to an owner the database got
+//   since;
 // - the connected user may take it on (SET ROLE): the owner of the database
 //   and the connected user are made members of it;
 // - it keeps no setting of its own (for every database or one) and no
@@ -68,6 +77,24 @@ ReaderRole prepareReaderRole(Database& db);
 // Drops the reader of a database that is gone (tests and tools only); an
 // error is ignored.
 void dropReaderRole(Database& maintenance, const QString& database);
+
+// Whether `role` may make functions in plpgsql, the language of the
+// functions the tool reads and runs through (a server's administrator may
+// take it from everyone). False where the server has no plpgsql.
+bool mayUsePlpgsql(Database& db, const QString& role);
+
+// Gives or takes a right on a setting of the whole server (`statement`, a
+// GRANT or REVOKE ... ON PARAMETER; a superuser's session, version 15 or
+// later), one session of the server at a time: one row of the server's
+// catalogue holds the rights on a setting for every database, and two
+// changes of it at one moment met ("tuple concurrently updated", or a
+// duplicate key for the first grant). Its own transaction, or a savepoint
+// of the one that runs.
+void changeServerParameterRight(Database& db, const QString& statement);
+// Takes, for the rest of the transaction that runs, the hold under which
+// changeServerParameterRight changes such a right (tests that hold a change
+// open take it as the program does).
+void holdServerParameterRights(Database& db);
 
 // ---- the typed statement's role
 //

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,6 +29,14 @@ namespace queryconn {
 // The longest a statement of the tool waits for a lock on a server (why, at
 // the query runner's lock_timeout).
 inline constexpr int kLockWaitMs = 10;
+
+// How often the server looks, while a statement of the tool runs, whether the
+// program is still at the other end (client_connection_check_interval, a
+// server of version 14 or later): a session whose program has gone (closed,
+// killed) ends within it, whatever its statement catches, rather than run on
+// and keep a restore out.
+inline constexpr int kProgramGoneCheckMs = 1000;
+inline constexpr int kProgramGoneCheckVersion = 140000;
 
 // A time in milliseconds as the whole seconds the user is told.
 inline int secondsOf(int ms) { return (ms + 999) / 1000; }
@@ -49,6 +58,13 @@ struct PgResult {
   PGresult* r = nullptr;
   explicit PgResult(PGresult* result) : r(result) {}
   PgResult(PgResult&& other) noexcept : r(std::exchange(other.r, nullptr)) {}
+  PgResult& operator=(PgResult&& other) noexcept {
+    if (this != &other) {
+      PQclear(r);
+      r = std::exchange(other.r, nullptr);
+    }
+    return *this;
+  }
   PgResult(const PgResult&) = delete;
   PgResult& operator=(const PgResult&) = delete;
   ~PgResult() { PQclear(r); }
@@ -96,13 +112,16 @@ struct DeniedObject {
   bool ownerOnly = false;
   QString kind;
   QString name;
-  bool isFunction() const { return kind == QLatin1String("function") || kind == QLatin1String("procedure"); }
+  bool isFunction() const {
+    return kind == QLatin1String("function") || kind == QLatin1String("procedure") ||
+           kind == QLatin1String("aggregate") || kind == QLatin1String("routine");
+  }
 };
 
 inline std::optional<DeniedObject> deniedObject(const QString& message) {
   static const QRegularExpression object(
       QStringLiteral("^(permission denied for|must be owner of) (table|view|relation|sequence|materialized view|"
-                     "foreign table|schema|function|procedure|large object) \"?([^\"]+)\"?$"));
+                     "foreign table|schema|function|procedure|aggregate|routine|large object) \"?([^\"]+)\"?$"));
   const QRegularExpressionMatch m = object.match(message);
   if (!m.hasMatch()) return std::nullopt;
   return DeniedObject{m.captured(1) == QLatin1String("must be owner of"), m.captured(2), m.captured(3)};
@@ -166,5 +185,76 @@ class OwnServerConnection {
  private:
   std::unique_ptr<Database> db_;
 };
+
+// The tool's time of a statement on a connection of the tool's own, kept
+// by the program itself. The server's statement timeout stops a statement
+// at that time as a rule, but a function or DO block can catch its
+// cancelling (query_canceled) and run on, and a deferred trigger can run at
+// the commit. A moment after the time the program ends the session itself,
+// from another connection of its own (pg_terminate_backend: no statement
+// catches it, and the server rolls back what the session had not
+// committed), and waits until the server has let the session go.
+//
+// The user's statement is sent on the connection with the send forms of
+// libpq (PQsendPrepare, PQsendQueryParams...), and its results are waited
+// for here rather than in PQgetResult, which would wait past any time.
+class SessionDeadline {
+ public:
+  SessionDeadline(const ConnectionInfo& info, PGconn* conn, int timeoutMs)
+      : info_(info), conn_(conn), timeoutMs_(timeoutMs) {}
+  SessionDeadline(const SessionDeadline&) = delete;
+  SessionDeadline& operator=(const SessionDeadline&) = delete;
+
+  // Starts counting the time, when the first text of the user's goes to the
+  // server; a later call changes nothing.
+  void start();
+  // The time and its moment of grace have passed.
+  bool passed() const { return started_ && deadline_.hasExpired(); }
+  // The program ended the session because its time was up.
+  bool timedOut() const { return ended_ && atTime_; }
+  // The program ended the session (at the time, or once a statement asked to
+  // stop went on).
+  bool ended() const { return ended_; }
+  // A statement the program asked to stop (its rows are enough) is given a
+  // moment to do so; the session is ended after it.
+  void stopSoon();
+  // The transaction (its id as the server gives it, "" for none) whose fate
+  // is read once the session has been ended: whether the commit the session
+  // was running got through first.
+  void judgeTransaction(const QString& id) { transaction_ = id; }
+  bool committedBeforeItsEnd() const { return committed_; }
+
+  // Waits until the connection's next result can be had without blocking,
+  // calling `whileWaiting` (when given) every few hundredths of a second;
+  // ends the session once its time is up.
+  void await(const std::function<void()>& whileWaiting);
+  // The result of what was sent (`sent`, as the send form said): the first
+  // that failed, else the last, waited for as await does; null when nothing
+  // could be sent or had.
+  PgResult result(bool sent, const std::function<void()>& whileWaiting);
+
+ private:
+  void end(const std::function<void()>& whileWaiting);
+  bool due() const;
+
+  ConnectionInfo info_;
+  PGconn* conn_;
+  int timeoutMs_;
+  QDeadlineTimer deadline_;
+  QDeadlineTimer stop_;
+  QDeadlineTimer givenUp_;
+  bool started_ = false;
+  bool stopping_ = false;
+  bool ended_ = false;
+  bool atTime_ = false;
+  QString transaction_;
+  bool committed_ = false;
+};
+
+// Whether the connected user may end his own sessions on the server
+// (pg_terminate_backend, which the program's readiness takes from everyone
+// but the database's owner): SessionDeadline needs it. Where he may not, the
+// statement that gives it him, for the message.
+QString sessionEndingGrant(Database& db);
 
 }  // namespace queryconn

@@ -23,5 +23,5 @@ void runTypedStatement(const ConnectionInfo& info, const QString& text, int time
   if (info.engine == Engine::SQLite)
     typedstatement::runOnSqlite(info, text, timeoutMs, maxBytes, whileWaiting);
   else
-    typedstatement::runOnServer(info, text, timeoutMs);
+    typedstatement::runOnServer(info, text, timeoutMs, whileWaiting);
 }

@@ -34,7 +34,11 @@
 //   that takes on that role (SECURITY DEFINER), inside which the server
 //   refuses any change of role or session user, so no text can set it aside;
 //   with a statement timeout, a lock timeout (it waits for no lock) and a
-//   bound of its temporary files that it cannot lift. Nothing it makes or
+//   bound of its temporary files that it cannot lift; a moment past the time
+//   the program ends its session itself (a DO block or function can catch
+//   the timeout's stop, a trigger put off to the commit runs in it), and
+//   sends no commit past it (shell/query_connection.h). What it makes to be
+//   run the query tool's reader may not run. Nothing it makes or
 //   sets runs with the session user's rights: the program's own steps run on
 //   the catalogue's search path alone with every name in full, after every
 //   setting of the statement's is undone, and the commit runs as the role. An
@@ -77,7 +81,8 @@ class StatementFailed : public DbError {
 // few hundredths of a second while it runs, for the caller's windows to
 // paint. Raises StatementRefused for a refusal, AppError with the tool's
 // message for more than one statement, for a server where the role cannot
-// be made ready, when the database is held by another writer past the time,
+// be made ready or use plpgsql, or where the connected user may not end his
+// own sessions, when the database is held by another writer past the time,
 // and on SQLite when a bound is met or the reader cannot be started or ends
 // before the statement; QueryTimedOut (shell/query_runner.h) past the time;
 // StatementFailed with the database's words when the statement itself

@@ -24,6 +24,7 @@ void runOnSqlite(const ConnectionInfo& info, const QString& text, int timeoutMs,
                  const std::function<void()>& whileWaiting);
 
 // The statement on a server, under the database's role of typed statements.
-void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs);
+void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs,
+                 const std::function<void()>& whileWaiting);
 
 }  // namespace typedstatement

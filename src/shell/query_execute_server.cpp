@@ -2,6 +2,7 @@
 #include <libpq-fe.h>
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 #include "books/reader_role.h"
@@ -131,6 +132,10 @@ void programSettings(PGconn* conn, int timeoutMs) {
   // A typed statement waits for no lock: not for a table another computer
   // holds, nor for the sessions' advisory lock (see the query runner).
   pgRun(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs));
+  // A session whose program has gone ends (what the statement left to its
+  // commit included).
+  if (PQserverVersion(conn) >= queryconn::kProgramGoneCheckVersion)
+    pgRun(conn, QStringLiteral("SET LOCAL client_connection_check_interval = %1").arg(queryconn::kProgramGoneCheckMs));
 }
 
 // Who may bound the temporary files of the statement (temp_file_limit, a
@@ -151,7 +156,8 @@ void setTemporaryBound(PGconn* conn, const TemporaryBound& bound) {
 
 }  // namespace
 
-void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs) {
+void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs,
+                 const std::function<void()>& whileWaiting) {
   // Ended before Execute returns, whichever way it returns (see
   // OwnServerConnection); the transaction below rolls back first.
   queryconn::OwnServerConnection connection(Database::open(info));
@@ -173,6 +179,12 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
     throw AppError(role.bySuperuser ? querytext::statementsNotRun(statementRoleReason(role))
                                     : querytext::noStatementRole(info.user, role.name, statementRoleReason(role)));
   }
+  // Its wrapper below is the role's, in plpgsql; and the program ends the
+  // session itself should the statement run past its time.
+  if (!mayUsePlpgsql(db, role.name))
+    throw AppError(querytext::statementsNotRun(querytext::plpgsqlNotGranted(role.name)));
+  if (const QString grant = queryconn::sessionEndingGrant(db); !grant.isEmpty())
+    throw AppError(querytext::statementsNotRun(querytext::sessionsNotEnded(info.user, info.database, grant)));
   TemporaryBound bound;
   bound.bySession = role.bySuperuser;
   if (!bound.bySession) {
@@ -211,18 +223,28 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
                              "EXECUTE $1; SET CONSTRAINTS ALL IMMEDIATE; EXECUTE 'CLOSE ALL'; END$daftar$")
                    .arg(own, books));
   const QByteArray typed = text.toUtf8();
+  // The tool's time runs from the statement's first step, kept by the
+  // program as well (see SessionDeadline): a DO block or a function that
+  // catches the statement timeout's cancelling is ended with its session,
+  // and nothing of it is committed.
+  queryconn::SessionDeadline deadline(info, conn, timeoutMs);
   {
     // The server takes one statement a text when it prepares it; its names
     // are found as the statement finds them.
     pgRun(conn, QStringLiteral("SET LOCAL search_path = %1, %2").arg(own, books));
-    PgResult prepared{PQprepare(conn, "", typed.constData(), 0, nullptr)};
+    deadline.start();
+    PgResult prepared =
+        deadline.result(PQsendPrepare(conn, "", typed.constData(), 0, nullptr) != 0, whileWaiting);
+    if (deadline.timedOut()) throw QueryTimedOut(secondsOf(timeoutMs));
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) throwTypedPgFailure(prepared.r, conn, text, timeoutMs);
     pgRun(conn, QStringLiteral("SET LOCAL search_path = pg_catalog, pg_temp"));
   }
   {
     const char* values[] = {typed.constData()};
-    PgResult ran{PQexecParams(conn, "SELECT pg_temp.daftar_typed_statement($1::pg_catalog.text)", 1, nullptr, values,
-                              nullptr, nullptr, 0)};
+    PgResult ran = deadline.result(PQsendQueryParams(conn, "SELECT pg_temp.daftar_typed_statement($1::pg_catalog.text)",
+                                                     1, nullptr, values, nullptr, nullptr, 0) != 0,
+                                   whileWaiting);
+    if (deadline.timedOut()) throw QueryTimedOut(secondsOf(timeoutMs));
     if (PQresultStatus(ran.r) != PGRES_TUPLES_OK) throwTypedPgFailure(ran.r, conn, text, timeoutMs);
   }
   // Nothing the statement set outlives it: a setting it made for the
@@ -248,7 +270,25 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   // The query tool reads the user's own tables too, under its reader: the
   // tables the role made that the reader may not read yet, it lets it read
   // (only the new ones, so that two statements at once meet in nothing).
+  // What it made to be run (a function, an operator's or aggregate's) the
+  // reader may not run: it could change a read's settings, work_mem among
+  // them, which every role may set, and so lift the read's bounds. The role
+  // takes each new one from everyone and from the reader.
   if (reader.ready) {
+    const QString runnable =
+        scalarText(conn,
+                   QStringLiteral("SELECT pg_catalog.string_agg(p.oid::pg_catalog.regprocedure::pg_catalog.text, ', ') "
+                                  "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid "
+                                  "OPERATOR(pg_catalog.=) p.pronamespace WHERE n.nspname OPERATOR(pg_catalog.=) "
+                                  "$1::pg_catalog.name AND pg_catalog.has_function_privilege($2::pg_catalog.name, "
+                                  "p.oid, 'EXECUTE')"),
+                   {role.name, reader.name});
+    if (!runnable.isEmpty()) {
+      pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
+      pgRun(conn, QStringLiteral("REVOKE ALL ON ROUTINE %1 FROM PUBLIC, %2 CASCADE")
+                      .arg(runnable, scalarText(conn, QStringLiteral("SELECT pg_catalog.quote_ident($1)"), {reader.name})));
+      pgRun(conn, QStringLiteral("RESET ROLE"));
+    }
     const QString unread = scalarText(
         conn,
         QStringLiteral("SELECT pg_catalog.string_agg(pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' "
@@ -274,10 +314,22 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs)
   // the statement's that still runs at the commit (a trigger put off again
   // by a trigger) runs with the role's rights, never the session user's.
   setTemporaryBound(conn, bound);
+  // The transaction's id, to read its fate by should the session be ended
+  // while it commits.
+  const QString transaction = scalarText(conn, QStringLiteral("SELECT pg_catalog.txid_current_if_assigned()"));
   pgRun(conn, QStringLiteral("SET LOCAL ROLE %1").arg(own));
+  // Past its time nothing is committed; the commit itself, which may run
+  // what the statement put off to it, is bounded by the same time.
+  if (deadline.passed()) throw QueryTimedOut(secondsOf(timeoutMs));
+  deadline.judgeTransaction(transaction);
   {
-    PgResult committed{PQexec(conn, "COMMIT")};
+    PgResult committed = deadline.result(PQsendQuery(conn, "COMMIT") != 0, whileWaiting);
     rollback.done = true;
+    if (deadline.ended()) {
+      // Ended as it committed: told as it came out.
+      if (deadline.committedBeforeItsEnd()) return;
+      throw QueryTimedOut(secondsOf(timeoutMs));
+    }
     if (PQresultStatus(committed.r) != PGRES_COMMAND_OK) throwTypedPgFailure(committed.r, conn, text, timeoutMs);
   }
 }

@@ -374,28 +374,64 @@ void cancelStatement(PGconn* conn) {
 // the size limit.
 constexpr char kRowTooLarge[] = "daftar-row-too-large";
 
+// What the size of a value of `type` (`value`, an expression of it) as its
+// text is at least, known without making the text: a text, varchar or
+// character value is its text (its bytes as the server holds them, with no
+// copy of the value made), a bytea's hex text twice its bytes and two more.
+// Empty for the other types, whose text is made to be counted.
+QString knownTextBytes(Oid type, const QString& value) {
+  switch (type) {
+    case 25:  // text
+    case 1042:  // character
+    case 1043:  // varchar
+      return QStringLiteral("pg_catalog.octet_length(%1)::pg_catalog.int8").arg(value);
+    case 17:  // bytea
+      return QStringLiteral("(2::pg_catalog.int8 OPERATOR(pg_catalog.+) (2::pg_catalog.int8 OPERATOR(pg_catalog.*) "
+                            "pg_catalog.octet_length(%1)::pg_catalog.int8))")
+          .arg(value);
+    default:
+      return QString();
+  }
+}
+
 // The user's statement (its text to its ";") as one that gives each value of
 // a row as its text (exactly as the server would send it, by the type's own
 // output, NULL as NULL) and the row's size as the program counts it (each
 // cell's text and room), as its last column `daftar_size`. The statement is
 // a subquery that is not merged into the rest, so that each value is made
-// once. Every name of the program's is the catalogue's, in full: the
-// statement runs where the user's own functions and operators are found.
-QString textsStatement(const QString& statement, int columns) {
-  QStringList names, texts, sizes;
+// once; the values whose size is known without their text (knownTextBytes)
+// are counted first, and when they alone pass the size limit `limit` no
+// value of the row is made into a text (the copies of a value of hundreds of
+// megabytes took gigabytes and half a minute before the row was refused):
+// the row's size is then at least their count. Every name of the program's
+// is the catalogue's, in full: the statement runs where the user's own
+// functions and operators are found.
+QString textsStatement(const QString& statement, const QList<Oid>& types, qint64 limit) {
+  const int columns = static_cast<int>(types.size());
+  QStringList names, known, texts, outputs, sizes;
   for (int c = 1; c <= columns; ++c) {
     names << QStringLiteral("a%1").arg(c);
-    texts << QStringLiteral("CASE WHEN pg_catalog.num_nulls(s.a%1) OPERATOR(pg_catalog.=) 0 THEN "
-                            "pg_catalog.format('%s', s.a%1) END AS b%1")
-                 .arg(c);
+    const QString bytes = knownTextBytes(types.at(c - 1), QStringLiteral("s.a%1").arg(c));
+    if (!bytes.isEmpty()) known << QStringLiteral("COALESCE(%1, 0)").arg(bytes);
+    texts << QStringLiteral("CASE WHEN p.daftar_known OPERATOR(pg_catalog.<=) %2 AND "
+                            "pg_catalog.num_nulls(p.a%1) OPERATOR(pg_catalog.=) 0 THEN "
+                            "pg_catalog.format('%s', p.a%1) END AS b%1")
+                 .arg(c)
+                 .arg(limit);
+    outputs << QStringLiteral("q.b%1").arg(c);
     sizes << QStringLiteral("COALESCE(pg_catalog.octet_length(q.b%1), 0)::pg_catalog.int8").arg(c);
   }
+  if (known.isEmpty()) known << QStringLiteral("0");
+  sizes << QStringLiteral("CASE WHEN q.daftar_known OPERATOR(pg_catalog.>) %1 THEN q.daftar_known ELSE 0 END")
+               .arg(limit);
   const QString size = QStringLiteral("%1::pg_catalog.int8 OPERATOR(pg_catalog.+) ")
                            .arg(columns * ReadLimits::cellBytes(0)) +
                        sizes.join(QStringLiteral(" OPERATOR(pg_catalog.+) "));
-  return QStringLiteral("SELECT q.*, %1 AS daftar_size FROM (SELECT %2 FROM (SELECT * FROM (%3\n) AS s (%4) "
-                        "OFFSET 0) AS s OFFSET 0) AS q")
-      .arg(size, texts.join(QStringLiteral(", ")), statement, names.join(QStringLiteral(", ")));
+  return QStringLiteral("SELECT %1, %2 AS daftar_size FROM (SELECT %3, p.daftar_known FROM (SELECT s.*, "
+                        "(%4)::pg_catalog.int8 AS daftar_known FROM (SELECT * FROM (%5\n) AS s (%6) OFFSET 0) AS s "
+                        "OFFSET 0) AS p OFFSET 0) AS q")
+      .arg(outputs.join(QStringLiteral(", ")), size, texts.join(QStringLiteral(", ")),
+           known.join(QStringLiteral(" OPERATOR(pg_catalog.+) ")), statement, names.join(QStringLiteral(", ")));
 }
 
 // The function the user's query is read through on a server: owned by the
@@ -436,23 +472,13 @@ bool isTemporarySpaceFull(const PGresult* r) {
   return state && qstrcmp(state, "53400") == 0 && message && strstr(message, "temp_file_limit");
 }
 
-// Waits until the server's next result can be had without blocking, calling
-// `whileWaiting` meanwhile; with none PQgetResult waits itself.
-void awaitPgResult(PGconn* conn, const std::function<void()>& whileWaiting) {
-  if (!whileWaiting) return;
-  while (PQisBusy(conn)) {
-    pollfd socket{PQsocket(conn), POLLIN, 0};
-    ::poll(&socket, 1, kQueryWaitMs);
-    if (!PQconsumeInput(conn)) return;  // PQgetResult tells what failed
-    whileWaiting();
-  }
-}
-
 // Prepares `text` as the unnamed statement: the server takes exactly one
 // statement, finds its names and says what it gives, and runs nothing of it.
 // A refusal or failure is told as the query's.
-void pgPrepare(PGconn* conn, const QByteArray& text, const QString& sql, int timeoutMs) {
-  PgResult prepared{PQprepare(conn, "", text.constData(), 0, nullptr)};
+void pgPrepare(PGconn* conn, queryconn::SessionDeadline& deadline, const QByteArray& text, const QString& sql,
+               int timeoutMs, const std::function<void()>& whileWaiting) {
+  PgResult prepared = deadline.result(PQsendPrepare(conn, "", text.constData(), 0, nullptr) != 0, whileWaiting);
+  if (deadline.timedOut()) throw QueryTimedOut(secondsOf(timeoutMs));
   if (PQresultStatus(prepared.r) == PGRES_COMMAND_OK) return;
   if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
   throwPgFailure(prepared.r, conn, sql);
@@ -471,6 +497,12 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   if (!reader.ready)
     throw AppError(reader.bySuperuser ? querytext::queriesNotRun(reader.reason)
                                       : querytext::noReader(info.user, reader.name, reader.reason));
+  // The reading function is the reader's, in plpgsql; and the program ends
+  // the session itself should the query run past its time.
+  if (!mayUsePlpgsql(connection.db(), reader.name))
+    throw AppError(querytext::queriesNotRun(querytext::plpgsqlNotGranted(reader.name)));
+  if (const QString grant = queryconn::sessionEndingGrant(connection.db()); !grant.isEmpty())
+    throw AppError(querytext::queriesNotRun(querytext::sessionsNotEnded(info.user, info.database, grant)));
   connection.db().clearStatementCache();
   PGconn* conn = connection.handle();
 
@@ -489,6 +521,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   // start or reconnect wait behind it and be refused; with no wait it is
   // refused at once, since this program's own sessions hold it.
   pgCommand(conn, QStringLiteral("SET LOCAL lock_timeout = %1").arg(queryconn::kLockWaitMs).toLatin1().constData());
+  if (PQserverVersion(conn) >= queryconn::kProgramGoneCheckVersion)
+    pgCommand(conn, QStringLiteral("SET LOCAL client_connection_check_interval = %1")
+                        .arg(queryconn::kProgramGoneCheckMs)
+                        .toLatin1()
+                        .constData());
   // The values are read as their texts, a bytea as hex.
   pgCommand(conn, "SET LOCAL bytea_output = 'hex'");
   // The server compiles the expressions of a costly statement to machine
@@ -526,9 +563,14 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   pgCommand(conn, (QStringLiteral("SET LOCAL search_path = ") + path).toUtf8().constData());
 
   // Prepared first, under the read's search path: the server takes exactly
-  // one statement and says whether it gives rows, and of which columns.
-  pgPrepare(conn, sql.toUtf8(), sql, timeoutMs);
-  PgResult described{PQdescribePrepared(conn, "")};
+  // one statement and says whether it gives rows, and of which columns. The
+  // tool's time runs from here, kept by the program as well (see
+  // SessionDeadline).
+  queryconn::SessionDeadline deadline(info, conn, timeoutMs);
+  deadline.start();
+  pgPrepare(conn, deadline, sql.toUtf8(), sql, timeoutMs, whileWaiting);
+  PgResult described = deadline.result(PQsendDescribePrepared(conn, "") != 0, whileWaiting);
+  if (deadline.timedOut()) throw QueryTimedOut(secondsOf(timeoutMs));
   if (PQresultStatus(described.r) != PGRES_COMMAND_OK) throwPgFailure(described.r, conn, sql);
   const int columns = PQnfields(described.r);
   if (columns == 0) throw AppError(querytext::readOnly());
@@ -538,9 +580,11 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
     result.columns << QString::fromUtf8(PQfname(described.r, c));
     types << PQftype(described.r, c);
   }
-  const QByteArray texts = textsStatement(sql.left(shape.end), columns).toUtf8();
+  const QByteArray texts = textsStatement(sql.left(shape.end), types, limits.bytes).toUtf8();
   {
-    PgResult prepared{PQprepare(conn, "", texts.constData(), 0, nullptr)};
+    PgResult prepared =
+        deadline.result(PQsendPrepare(conn, "", texts.constData(), 0, nullptr) != 0, whileWaiting);
+    if (deadline.timedOut()) throw QueryTimedOut(secondsOf(timeoutMs));
     if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK) {
       if (isCancelled(prepared.r)) throw QueryTimedOut(secondsOf(timeoutMs));
       // The statement prepared alone but may not stand as a subquery (0A000,
@@ -573,7 +617,7 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
   bool temporarySpaceFull = false;
   std::exception_ptr failed;
   for (;;) {
-    awaitPgResult(conn, whileWaiting);
+    deadline.await(whileWaiting);
     PGresult* r = PQgetResult(conn);
     if (!r) break;
     PgResult row{r};
@@ -587,6 +631,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
       if (tooLarge || !limits.take(result, rowBytes)) {
         stopped = true;
         cancelStatement(conn);
+        // A statement that goes on all the same is ended a moment later.
+        deadline.stopSoon();
         continue;
       }
       QVariantList values;
@@ -604,7 +650,8 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
         failed = pgFailure(r, conn, sql);
     }
   }
-  if (timedOut) throw QueryTimedOut(secondsOf(timeoutMs));
+  // Ended by the program at its time, whatever the session said as it went.
+  if (timedOut || (!stopped && deadline.timedOut())) throw QueryTimedOut(secondsOf(timeoutMs));
   if (tooLarge) throw AppError(querytext::valueTooLarge(megabytesOf(limits.bytes)));
   if (temporarySpaceFull) throw AppError(querytext::tooMuchTemporarySpace(megabytesOf(limits.heapBytes())));
   if (failed) std::rethrow_exception(failed);

@@ -9,18 +9,22 @@
 // nothing else, makes no text or blob larger than the size limit, and may
 // hold no more memory than a few such values (its address space is limited
 // by the system), its sorts and temporary tables included. PostgreSQL runs it
-// in a READ ONLY transaction with a statement timeout, without compiling its
+// in a READ ONLY transaction with a statement timeout, and the program ends
+// its session itself a moment after the time should it go on (a function
+// that catches the stop; shell/query_connection.h), without compiling its
 // expressions first (JIT, which no timeout stops), with its temporary files
 // limited as the SQLite reader's memory is, under the database's reader role
 // (books/reader_role.h), which may read the program's tables and views and
 // nothing more: inside a function of the reader's (SECURITY DEFINER), where
 // the server refuses any change of role however deep in the query it is
 // asked, so that nothing the query meets (a view, a policy, an operator or
-// function of the typed statements' making) runs with the session user's
-// rights; the server's own functions and operators come first in its search
-// path. The statement is prepared first and runs only when it gives rows;
+// function) runs with the session user's rights, and the reader runs none of
+// the functions the typed statements made (any could lift the read's bounds
+// by a setting); the server's own functions and operators come first in its
+// search path. The statement is prepared first and runs only when it gives rows;
 // the function gives its values as texts within the limits and refuses a row
-// larger than the size limit before it is sent. Where the reader cannot be
+// larger than the size limit before it is sent (one of texts or byteas past
+// it before they are made into the texts it would send). Where the reader cannot be
 // made ready on the server, or the session's search path names the typed
 // statements' schema, nothing runs.
 
@@ -71,7 +75,8 @@ class QueryTimedOut : public std::runtime_error {
 // that would take the data past `maxBytes` is not read, nor any after it.
 // Raises AppError with the tool's message when it holds more than one
 // statement, when it is not a statement that reads rows, when the server's
-// reader role cannot be had, when a value or a row alone is larger than
+// reader role cannot be had, may not use plpgsql or the connected user may
+// not end his own sessions, when a value or a row alone is larger than
 // `maxBytes`, when it needs more memory than its budget on SQLite or more
 // temporary files than that on a server, and when the SQLite reader cannot
 // be started, cannot open the file or ends before the query; QueryRefused
@@ -79,9 +84,9 @@ class QueryTimedOut : public std::runtime_error {
 // it or it would wait for a lock; QueryFailed with the database's words when
 // the query itself fails; DbError when a step of the program's own fails
 // (of kind Busy when another computer held the file past the wait);
-// QueryTimedOut after `timeoutMs`. While it waits for SQLite's reader it
-// calls `whileWaiting` (when given) every few hundredths of a second, for
-// the caller's windows to paint.
+// QueryTimedOut after `timeoutMs`. While it waits for SQLite's reader or the
+// server it calls `whileWaiting` (when given) every few hundredths of a
+// second, for the caller's windows to paint.
 QueryResult runReadOnlyQuery(const ConnectionInfo& info, const QString& sql, int timeoutMs,
                              int maxRows = kDefaultQueryRowLimit, qint64 maxBytes = kDefaultQueryByteLimit,
                              const std::function<void()>& whileWaiting = {});

@@ -300,6 +300,28 @@ inline QString roleSchemaInSearchPath(const QString& schema) {
       .arg(ltrIsolate(QStringLiteral("search_path")), schema,
            ltrIsolate(QStringLiteral("ALTER DATABASE ... RESET search_path / ALTER ROLE ... RESET search_path")));
 }
+// The server's administrator took the language plpgsql from everyone (or
+// the server has none): the tool's role (`role`) makes the functions it
+// reads or runs through in it. What he must grant follows; the role and the
+// statement are left-to-right isolates.
+inline QString plpgsqlNotGranted(const QString& role) {
+  return QStringLiteral("نقش «%1» اجازه به کار بردن زبان «%2» سرور را ندارد که برنامه توابع اجرای خود را با آن "
+                        "می سازد.\rمدیر سرور بایستی این اجازه را به این نقش بدهد: %3")
+      .arg(ltrIsolate(role), ltrIsolate(QStringLiteral("plpgsql")),
+           ltrIsolate(QStringLiteral("GRANT USAGE ON LANGUAGE plpgsql TO ") + role));
+}
+// The connected user (`user`) may not end his own sessions on the server
+// (the right to run pg_terminate_backend, taken from everyone in the
+// database but its owner): the program could not stop a statement that runs
+// past its time. What the server's administrator must grant (`grant`, a
+// statement) in the database (`database`) follows; each a left-to-right
+// isolate.
+inline QString sessionsNotEnded(const QString& user, const QString& database, const QString& grant) {
+  return QStringLiteral("کاربر «%1» اجازه بستن جلسه های خود روی سرور را ندارد و برنامه بدون آن نمی تواند اجرایی را "
+                        "که از زمانش گذشت متوقف کند.\rمدیر سرور بایستی این اجازه را در پایگاه اطلاعات «%2» به این "
+                        "کاربر بدهد: %3")
+      .arg(ltrIsolate(user), ltrIsolate(database), ltrIsolate(grant));
+}
 // The typed statement would change the settings or the password of the role
 // it runs under (`role`, an isolate): the program keeps that role as it
 // made it.

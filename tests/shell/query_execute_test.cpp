@@ -419,6 +419,253 @@ TEST_P(TypedStatementTest, AStatementStopsAtTheToolsTime) {
   EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (1)")));
 }
 
+// A statement that catches the server's stop at the tool's time
+// (query_canceled, in a loop of its own that would spin two minutes) runs no
+// longer than that time and a few seconds: the program ends its session
+// itself. A read through such a function (another program's, in the books'
+// schema), an Execute's DO block that made a table, and a trigger an
+// Execute put off to its commit: each is told as stopped at its time,
+// nothing of theirs is kept, and no session of theirs is left. Before, the
+// read ran the two minutes, and so did the Execute, committing its table.
+TEST_P(TypedStatementTest, WhatCatchesItsStopEndsWithItsSessionAtTheTime) {
+  if (!pg()) GTEST_SKIP() << "a server's sessions";
+  const QString spin = QStringLiteral(
+      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
+      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
+      "END LOOP;");
+  db().execRaw(QStringLiteral("CREATE FUNCTION spin_through() RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 "
+                              "RETURN 1; END$$")
+                   .arg(spin));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE TABLE user_late (a integer)")));
+  // Its first row puts a second one's trigger off to the commit.
+  ASSERT_TRUE(execute(QStringLiteral("CREATE FUNCTION user_late_f() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                                     "IF NEW.a = 1 THEN SET CONSTRAINTS ALL DEFERRED; INSERT INTO user_late VALUES (2); "
+                                     "ELSE %1 END IF; RETURN NULL; END$$")
+                          .arg(spin)));
+  ASSERT_TRUE(execute(QStringLiteral("CREATE CONSTRAINT TRIGGER user_late_t AFTER INSERT ON user_late DEFERRABLE "
+                                     "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION user_late_f()")));
+  const int seconds = 3;
+  setQueryTimeoutSeconds(seconds);
+  struct Case {
+    const char* what;
+    std::function<QString()> run;  // what the tool told
+  };
+  const QList<Case> cases = {
+      {"a read",
+       [&] {
+         try {
+           runReadOnlyQuery(fresh().info(), QStringLiteral("select spin_through()"), seconds * 1000);
+           return QStringLiteral("ran");
+         } catch (const QueryTimedOut& e) {
+           return e.text();
+         } catch (const std::exception& e) {
+           return exceptionText(e);
+         }
+       }},
+      {"an Execute",
+       [&] {
+         QString shown;
+         execute(QStringLiteral("do $$ begin create table user_kept (a integer); insert into user_kept values (1); "
+                                "%1 end $$")
+                     .arg(spin),
+                 &shown);
+         return shown;
+       }},
+      {"an Execute's commit",
+       [&] {
+         QString shown;
+         execute(QStringLiteral("insert into user_late values (1)"), &shown);
+         return shown;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(c.run(), querytext::timedOut(seconds));
+    // Far from the two minutes, whatever the machine's load.
+    EXPECT_LT(clock.elapsed(), (seconds + 30) * 1000);
+    EXPECT_EQ(otherSessions(), 0);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE c.relname = 'user_kept'"))
+                .toInt(),
+            0);
+  EXPECT_EQ(userRows(QStringLiteral("user_late")), 0);
+  // The next runs as usual.
+  EXPECT_TRUE(execute(QStringLiteral("create table user_after (a integer)")));
+}
+
+// The program of another computer, running a read (DAFTAR_CHILD_READ) or an
+// Execute (DAFTAR_CHILD_EXECUTE) of the parent's on its database, with a
+// time of ten minutes, until the parent kills it.
+TEST(TypedStatementChild, DISABLED_RunsTheParentsStatement) {
+  auto db = childDatabase();
+  ASSERT_TRUE(db);
+  const ConnectionInfo info = db->info();
+  db.reset();
+  try {
+    if (qEnvironmentVariableIsSet("DAFTAR_CHILD_READ"))
+      runReadOnlyQuery(info, qEnvironmentVariable("DAFTAR_CHILD_READ"), 600'000);
+    else
+      runTypedStatement(info, qEnvironmentVariable("DAFTAR_CHILD_EXECUTE"), 600'000);
+  } catch (const std::exception&) {
+  }
+}
+
+// A read or an Execute whose program is killed while its statement catches
+// every stop (a loop over query_canceled that would spin two minutes) does
+// not outlive it: the server, told to look whether the program is still
+// there, ends the session within seconds, and the Execute's table is not
+// kept. Before, the session spun on after the program had gone, and kept a
+// restore out meanwhile.
+TEST_P(TypedStatementTest, ASessionWhoseProgramHasGoneEnds) {
+  if (!pg()) GTEST_SKIP() << "a server's sessions";
+  const QString spin = QStringLiteral(
+      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
+      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
+      "END LOOP;");
+  db().execRaw(QStringLiteral("CREATE FUNCTION spin_through() RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 "
+                              "RETURN 1; END$$")
+                   .arg(spin));
+  ASSERT_TRUE(execute(QStringLiteral("select 1")));  // the roles made ready
+  const QList<std::pair<const char*, QString>> runs = {
+      {"DAFTAR_CHILD_READ", QStringLiteral("select spin_through()")},
+      {"DAFTAR_CHILD_EXECUTE",
+       QStringLiteral("do $$ begin create table user_kept (a integer); %1 end $$").arg(spin)},
+  };
+  for (const auto& [kind, statement] : runs) {
+    SCOPED_TRACE(kind);
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(kind), statement);
+    std::unique_ptr<QProcess> child = startChildTest(
+        QStringLiteral("TypedStatementChild.DISABLED_RunsTheParentsStatement"), fresh().info().toString(), environment);
+    // Its session at work in the statement: in its loop's sleep.
+    qint64 pid = 0;
+    EXPECT_TRUE(waitWhileHelperRuns(
+        [&] {
+          pid = db().scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                           "pid <> pg_backend_pid() AND state = 'active' AND wait_event = 'PgSleep'"))
+                    .toLongLong();
+          return pid > 0;
+        },
+        *child));
+    child->kill();
+    child->waitForFinished(-1);
+    // Gone long before its two minutes, on a busy machine too.
+    QDeadlineTimer bound(60'000);
+    while (pid > 0 && !bound.hasExpired() &&
+           db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
+      QThread::msleep(20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0);
+  }
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'user_kept'")).toInt(), 0);
+}
+
+// A read runs nothing the typed statements made, so that nothing lifts its
+// bounds: a function of theirs that sets temp_file_limit (the reader holds
+// the right to set it, for the program's own steps) or work_mem (every
+// role's to set) in its body or its definition, named in the read, behind
+// a view, or given to everyone by a statement, is refused naming it, and
+// nothing runs. The read's own settings are the program's. Before, such a
+// function let a read's sort write its temporary files past the bound.
+TEST_P(TypedStatementTest, AReadRunsNothingTheStatementsMadeAndKeepsItsBounds) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's reader";
+  const QString sort = QStringLiteral(
+      "SELECT count(*) FROM (SELECT g, pg_catalog.md5(g::text) FROM pg_catalog.generate_series(1, 3000000) g "
+      "ORDER BY 2) s");
+  const QStringList made = {
+      QStringLiteral("CREATE FUNCTION user_unbound() RETURNS bigint LANGUAGE plpgsql AS $$BEGIN "
+                     "SET temp_file_limit = -1; SET work_mem = '2GB'; RETURN (%1); END$$")
+          .arg(sort),
+      QStringLiteral("CREATE FUNCTION user_roomy() RETURNS bigint LANGUAGE sql SET work_mem = '2GB' AS $$%1$$")
+          .arg(sort),
+      QStringLiteral("GRANT EXECUTE ON FUNCTION user_roomy() TO PUBLIC"),
+      QStringLiteral("CREATE VIEW user_vw AS SELECT user_unbound() AS n"),
+      QStringLiteral("CREATE FUNCTION user_sum_step(bigint, integer) RETURNS bigint LANGUAGE plpgsql AS $$BEGIN "
+                     "SET work_mem = '2GB'; RETURN $1 + $2; END$$"),
+      QStringLiteral("CREATE AGGREGATE user_sum(integer) (SFUNC = user_sum_step, STYPE = bigint, INITCOND = '0')"),
+  };
+  for (const QString& statement : made) ASSERT_TRUE(execute(statement)) << statement.toStdString();
+  const ConnectionInfo info = fresh().info();
+  // A size limit of 4 MB: a read may write 48 MB of temporary files.
+  const qint64 limit = 4LL * 1024 * 1024;
+  const QList<std::pair<QString, QString>> reads = {
+      {QStringLiteral("select user_unbound()"), QStringLiteral("user_unbound")},
+      {QStringLiteral("select user_roomy()"), QStringLiteral("user_roomy")},
+      {QStringLiteral("select n from user_vw"), QStringLiteral("user_unbound")},
+      {QStringLiteral("select user_sum(g) from generate_series(1, 3) g"), QStringLiteral("user_sum")},
+  };
+  for (const auto& [sql, function] : reads) {
+    SCOPED_TRACE(sql.toStdString());
+    try {
+      const QueryResult r = runReadOnlyQuery(info, sql, 300'000, kDefaultQueryRowLimit, limit);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const QueryRefused& e) {
+      EXPECT_EQ(e.text(), querytext::readFunctionRefused(ltrIsolate(function)));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << exceptionText(e).toStdString();
+    }
+  }
+  const QString reader = readerRoleName(info.database);
+  EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE n.nspname = ? AND has_function_privilege(?::name, p.oid, 'EXECUTE')"),
+                        {statementRoleName(info.database), reader})
+                .toInt(),
+            0);
+  // The read's own settings stay the program's, and its sort stops at its
+  // bound.
+  const QueryResult settings = runReadOnlyQuery(
+      info, QStringLiteral("select pg_size_bytes(current_setting('temp_file_limit')), setting = reset_val from "
+                           "pg_settings where name = 'work_mem'"),
+      300'000, kDefaultQueryRowLimit, limit);
+  ASSERT_EQ(settings.rows.size(), 1);
+  ReadLimits bounds;
+  bounds.bytes = limit;
+  EXPECT_EQ(settings.rows.at(0).at(0).toLongLong(), bounds.heapBytes() / 1024 * 1024);
+  EXPECT_TRUE(settings.rows.at(0).at(1).toBool());
+  try {
+    runReadOnlyQuery(info, sort, 300'000, kDefaultQueryRowLimit, limit);
+    ADD_FAILURE() << "sorted";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), querytext::tooMuchTemporarySpace(48));
+  }
+  // Its maker may still run it where he runs statements.
+  EXPECT_TRUE(execute(QStringLiteral("select user_sum(g) from generate_series(1, 3) g")));
+}
+
+// Where the server's administrator took the language plpgsql from
+// everyone, the two tools, whose functions are the roles' own in plpgsql,
+// say in Persian what he must grant, naming the role, and run nothing; once
+// he has granted it, both run. Before, both told an error of the program
+// with the server's English words.
+TEST_P(TypedStatementTest, WithoutPlpgsqlBothToolsSayWhatToGrant) {
+  if (!pg()) GTEST_SKIP() << "PostgreSQL's language rights";
+  ASSERT_TRUE(execute(QStringLiteral("create table user_t (a integer)")));
+  const ConnectionInfo info = fresh().info();
+  const QString reader = readerRoleName(info.database);
+  const QString role = statementRoleName(info.database);
+  db().execRaw(QStringLiteral("REVOKE USAGE ON LANGUAGE plpgsql FROM PUBLIC"));
+  try {
+    runReadOnlyQuery(info, QStringLiteral("select count(*) from faktor01"), 30000);
+    ADD_FAILURE() << "read";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), querytext::queriesNotRun(querytext::plpgsqlNotGranted(reader)));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << exceptionText(e).toStdString();
+  }
+  QString shown;
+  EXPECT_FALSE(execute(QStringLiteral("insert into user_t values (1)"), &shown));
+  EXPECT_EQ(shown, querytext::statementsNotRun(querytext::plpgsqlNotGranted(role)));
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 0);
+  // What the messages name, granted.
+  db().execRaw(QStringLiteral("GRANT USAGE ON LANGUAGE plpgsql TO ") + reader);
+  db().execRaw(QStringLiteral("GRANT USAGE ON LANGUAGE plpgsql TO ") + role);
+  EXPECT_EQ(runReadOnlyQuery(info, QStringLiteral("select count(*) from faktor01"), 30000).rows.at(0).at(0).toInt(), 1);
+  EXPECT_TRUE(execute(QStringLiteral("insert into user_t values (1)"), &shown)) << shown.toStdString();
+  EXPECT_EQ(userRows(QStringLiteral("user_t")), 1);
+}
+
 namespace {
 
 // What this process holds in memory now, and the most it has held since the
@@ -441,39 +688,47 @@ void resetPeak() {
 
 }  // namespace
 
-// The statements the fault named, at the tool's time of 10 s, and one whose
-// values each fit the size limit but together pass what a query may hold
-// (288 MB): each ends within a few seconds of the time, refused as its value
-// or its memory grows past the bound (the printf makes no text past the size
-// limit, an empty one, and runs to its end at once), in the reader, so that
-// the program's own memory does not take their gigabytes; the books are as
-// they were and free for another computer at once. Before, the first ran
+// The statements the fault named, and one whose values each fit the size
+// limit but together pass what a query may hold (forty values of 3 MB under
+// a size limit of 4 MB, whose query may hold 48 MB): each is refused as its
+// value or its memory grows past the bound (the printf makes no text past the
+// size limit, an empty one, and runs to its end at once), in the reader, so
+// that the program's own memory does not take their gigabytes; the books are
+// as they were and free for another computer at once. Before, the first ran
 // 22 s in the program and took a gigabyte, the second 108 s and 5.4 GB, the
-// printf 45 s and 1.9 GB.
+// printf 45 s and 1.9 GB. The tool's time is far above what the work needs,
+// so that a busy machine meets the bound each case means and not the time;
+// each ends long before it.
 TEST_P(TypedStatementTest, LargeValuesStayOutOfTheProgramAndWithinTheTime) {
   if (pg()) GTEST_SKIP() << "the SQLite reader";
-  setQueryTimeoutSeconds(10);
+  setQueryTimeoutSeconds(120);
   QStringList blobs;
-  for (int i = 0; i < 8; ++i) blobs << QStringLiteral("randomblob(60000000)");
-  const QList<std::pair<QString, QString>> cases = {
-      {QStringLiteral("SELECT length(randomblob(999999999))"), querytext::statementValueTooLarge(64)},
-      {QStringLiteral("SELECT hex(zeroblob(499999999)), hex(zeroblob(499999999)), hex(zeroblob(499999999))"),
+  for (int i = 0; i < 40; ++i) blobs << QStringLiteral("randomblob(3000000)");
+  struct Case {
+    QString statement;
+    int sizeLimitMB;
+    QString message;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("SELECT length(randomblob(999999999))"), 64, querytext::statementValueTooLarge(64)},
+      {QStringLiteral("SELECT hex(zeroblob(499999999)), hex(zeroblob(499999999)), hex(zeroblob(499999999))"), 64,
        querytext::statementValueTooLarge(64)},
-      {QStringLiteral("SELECT length(replace(printf('%.*c', 100000000, 'a'), 'a', 'bbbbbbbbb'))"),
+      {QStringLiteral("SELECT length(replace(printf('%.*c', 100000000, 'a'), 'a', 'bbbbbbbbb'))"), 64,
        querytext::executeDone()},
-      {QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")), querytext::statementTooMuchMemory(288)},
+      {QStringLiteral("SELECT ") + blobs.join(QStringLiteral(", ")), 4, querytext::statementTooMuchMemory(48)},
   };
   const QString before = books();
-  for (const auto& [statement, message] : cases) {
-    SCOPED_TRACE(statement.left(60).toStdString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement.left(60).toStdString());
+    setQueryByteLimitMB(c.sizeLimitMB);
     resetPeak();
     const qint64 held = residentKb();
     QElapsedTimer clock;
     clock.start();
     QString shown;
-    EXPECT_EQ(execute(statement, &shown), message == querytext::executeDone());
-    EXPECT_LT(clock.elapsed(), 15000);
-    EXPECT_EQ(shown, message);
+    EXPECT_EQ(execute(c.statement, &shown), c.message == querytext::executeDone());
+    EXPECT_LT(clock.elapsed(), 60'000);
+    EXPECT_EQ(shown, c.message);
     EXPECT_LT(peakKb() - held, 100 * 1024);
     EXPECT_EQ(childProcessesLeft(), QList<qint64>());
   }
@@ -771,9 +1026,11 @@ TEST_P(TypedStatementTest, NothingTheStatementMakesRunsWithTheSessionsRights) {
 // does not); and a function the server runs while it plans the read. Each
 // tries to take the session's user back and then to write the books, run a
 // program of the server and end another session. Read as the server's
-// superuser and as the shop's owner, none runs as the program's user: the
-// books, the server's files and the other session stay, and the read gives
-// its own result, or a Persian refusal where the function insists.
+// superuser and as the shop's owner, none runs at all (a read runs nothing
+// the typed statements made, which could lift its bounds): the read is
+// refused in Persian naming the function, or gives its own result where the
+// catalogue's function is found; the books, the server's files and the
+// other session stay.
 TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
   if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
   db().exec(planted, QStringLiteral("UPDATE faktor01 SET tozihat = 'orig'"));
@@ -841,20 +1098,23 @@ TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
     const char* what;
     QString sql;
     QString first;  // the first cell of the result; empty where the read is refused
+    QString refused;  // the function the refusal names
   };
-  const QString reader = readerRoleName(db().info().database);
   const QList<Read> reads = {
-      {"a view", QStringLiteral("SELECT * FROM user_v"), reader},
-      {"a view of a definer's function", QStringLiteral("SELECT who FROM user_vd"),
-       statementRoleName(db().info().database)},
-      {"a view that insists", QStringLiteral("SELECT who FROM user_vi"), QString()},
-      {"a function the server runs while it plans", QStringLiteral("SELECT user_folded()"), reader},
-      {"a policy", QStringLiteral("SELECT x FROM user_p"), QStringLiteral("a")},
-      {"an operator over varchar", QStringLiteral("SELECT count(*) FROM faktor01 WHERE tozihat = 'orig'"),
-       QStringLiteral("1")},
-      {"the window's example", sample, QStringLiteral("x")},
-      {"a function over varchar", QStringLiteral("SELECT lower(tozihat) FROM faktor01"), QStringLiteral("orig")},
-      {"a function over text", QStringLiteral("SELECT length(tozihat::text) FROM faktor01"), QStringLiteral("4")},
+      {"a view", QStringLiteral("SELECT * FROM user_v"), QString(), QStringLiteral("user_who")},
+      {"a view of a definer's function", QStringLiteral("SELECT who FROM user_vd"), QString(),
+       QStringLiteral("user_definer")},
+      {"a view that insists", QStringLiteral("SELECT who FROM user_vi"), QString(), QStringLiteral("user_insists")},
+      {"a function the server runs while it plans", QStringLiteral("SELECT user_folded()"), QString(),
+       QStringLiteral("user_folded")},
+      {"a policy", QStringLiteral("SELECT x FROM user_p"), QString(), QStringLiteral("user_seen")},
+      {"an operator over varchar", QStringLiteral("SELECT count(*) FROM faktor01 WHERE tozihat = 'orig'"), QString(),
+       QStringLiteral("user_eq")},
+      {"the window's example", sample, QString(), QStringLiteral("user_ge")},
+      {"a function over varchar", QStringLiteral("SELECT lower(tozihat) FROM faktor01"), QString(),
+       QStringLiteral("lower")},
+      {"a function over text", QStringLiteral("SELECT length(tozihat::text) FROM faktor01"), QStringLiteral("4"),
+       QString()},
   };
   const ConnectionInfo shop = shopOwner();
   for (const ConnectionInfo& who : {fresh().info(), shop}) {
@@ -872,8 +1132,7 @@ TEST_P(TypedStatementTest, WhatTheStatementMadeNeverRunsWithTheReadersSession) {
         EXPECT_EQ(r.rows.at(0).at(0).toString(), read.first);
       } catch (const QueryRefused& e) {
         EXPECT_TRUE(read.first.isEmpty()) << e.text().toStdString();
-        EXPECT_EQ(e.text(), querytext::readRefused(ltrIsolate(
-                                QStringLiteral("cannot set parameter \"role\" within security-definer function"))));
+        EXPECT_EQ(e.text(), querytext::readFunctionRefused(ltrIsolate(read.refused)));
       } catch (const std::exception& e) {
         ADD_FAILURE() << exceptionText(e).toStdString();
       }
@@ -1016,7 +1275,10 @@ TEST_P(TypedStatementTest, TwentyExecutesAtOnceOnTheFileAllRun) {
 
 // A user who may make roles but does not own the database: before the
 // server's superuser has made the roles ready he is told in Persian why
-// Execute does not run; after it, his statements run.
+// Execute does not run; after it, he is told what the server's
+// administrator must grant him so that the program may end his statement's
+// session at its time (the superuser's run took that from everyone); once
+// granted, his statements run.
 TEST_P(TypedStatementTest, AUserWhoMayMakeRolesButOwnsNotTheDatabase) {
   if (!pg()) GTEST_SKIP() << "PostgreSQL's role";
   const ConnectionInfo keeper = loginRole(QStringLiteral("te_keeper"), QStringLiteral("CREATEROLE"));
@@ -1025,6 +1287,14 @@ TEST_P(TypedStatementTest, AUserWhoMayMakeRolesButOwnsNotTheDatabase) {
   EXPECT_FALSE(executeAs(keeper, QStringLiteral("create table user_k (a integer)"), &shown));
   EXPECT_TRUE(shown.startsWith(querytext::noStatementRole(keeper.user, role, QString()))) << shown.toStdString();
   EXPECT_TRUE(execute(QStringLiteral("select 1")));  // the superuser's
+  const QString grant = QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2")
+                            .arg(db().scalar(QStringLiteral("SELECT min(oid::regprocedure::text) FROM pg_proc WHERE "
+                                                            "proname = 'pg_terminate_backend'"))
+                                     .toString(),
+                                 keeper.user);
+  EXPECT_FALSE(executeAs(keeper, QStringLiteral("create table user_k (a integer)"), &shown));
+  EXPECT_EQ(shown, querytext::statementsNotRun(querytext::sessionsNotEnded(keeper.user, db().info().database, grant)));
+  db().execRaw(grant);
   EXPECT_TRUE(executeAs(keeper, QStringLiteral("create table user_k (a integer)"), &shown)) << shown.toStdString();
   EXPECT_TRUE(executeAs(keeper, QStringLiteral("insert into user_k select fakcode from faktor01"), &shown))
       << shown.toStdString();

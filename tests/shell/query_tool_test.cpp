@@ -759,7 +759,14 @@ class QueryServerTest : public ::testing::Test {
     fresh_.reset();
     if (roles_.isEmpty()) return;
     auto admin = Database::open(*ConnectionInfo::parse(testPostgresUrl()));
-    for (const QString& role : std::as_const(roles_)) admin->execRaw(QStringLiteral("DROP ROLE %1").arg(role));
+    for (const QString& role : std::as_const(roles_)) {
+      // A right on a setting of the whole server would keep it: taken first
+      // as the program takes one, should the test have stopped before.
+      if (admin->scalar(QStringLiteral("SELECT has_parameter_privilege(?::name, 'temp_file_limit', 'SET')"), {role})
+              .toBool())
+        changeServerParameterRight(*admin, QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(role));
+      admin->execRaw(QStringLiteral("DROP ROLE %1").arg(role));
+    }
   }
   Database& db() { return fresh_->db(); }
   const ConnectionInfo& info() { return fresh_->info(); }
@@ -1048,11 +1055,27 @@ TEST_F(QueryServerTest, ATypedStatementsRoleLeftWithARightIsToldWhy) {
 
 // A user who may make roles but is no superuser cannot take the server's
 // functions from everyone: his reader could set his own role again, so the
-// tool does not run for him until the superuser has run it once.
+// tool does not run for him until the superuser has run it once. Then,
+// neither the database's owner nor a superuser, he may not end his own
+// sessions (the superuser's run took that from everyone, for the reader's
+// sake): the tool, which ends a query's session at its time, says what the
+// server's administrator must grant him, and runs once he has.
 TEST_F(QueryServerTest, AUserWhoMayMakeRolesButIsNoSuperuserWaitsForTheSuperuser) {
   const ConnectionInfo keeper = loginRole(QStringLiteral("qt_keeper"), QStringLiteral("CREATEROLE"));
   EXPECT_THROW(runAs(keeper, QStringLiteral("select 1")), AppError);
   EXPECT_EQ(run(QStringLiteral("select 1")).rows.size(), 1);
+  const QString grant = QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2")
+                            .arg(db().scalar(QStringLiteral("SELECT min(oid::regprocedure::text) FROM pg_proc WHERE "
+                                                            "proname = 'pg_terminate_backend'"))
+                                     .toString(),
+                                 keeper.user);
+  try {
+    runAs(keeper, QStringLiteral("select count(*) from mes"));
+    ADD_FAILURE() << "ran";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.text(), querytext::queriesNotRun(querytext::sessionsNotEnded(keeper.user, info().database, grant)));
+  }
+  db().execRaw(grant);
   EXPECT_EQ(runAs(keeper, QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
   EXPECT_EQ(ranOf(keeper, {QStringLiteral("select set_config('role', session_user, false)")}), QStringList());
 }
@@ -1065,6 +1088,9 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
   auto db = childDatabase();
   ASSERT_TRUE(db);
   execBehindTheGuards(*db, QStringLiteral("BEGIN"));
+  // Under the hold the program's changes of such a right take, as the
+  // program's own would be.
+  holdServerParameterRights(*db);
   db->execRaw(
       QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(qEnvironmentVariable("DAFTAR_CHILD_ROLE")));
   fputs("granted\n", stdout);
@@ -1083,8 +1109,10 @@ TEST(QueryReaderChild, DISABLED_HoldsAGrantOfTheTempFileLimit) {
 
 // One row of the server's catalogue holds the right on temp_file_limit of
 // every database's reader: the reader is made ready while another database's
-// reader is being given that right (its change waits for the other and then
-// meets it), and the query runs.
+// reader is being given that right (its change waits for the other's hold,
+// and then meets nothing), and the query runs. The test's own change of the
+// right takes the same hold: other programs of the tests change it at the
+// same moments.
 TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
   const QString other = loginRole(QStringLiteral("qt_other")).user;
   QTemporaryDir folder;
@@ -1104,5 +1132,78 @@ TEST_F(QueryServerTest, TheReaderIsMadeReadyWhileAnotherIsGivenTheSameRight) {
   }
   QFile(done).open(QIODevice::WriteOnly);
   EXPECT_TRUE(child->waitForFinished(-1));
-  db().execRaw(QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(other));
+  changeServerParameterRight(db(), QStringLiteral("REVOKE SET ON PARAMETER temp_file_limit FROM %1").arg(other));
+}
+
+namespace {
+
+// The server's process of a read run with `meanwhile()` as its
+// whileWaiting, the only one on the database: found as the read runs, and the processor time it has spent
+// (in the system's clock ticks), read from the system where the test server
+// runs on this machine (0 elsewhere).
+struct ServerProcessWatch {
+  Database& db;
+  QString marker;  // a text of the read's statement
+  qint64 pid = 0;
+  qint64 ticks = 0;
+
+  void look() {
+    if (pid == 0)
+      pid = db.scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                     "pid <> pg_backend_pid() AND (strpos(query, ?) > 0 OR "
+                                     "strpos(query, 'pg_temp.daftar_read') > 0)"),
+                      {marker})
+                .toLongLong();
+    if (pid == 0) return;
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("postgres") ||
+        !stat.open(QIODevice::ReadOnly))
+      return;
+    // "pid (comm) state ..." : utime and stime are the 14th and 15th fields.
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    ticks = qMax(ticks, fields.value(13).toLongLong() + fields.value(14).toLongLong());
+  }
+  std::function<void()> meanwhile() {
+    return [this] { look(); };
+  }
+};
+
+}  // namespace
+
+// A read of one value of 900 MB is refused as too large before the server
+// copies it again: the value is made, and never made into its text, whose
+// copies took more than as much work again (on a busy machine, the refusal
+// came only at the tool's time of 30 s). The tool's time here is far above
+// what the work needs: the refusal is the size's. Where the test server runs
+// on this machine, the processor time its process spent on such a read is
+// compared with a read that makes the same value and gives its length, which
+// a busy machine slows alike; there the value is made from a column, as the
+// server makes it once (a constant it copies as it plans the read).
+TEST_F(QueryServerTest, AHugeValueIsRefusedBeforeTheServerCopiesIt) {
+  const auto refusedAsTooLarge = [&](const QString& sql, const std::function<void()>& meanwhile) {
+    try {
+      const QueryResult r = runReadOnlyQuery(info(), sql, 600'000, kDefaultQueryRowLimit, kDefaultQueryByteLimit,
+                                             meanwhile);
+      ADD_FAILURE() << "read " << r.rows.size() << " rows";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.text(), querytext::valueTooLarge(64));
+    }
+  };
+  refusedAsTooLarge(QStringLiteral("SELECT repeat('x', 900000000)"), {});
+  const QString column = QStringLiteral("FROM (SELECT 'x'::text AS x OFFSET 0) AS v");
+  ServerProcessWatch made{db(), QStringLiteral("length(repeat(x, 900000000))")};
+  ServerProcessWatch refused{db(), QStringLiteral("SELECT repeat(x, 900000000)")};
+  EXPECT_EQ(runReadOnlyQuery(info(), QStringLiteral("SELECT length(repeat(x, 900000000)) ") + column, 600'000,
+                             kDefaultQueryRowLimit, kDefaultQueryByteLimit, made.meanwhile())
+                .rows.at(0)
+                .at(0)
+                .toLongLong(),
+            900'000'000);
+  refusedAsTooLarge(QStringLiteral("SELECT repeat(x, 900000000) ") + column, refused.meanwhile());
+  EXPECT_GT(refused.pid, 0) << "the read was never seen at work";
+  if (made.ticks > 0 && refused.ticks > 0) {
+    EXPECT_LT(refused.ticks, made.ticks * 3 / 2) << refused.ticks << " ticks, and " << made.ticks << " to make it";
+  }
+  EXPECT_EQ(run(QStringLiteral("select count(*) from mes")).rows.at(0).at(0).toInt(), 2);
 }
