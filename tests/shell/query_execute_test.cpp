@@ -182,6 +182,15 @@ class TypedStatementTest : public TypedStatementFixture {
 
 QString table(const char* name) { return ltrIsolate(QString::fromLatin1(name)); }
 
+// A plpgsql loop that catches every stop the server asks of it and spins on
+// for two minutes.
+QString spinThroughItsStops() {
+  return QStringLiteral(
+      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
+      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
+      "END LOOP;");
+}
+
 // The statement's own failure as Execute tells it: the tool's words, the
 // database's apart.
 QString failedWith(const QString& databaseWords) { return querytext::statementFailed(ltrIsolate(databaseWords)); }
@@ -429,10 +438,7 @@ TEST_P(TypedStatementTest, AStatementStopsAtTheToolsTime) {
 // read ran the two minutes, and so did the Execute, committing its table.
 TEST_P(TypedStatementTest, WhatCatchesItsStopEndsWithItsSessionAtTheTime) {
   if (!pg()) GTEST_SKIP() << "a server's sessions";
-  const QString spin = QStringLiteral(
-      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
-      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
-      "END LOOP;");
+  const QString spin = spinThroughItsStops();
   db().execRaw(QStringLiteral("CREATE FUNCTION spin_through() RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 "
                               "RETURN 1; END$$")
                    .arg(spin));
@@ -521,10 +527,7 @@ TEST(TypedStatementChild, DISABLED_RunsTheParentsStatement) {
 // restore out meanwhile.
 TEST_P(TypedStatementTest, ASessionWhoseProgramHasGoneEnds) {
   if (!pg()) GTEST_SKIP() << "a server's sessions";
-  const QString spin = QStringLiteral(
-      "LOOP BEGIN PERFORM pg_catalog.pg_sleep(0.02); EXCEPTION WHEN query_canceled THEN NULL; END; "
-      "EXIT WHEN pg_catalog.clock_timestamp() > pg_catalog.statement_timestamp() + interval '120 seconds'; "
-      "END LOOP;");
+  const QString spin = spinThroughItsStops();
   db().execRaw(QStringLiteral("CREATE FUNCTION spin_through() RETURNS integer LANGUAGE plpgsql AS $$BEGIN %1 "
                               "RETURN 1; END$$")
                    .arg(spin));

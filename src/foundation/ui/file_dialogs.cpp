@@ -33,6 +33,7 @@
 #include "foundation/text/dates.h"
 #include "foundation/text/values.h"
 #include "foundation/ui/file_dialog_texts.h"
+#include "foundation/ui/option_texts.h"
 
 namespace {
 
@@ -102,40 +103,25 @@ class ComboTexts : public QProxyStyle {
   enum class Kind { Path, NameFilter };
   explicit ComboTexts(Kind kind) : kind_(kind) {}
 
+  // A path is drawn left to right whole, the icon beside it on the left as
+  // in the box; a filter's patterns are isolated within its right-to-left line.
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
-    switch (element) {
-      case CE_ComboBoxLabel:
-        return drawAs<QStyleOptionComboBox>(element, option, painter, widget, &QStyleOptionComboBox::currentText);
-      case CE_MenuItem:
-        return drawAs<QStyleOptionMenuItem>(element, option, painter, widget, &QStyleOptionMenuItem::text);
-      case CE_ItemViewItem:
-        return drawAs<QStyleOptionViewItem>(element, option, painter, widget, &QStyleOptionViewItem::text);
-      default:
-        return QProxyStyle::drawControl(element, option, painter, widget);
-    }
+    const bool drawn = withOptionText(element, option, [&](QStyleOption& copy, QString& text) {
+      if (kind_ == Kind::NameFilter) {
+        text = drawnNameFilter(text);
+        return QProxyStyle::drawControl(element, &copy, painter, widget);
+      }
+      copy.direction = Qt::LeftToRight;
+      painter->save();
+      painter->setLayoutDirection(Qt::LeftToRight);
+      QProxyStyle::drawControl(element, &copy, painter, widget);
+      painter->restore();
+    });
+    if (!drawn) QProxyStyle::drawControl(element, option, painter, widget);
   }
 
  private:
-  // A path is drawn left to right whole, the icon beside it on the left as
-  // in the box; a filter's patterns are isolated within its right-to-left line.
-  template <typename Option>
-  void drawAs(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget,
-              QString Option::*text) const {
-    const auto* given = qstyleoption_cast<const Option*>(option);
-    if (!given) return QProxyStyle::drawControl(element, option, painter, widget);
-    Option drawn = *given;
-    if (kind_ == Kind::NameFilter) {
-      drawn.*text = drawnNameFilter(drawn.*text);
-      return QProxyStyle::drawControl(element, &drawn, painter, widget);
-    }
-    drawn.direction = Qt::LeftToRight;
-    painter->save();
-    painter->setLayoutDirection(Qt::LeftToRight);
-    QProxyStyle::drawControl(element, &drawn, painter, widget);
-    painter->restore();
-  }
-
   Kind kind_;
 };
 

@@ -21,6 +21,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/keyboard_return.h"
 #include "foundation/ui/modal_wait.h"
+#include "foundation/ui/option_texts.h"
 #include "foundation/ui/plain_texts.h"
 
 namespace {
@@ -69,32 +70,15 @@ class TypedTextsStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
-    switch (element) {
-      case CE_ItemViewItem:
-        return drawTyped<QStyleOptionViewItem>(element, option, painter, widget, &QStyleOptionViewItem::text);
-      case CE_ComboBoxLabel:
-        return drawTyped<QStyleOptionComboBox>(element, option, painter, widget, &QStyleOptionComboBox::currentText);
-      case CE_MenuItem:
-        // A combo box's list drawn as a menu; a menu's own items keep their
-        // shortcut after a tab.
-        if (qobject_cast<const QComboBox*>(widget))
-          return drawTyped<QStyleOptionMenuItem>(element, option, painter, widget, &QStyleOptionMenuItem::text);
-        break;
-      default:
-        break;
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
- private:
-  template <typename Option>
-  void drawTyped(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget,
-                 QString Option::*text) const {
-    const auto* given = qstyleoption_cast<const Option*>(option);
-    if (!given) return QProxyStyle::drawControl(element, option, painter, widget);
-    Option drawn = *given;
-    drawn.*text = typedOrder(drawn.*text);
-    QProxyStyle::drawControl(element, &drawn, painter, widget);
+    // A menu's own items keep their shortcut after a tab: only a combo box's
+    // list drawn as a menu is drawn as typed.
+    if (element == CE_MenuItem && !qobject_cast<const QComboBox*>(widget))
+      return QProxyStyle::drawControl(element, option, painter, widget);
+    const bool drawn = withOptionText(element, option, [&](QStyleOption& copy, QString& text) {
+      text = typedOrder(text);
+      QProxyStyle::drawControl(element, &copy, painter, widget);
+    });
+    if (!drawn) QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 
