@@ -27,6 +27,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "fiscal/new_year.h"
+#include "fiscal/switch_beside_writers.h"
 #include "foundation/entry_guard.h"
 #include "goods/goods_item.h"
 #include "goods/goods_transfer.h"
@@ -120,7 +121,7 @@ TEST(YearSwitchWriter, DISABLED_PostUntilRefused) {
   bool refused = false;
   for (int round = 0; parentRuns(); ++round) {
     messages.clear();
-    if (postOnceBesideSwitch(ctx, messages, writer, round)) continue;
+    if (postOnceBesideSwitch(ctx, messages, writer, round) || toldToTryAgain(messages)) continue;
     refused = messages.wasShown(kClosedYearWords);
     break;
   }
@@ -206,7 +207,7 @@ TEST_P(PostingSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
     for (auto& w : writers) ASSERT_TRUE(w->waitForStarted(-1));
     // Switched while postings flow: some have landed, more are on their way.
     EXPECT_TRUE(waitWhileHelpersRun([this] { return everyWriterPosted(); }, writers)) << "a writer never posted";
-    const QString opened = switchFiscalYear(db(), QStringLiteral("1404"), kWriterNewYearStart);
+    const QString opened = switchBesideWriters(db(), QStringLiteral("1404"), kWriterNewYearStart);
     for (std::size_t i = 0; i < writers.size(); ++i) {
       SCOPED_TRACE(kWriters.at(static_cast<int>(i)).toStdString());
       ASSERT_TRUE(writers[i]->waitForFinished(-1));

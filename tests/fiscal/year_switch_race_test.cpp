@@ -22,6 +22,7 @@
 #include "books/session_texts.h"
 #include "books/stored_words.h"
 #include "fiscal/new_year.h"
+#include "fiscal/switch_beside_writers.h"
 #include "foundation/text/dates.h"
 #include "invoicing/invoice_save.h"
 #include "invoicing/settlement.h"
@@ -86,7 +87,9 @@ TEST(YearSwitchSeller, DISABLED_SellUntilRefused) {
   while (parentRuns()) {
     Settlement s(SettlementDirection::Received);
     s.setAmountLine(QLatin1Char('n'), QString::number(line.amount));
-    if (!saveInvoice(ctx, invoice, s, QStringLiteral("seller"))) break;
+    if (saveInvoice(ctx, invoice, s, QStringLiteral("seller"))) continue;
+    if (!toldToTryAgain(messages)) break;
+    messages.clear();
   }
   ASSERT_FALSE(messages.shown().isEmpty()) << "no sale was refused";
   EXPECT_TRUE(messages.last().contains(QStringLiteral("سال های مالی قبل"))) << qPrintable(messages.last());
@@ -164,8 +167,8 @@ TEST_P(YearSwitchRaceTest, NewYearOpensWithTheClosedYearsEnd) {
     // The sales are stamped with today's date and time, and the switch
     // refuses a year that starts before a document: the new year starts
     // tomorrow, after every sale.
-    const QString opened = switchFiscalYear(db(), QStringLiteral("1404"),
-                                            shamsiPlusDays(todayShamsi(), 1) + QStringLiteral("-10:00:00"));
+    const QString opened = switchBesideWriters(db(), QStringLiteral("1404"),
+                                               shamsiPlusDays(todayShamsi(), 1) + QStringLiteral("-10:00:00"));
     for (auto& s : sellers) {
       ASSERT_TRUE(s->waitForFinished(-1));
       EXPECT_EQ(s->exitStatus(), QProcess::NormalExit);
