@@ -84,8 +84,7 @@ TEST(JudgedFiles, ASettingsFileLinkedToTheBooksLeavesThemAsTheyAre) {
       TempDataFolder data;
       FreshDatabase fresh(Engine::SQLite);
       Database& books = fresh.db();
-      books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-      books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+      plantKeptRow(books);
       const QString path = fresh.info().path;
       const QString target = path + QLatin1String(write.companion);
       // A hard link is another name of a file that is there.

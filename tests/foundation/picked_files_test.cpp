@@ -157,8 +157,7 @@ TEST(PickedFiles, AreReadAsJudgedWhateverComesUnderTheirNameAfterwards) {
   QTemporaryDir dir;
   const QString books = dir.filePath(QStringLiteral("daftar.db"));
   auto db = Database::open(ConnectionInfo::sqliteFile(books));
-  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(*db);
   const QString judged = dir.filePath(QStringLiteral("judged.ini"));
   ASSERT_TRUE(writeTestFile(judged, "[gen]\r\nkey=judged\r\n"));
   const QString fifo = dir.filePath(QStringLiteral("pipe"));

@@ -85,8 +85,7 @@ TEST(WrittenFiles, APrintoutNeverReachesTheBooks) {
     SCOPED_TRACE(w.name);
     FreshDatabase fresh(Engine::SQLite);
     Database& books = fresh.db();
-    books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+    plantKeptRow(books);
     const QString path = fresh.info().path;
     const QString target = path + QLatin1String(w.companion);
     const ino_t inode = inodeAt(target);

@@ -183,8 +183,7 @@ TEST(SettingsFilesOnTheBooks, LeaveTheBooksTheirLocksAndTheirLaterSaves) {
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("daftar.db"));
     auto db = Database::open(ConnectionInfo::sqliteFile(books));
-    db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+    plantKeptRow(*db);
     const ino_t inode = inodeAt(books);
     const QStringList besideBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_TRUE(lockHeldOn(books));

@@ -1,5 +1,7 @@
 #include "support/books_file_locks.h"
 
+#include "foundation/db/database.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -94,6 +96,11 @@ void expectBooksHeldAndLaterSaveSeen(const QString& path, const QString& table, 
   EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal"))) << "the WAL was deleted";
   save();
   EXPECT_EQ(otherProgramOnTheBooks(path, table).rows, rows + 1) << "the save went into a WAL no other connection reads";
+}
+
+void plantKeptRow(Database& books) {
+  books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+  books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
 }
 
 ino_t inodeAt(const QString& path) {

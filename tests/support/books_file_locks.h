@@ -16,6 +16,8 @@
 #include <QString>
 #include <functional>
 
+class Database;
+
 struct OtherProgramSaw {
   // The process holding the shared lock every open connection keeps on the
   // file (in WAL mode, as long as it is open); 0 when none does.
@@ -34,6 +36,9 @@ OtherProgramSaw otherProgramOnTheBooks(const QString& path, const QString& table
 
 // The child's part.
 void otherProgramLooksReadsAndCloses();
+
+// Gives the books a table `kept` of one row, for the checks below to count.
+void plantKeptRow(Database& books);
 
 // The checks after a road was taken with one of the books' files: another
 // program still sees the connection's locks on the file and its index and

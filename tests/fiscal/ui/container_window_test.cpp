@@ -262,8 +262,7 @@ TEST(ContainerWindowOnTheDataFolder, LeavesTheBooksLocksAndTheirLaterSaves) {
   TempDataFolder data;
   const QString path = data.path(QStringLiteral("daftar.db"));
   std::unique_ptr<Database> books = Database::open(ConnectionInfo::sqliteFile(path));
-  books->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  books->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(*books);
   ASSERT_TRUE(QDir(dataFolder()).mkdir(QStringLiteral("sub")));
   OtherProgramSaw saw = otherProgramOnTheBooks(path, QStringLiteral("kept"));
   ASSERT_EQ(saw.lockHolder, ::getpid()) << "the connection's lock is not seen at all";

@@ -250,8 +250,7 @@ class RestoreSwappedAfterItsJudgement : public EngineTest {
       // The settings database the program keeps open beside a server's books.
       held = dir.filePath(QStringLiteral("pref.db"));
       heldDb = Database::open(ConnectionInfo::sqliteFile(held));
-      heldDb->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-      heldDb->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+      plantKeptRow(*heldDb);
       heldTable = QStringLiteral("kept");
     }
   }

@@ -64,8 +64,7 @@ class FileDialogOnTheBooksFolder : public ::testing::TestWithParam<DialogCase> {
   void SetUp() override {
     path_ = dir_.filePath(QStringLiteral("daftar.db"));
     books_ = Database::open(ConnectionInfo::sqliteFile(path_));
-    books_->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    books_->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+    plantKeptRow(*books_);
     QFile marker(dir_.filePath(kMarker));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
   }
@@ -138,8 +137,7 @@ TEST(QtSettingsOnTheBooks, DISABLED_DialogsOpenAndClose) {
   QTemporaryDir dir;
   const QString books = dir.filePath(QStringLiteral("daftar.db"));
   auto db = Database::open(ConnectionInfo::sqliteFile(books));
-  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(*db);
   const ino_t inode = inodeAt(books);
   const QString qtSettings =
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QtProject.conf");

@@ -51,8 +51,7 @@ class PlainTexts : public ::testing::TestWithParam<ShowCase> {
   void SetUp() override {
     path_ = dir_.filePath(QStringLiteral("main.db"));
     books_ = Database::open(ConnectionInfo::sqliteFile(path_));
-    books_->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    books_->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+    plantKeptRow(*books_);
   }
 
   QTemporaryDir dir_;

@@ -77,8 +77,7 @@ TEST_F(PreviewPrinter, PrintButtonOffersPrintersOnlyAndLeavesTheBooksFilesAlone)
   // Books of the test's own, live in WAL mode.
   FreshDatabase fresh(Engine::SQLite);
   Database& books = fresh.db();
-  books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(books);
   const QString path = fresh.info().path;
   const QString folder = QFileInfo(path).absolutePath();
   ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
@@ -156,8 +155,7 @@ TEST_F(PreviewPrinter, APrinterGivenTheBooksAsItsFileIsRefused) {
   overridePrinterInstalled(true);
   FreshDatabase fresh(Engine::SQLite);
   Database& books = fresh.db();
-  books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(books);
   const QString path = fresh.info().path;
   QTemporaryDir elsewhere;
   const QString link = elsewhere.filePath(QStringLiteral("printed.pdf"));

@@ -171,8 +171,7 @@ TEST_P(BooksFileRoads, RefuseTheBooksFileAndLeaveTheLocksAndTheLaterSaves) {
     // Books of the road's own, live in WAL mode.
     FreshDatabase fresh(Engine::SQLite);
     Database& books = fresh.db();
-    books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-    books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+    plantKeptRow(books);
     const QString path = fresh.info().path;
     ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
     ASSERT_TRUE(QFile::exists(path + QStringLiteral("-shm")));

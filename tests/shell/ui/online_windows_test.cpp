@@ -297,8 +297,7 @@ TEST(NewsWindows, APageReadsNothingOfThisComputer) {
   QTemporaryDir dir;
   const QString books = dir.filePath(QStringLiteral("main.db"));
   std::unique_ptr<Database> db = Database::open(ConnectionInfo::sqliteFile(books));
-  db->execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
-  db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
+  plantKeptRow(*db);
   TypedMarkup markup(books);
   ASSERT_TRUE(markup.ready());
   FakeHttpServer server;
