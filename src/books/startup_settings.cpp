@@ -367,11 +367,12 @@ void set_prnconst(StartupSettings& s, Database& main, Database& prefDb) {
   s.logoBitmap = QImage();
   const QString logo = dataPath(QStringLiteral("logo1.bmp"));
   if (QFileInfo::exists(logo)) {
-    QImage image;
-    const QString refusal = fileRefusal(logo, FileUse::Read, kLogoFileBytes);
+    // Judged and read through one descriptor (foundation/picked_files.h).
+    QString refusal;
+    const QImage image = readJudgedPicture(logo, kLogoFileBytes, &refusal);
     if (!refusal.isEmpty()) {
       fail(QString(), text::badLogo() + QLatin1Char('\r') + refusal);
-    } else if (image.load(logo)) {
+    } else if (!image.isNull()) {
       s.logoBitmap = image;
       s.printLogo = true;
     } else {

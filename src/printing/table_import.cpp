@@ -931,9 +931,15 @@ QList<QStringList> parseCsv(const QString& text) {
 }
 
 ImportedTable readCsvFile(const QString& path) {
-  refuseFile(path, FileUse::Read);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
+  // Opened once and judged by what was opened (one of the books' files, or
+  // what is no plain file, is refused), then read through that descriptor.
+  JudgedRead judged;
+  if (!judged.tryOpen(path)) {
+    if (judged.refused()) throw AppError(judged.why());
+    throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), judged.why())));
+  }
+  QFile f;
+  if (!judged.handTo(f)) throw AppError(unreadable(path, withDetail(ptext::kImportNotOpened(), f.errorString())));
   // Three bytes for each character of the budget's text at most (a Persian
   // letter takes two in UTF-8).
   if (f.size() > 3 * qint64(kSheetTextBudget)) throw AppError(unreadable(path, sheetTooLarge()));

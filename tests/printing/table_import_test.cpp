@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
@@ -16,8 +17,10 @@
 
 #include "foundation/address_space.h"
 #include "foundation/db/database.h"
+#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "printing/table_import.h"
+#include "support/books_file_locks.h"
 #include "support/child_test.h"
 #include "support/persian_lines.h"
 #include "support/temp_data_folder.h"
@@ -94,6 +97,44 @@ TEST(TableImport, FilesOfOtherKindsOrDamagedAreRefused) {
   ASSERT_TRUE(writeTestXlsx(empty, {{"s", {}}}));
   EXPECT_TRUE(readActiveSheet(empty).rows.isEmpty());
   EXPECT_EQ(headerColumns({" Code ", "NAME"}, {"name", "code", "other"}), (QList<int>{1, 0, -1}));
+}
+
+// A CSV file is read from what its name led to when it was judged: another
+// program that puts the live books or a FIFO under the name afterwards (the
+// hook stands for it) is never read, nor waited on, and the books keep their
+// locks.
+TEST(TableImport, ACsvFileIsReadAsItWasJudged) {
+  QTemporaryDir dir;
+  const QString books = dir.filePath(QStringLiteral("daftar.db"));
+  auto db = Database::open(ConnectionInfo::sqliteFile(books));
+  plantKeptRow(*db);
+  const QString judged = dir.filePath(QStringLiteral("judged.csv"));
+  ASSERT_TRUE(writeTestFile(judged, "name,balance\nAli,5\n"));
+  const QString fifo = dir.filePath(QStringLiteral("pipe"));
+  ASSERT_TRUE(makeTestFifo(fifo));
+  const QString chosen = dir.filePath(QStringLiteral("chosen.csv"));
+  for (const QString& swapped : {books, fifo}) {
+    SCOPED_TRACE(swapped.toStdString());
+    QFile::remove(chosen);
+    ASSERT_TRUE(QFile::link(judged, chosen));
+    int swaps = 0;
+    setJudgedReadHook([&](const QString& path) {
+      if (path != chosen || swaps++ > 0) return;
+      const QString beside = chosen + QStringLiteral(".new");
+      ASSERT_TRUE(QFile::link(swapped, beside));
+      ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(chosen).constData()), 0);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ImportedTable table;
+    EXPECT_NO_THROW(table = readCsvFile(chosen));
+    setJudgedReadHook(nullptr);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(table.rows, (QList<QStringList>{{"name", "balance"}, {"Ali", "5"}}));
+    EXPECT_LT(clock.elapsed(), 5000) << "waited on the file";
+  }
+  expectBooksHeldAndLaterSaveSeen(books, QStringLiteral("kept"), 1,
+                                  [&] { db->exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {2}); });
 }
 
 // Every line of a refusal is Persian: the file it names, set apart left to
