@@ -16,7 +16,6 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -147,7 +146,7 @@ class PrivateFile {
       const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
       if (fd < 0) {
         if (errno == EEXIST) continue;
-        throw DbError(fileErrorText(name, QString::fromLocal8Bit(std::strerror(errno))), DbError::Kind::Connection);
+        throw DbError(fileErrorText(name, systemErrorReason(errno)), DbError::Kind::Connection);
       }
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);  // a cleaning holds it and removes it

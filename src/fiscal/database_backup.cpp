@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -86,17 +85,9 @@ JudgedRead restoreSource(const QString& path) {
 // file of the program's own).
 void copySourceInto(JudgedRead& source, const QString& workPath) {
   if (!source.isOpen()) throw AppError(source.failureText());
-  QFile from;
-  if (!source.handTo(from)) throw AppError(fileErrorText(source.path(), from.errorString()));
   QFile work(workPath);
   if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw AppError(fileErrorText(workPath, work.errorString()));
-  while (!from.atEnd()) {
-    const QByteArray block = from.read(1 << 20);
-    if (block.isEmpty() && from.error() != QFileDevice::NoError)
-      throw AppError(fileErrorText(source.path(), from.errorString()));
-    if (work.write(block) != block.size()) throw AppError(fileErrorText(workPath, work.errorString()));
-  }
-  if (!work.flush()) throw AppError(fileErrorText(workPath, work.errorString()));
+  if (const QString error = source.copyInto(work); !error.isEmpty()) throw AppError(error);
   work.close();
 }
 
@@ -109,8 +100,6 @@ void removeWithCompanions(const QString& path) {
   QFile::remove(path);
   for (const char* companion : kSqliteCompanions) QFile::remove(path + QLatin1String(companion));
 }
-
-QString systemReason(int error) { return QString::fromLocal8Bit(strerror(error)); }
 
 // A new, empty file under a name of the program's own in `folder`:
 // `prefix` + the process id + "-" + a number + `suffix`, created only when no
@@ -128,9 +117,9 @@ QString createOwnFile(const QString& folder, const QString& prefix, const QStrin
       for (const char* companion : kSqliteCompanions) QFile::remove(path + QLatin1String(companion));
       return path;
     }
-    if (errno != EEXIST) throw AppError(fileErrorText(path, systemReason(errno)));
+    if (errno != EEXIST) throw AppError(fileErrorText(path, systemErrorReason(errno)));
   }
-  throw AppError(fileErrorText(stem, systemReason(EEXIST)));
+  throw AppError(fileErrorText(stem, systemErrorReason(EEXIST)));
 }
 
 // A new, empty file at `path`, readable by this user only; refused when
@@ -138,7 +127,7 @@ QString createOwnFile(const QString& folder, const QString& prefix, const QStrin
 void createPrivateFile(const QString& path) {
   const int fd =
       ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw AppError(fileErrorText(path, systemReason(errno)));
+  if (fd < 0) throw AppError(fileErrorText(path, systemErrorReason(errno)));
   ::close(fd);
 }
 
@@ -176,12 +165,12 @@ struct WorkFile {
 
 void syncPath(const QString& path, bool folder) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) throw AppError(fileErrorText(path, systemReason(errno)));
+  if (fd < 0) throw AppError(fileErrorText(path, systemErrorReason(errno)));
   const int rc = ::fsync(fd);
   const int error = errno;
   ::close(fd);
   // Some file systems cannot flush a folder; the file itself is flushed.
-  if (rc != 0 && !(folder && (error == EINVAL || error == EROFS))) throw AppError(fileErrorText(path, systemReason(error)));
+  if (rc != 0 && !(folder && (error == EINVAL || error == EROFS))) throw AppError(fileErrorText(path, systemErrorReason(error)));
 }
 
 // A file written beside its place, flushed, checked and only then renamed
@@ -193,7 +182,7 @@ class FileBeside {
  public:
   explicit FileBeside(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {
     const QFileInfo info(path_);
-    if (info.isDir()) throw AppError(fileErrorText(path_, systemReason(EISDIR)));
+    if (info.isDir()) throw AppError(fileErrorText(path_, systemErrorReason(EISDIR)));
     folder_ = info.absolutePath();
     prefix_ = QStringLiteral(".") + info.fileName() + QStringLiteral(".daftar-");
     removeOwnLeftovers(folder_, prefix_, kPartSuffix);
@@ -219,18 +208,18 @@ class FileBeside {
     write(fresh);
     for (const char* companion : kSqliteCompanions) QFile::remove(temp_ + QLatin1String(companion));
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(temp_).constData()) != 0)
-      throw AppError(fileErrorText(temp_, systemReason(errno)));
+      throw AppError(fileErrorText(temp_, systemErrorReason(errno)));
     unplaced.placed = true;
   }
   void putInPlace(const std::function<void(const QString& temp)>& check) {
     syncPath(temp_, false);
     check(temp_);
-    if (QFileInfo(path_).isDir()) throw AppError(fileErrorText(path_, systemReason(EISDIR)));
+    if (QFileInfo(path_).isDir()) throw AppError(fileErrorText(path_, systemErrorReason(EISDIR)));
     // A journal SQLite left beside the earlier file would be played into the
     // new one the next time it is opened.
     for (const char* companion : kSqliteCompanions) QFile::remove(path_ + QLatin1String(companion));
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
-      throw AppError(fileErrorText(path_, systemReason(errno)));
+      throw AppError(fileErrorText(path_, systemErrorReason(errno)));
     placed_ = true;
     syncPath(folder_, true);
   }
@@ -537,24 +526,10 @@ class FileBackup : public DatabaseBackup {
       SqliteFile live(safety, true);
       if (!sqliteFileHoldsForeignObjects(live.handle())) return;
     }
-    copyFileInto(safety, booksPath);
+    JudgedRead copy(safety);
+    copySourceInto(copy, booksPath);
     SqliteFile books(booksPath);
     dropProgramObjects(books.handle());
-  }
-
-  static void copyFileInto(const QString& path, const QString& workPath) {
-    QFile from(path);
-    if (!from.open(QIODevice::ReadOnly)) throw AppError(fileErrorText(path, from.errorString()));
-    QFile work(workPath);
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw AppError(fileErrorText(workPath, work.errorString()));
-    while (!from.atEnd()) {
-      const QByteArray block = from.read(1 << 20);
-      if (block.isEmpty() && from.error() != QFileDevice::NoError)
-        throw AppError(fileErrorText(path, from.errorString()));
-      if (work.write(block) != block.size()) throw AppError(fileErrorText(work.fileName(), work.errorString()));
-    }
-    if (!work.flush()) throw AppError(fileErrorText(work.fileName(), work.errorString()));
-    work.close();
   }
 
   // The file opens, passes the check (`integrity_check`, or the quicker

@@ -4,28 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 
+#include "foundation/db/books_files.h"
 #include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 
 namespace {
-
-QByteArray exportPathBytes(const QString& path) { return QFile::encodeName(path); }
-
-QString exportSystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Where a write through `path` lands: the last target of its links (a loop
-// of links is written as the name itself, and fails as the system says).
-QString exportLinkTarget(const QString& path) {
-  QFileInfo target(path);
-  int depth = 128;
-  while (--depth > 0 && target.isSymLink()) target.setFile(target.symLinkTarget());
-  return depth > 0 ? target.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
-}
 
 // A name beside `file` that no one uses: hidden, after the file's own name.
 QString workNameBeside(const QFileInfo& file) {
@@ -72,9 +61,9 @@ bool ExportedFile::open() {
     setFailure(QString());
     return false;
   }
-  finalPath_ = exportLinkTarget(target_);
+  finalPath_ = lastLinkTarget(target_);
   struct stat st {};
-  const bool earlier = ::stat(exportPathBytes(finalPath_).constData(), &st) == 0;
+  const bool earlier = ::stat(QFile::encodeName(finalPath_).constData(), &st) == 0;
   const QFileInfo place(finalPath_);
   int fd = -1;
   int error = 0;
@@ -83,20 +72,20 @@ bool ExportedFile::open() {
     // A new file gets the permissions any new file gets; one that replaces
     // an earlier file is made readable by its owner alone and then gets the
     // earlier file's read and write permissions.
-    fd = ::open(exportPathBytes(workPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    fd = ::open(QFile::encodeName(workPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 earlier ? 0600 : 0666);
     error = errno;
     if (fd < 0 && error != EEXIST) break;
   }
   if (fd < 0) {
     workPath_.clear();
-    setFailure(exportSystemReason(error));
+    setFailure(systemErrorReason(error));
     return false;
   }
   if (earlier && ::fchmod(fd, st.st_mode & 0777) != 0) {
     error = errno;
     ::close(fd);
-    setFailure(exportSystemReason(error));
+    setFailure(systemErrorReason(error));
     discard();
     return false;
   }
@@ -122,14 +111,14 @@ bool ExportedFile::commit() {
   if (!failed_) {
     // What the writer wrote by the name as well as through the device: on
     // the disk before it takes the target's place.
-    const int fd = ::open(exportPathBytes(workPath_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(workPath_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || ::fsync(fd) != 0) setFailure(exportSystemReason(errno));
+    if (fd < 0 || ::fstat(fd, &st) != 0 || ::fsync(fd) != 0) setFailure(systemErrorReason(errno));
     else if (!S_ISREG(st.st_mode)) setFailure(QString());
     if (fd >= 0) ::close(fd);
   }
-  if (!failed_ && ::rename(exportPathBytes(workPath_).constData(), exportPathBytes(finalPath_).constData()) != 0)
-    setFailure(exportSystemReason(errno));
+  if (!failed_ && ::rename(QFile::encodeName(workPath_).constData(), QFile::encodeName(finalPath_).constData()) != 0)
+    setFailure(systemErrorReason(errno));
   if (failed_) {
     discard();
     return false;
@@ -137,7 +126,7 @@ bool ExportedFile::commit() {
   workPath_.clear();
   // The rename itself on the disk; a folder that cannot be synced has the
   // file all the same.
-  const QByteArray folderName = exportPathBytes(QFileInfo(finalPath_).absolutePath());
+  const QByteArray folderName = QFile::encodeName(QFileInfo(finalPath_).absolutePath());
   const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
@@ -153,7 +142,7 @@ void ExportedFile::setFailure(const QString& reason) {
 
 void ExportedFile::discard() {
   if (work_.isOpen()) work_.close();
-  if (!workPath_.isEmpty()) ::unlink(exportPathBytes(workPath_).constData());
+  if (!workPath_.isEmpty()) ::unlink(QFile::encodeName(workPath_).constData());
   workPath_.clear();
 }
 
@@ -166,4 +155,17 @@ bool writeExportedFile(const QString& path, const QByteArray& bytes, QString* er
   }
   if (error) *error = file.errorText();
   return false;
+}
+
+bool writeExportedPicture(const QImage& picture, const char* format, const QString& path, QString* error,
+                          const QString& unencodable) {
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(picture)) {
+    if (error) *error = fileErrorText(path, unencodable.isEmpty() ? writer.errorString() : unencodable);
+    return false;
+  }
+  return writeExportedFile(path, encoded, error);
 }

@@ -16,6 +16,7 @@
 // write through it would reach it.
 
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 // One exported file on its way: open() judges the target and makes the work
@@ -79,3 +80,10 @@ class ExportedFile {
 // Exports `bytes` to `path` as ExportedFile does; false with the reason in
 // `error`.
 bool writeExportedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Exports `picture` in the picture format `format` ("BMP", "PNG") as
+// writeExportedFile does; false with the reason in `error`. A picture that
+// cannot be put in the format is told with `unencodable` as the reason, or
+// with the encoder's words when that is empty.
+bool writeExportedPicture(const QImage& picture, const char* format, const QString& path, QString* error = nullptr,
+                          const QString& unencodable = QString());

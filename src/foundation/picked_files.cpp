@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -29,8 +28,6 @@ QString notPlainRefusal(const QString& path) { return pickedPathLine(pickedtext:
 QString tooLargeRefusal(const QString& path, qint64 largest) {
   return pickedPathLine(pickedtext::tooLarge(pickedSizeText(largest)), path);
 }
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The refusal of reading `path`, which is the file `st` tells of.
 QString readRefusal(const QString& path, const struct stat& st, qint64 largest) {
@@ -147,7 +144,7 @@ bool JudgedRead::tryOpen(const QString& path, qint64 largest) {
   refused_ = false;
   why_.clear();
   const auto systemFailure = [this](int error) {
-    why_ = systemReason(error);
+    why_ = systemErrorReason(error);
     return false;
   };
   const auto refusal = [this](const QString& text) {
@@ -198,8 +195,21 @@ bool JudgedRead::tryOpen(const QString& path, qint64 largest) {
   return true;
 }
 
+QString JudgedRead::copyInto(QFile& to) {
+  if (fd_ < 0) return failureText();
+  QFile from;
+  if (!handTo(from)) return fileErrorText(path_, from.errorString());
+  while (!from.atEnd()) {
+    const QByteArray block = from.read(1 << 20);
+    if (block.isEmpty() && from.error() != QFileDevice::NoError) return fileErrorText(path_, from.errorString());
+    if (to.write(block) != block.size()) return fileErrorText(to.fileName(), to.errorString());
+  }
+  if (!to.flush()) return fileErrorText(to.fileName(), to.errorString());
+  return QString();
+}
+
 QByteArray JudgedRead::readAll() {
-  if (fd_ < 0) throw AppError(fileErrorText(path_, systemReason(EBADF)));
+  if (fd_ < 0) throw AppError(fileErrorText(path_, systemErrorReason(EBADF)));
   // One byte past the bound tells a file that grew since.
   const qint64 room = largest_ > 0 ? largest_ + 1 : std::numeric_limits<qint64>::max();
   QByteArray bytes;
@@ -209,7 +219,7 @@ QByteArray JudgedRead::readAll() {
     const ssize_t got = ::read(fd_, block, static_cast<size_t>(std::min<qint64>(sizeof block, room - bytes.size())));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw AppError(fileErrorText(path_, systemReason(errno)));
+      throw AppError(fileErrorText(path_, systemErrorReason(errno)));
     }
     if (got == 0) break;
     bytes.append(block, got);

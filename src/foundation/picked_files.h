@@ -102,6 +102,11 @@ class JudgedRead {
   // with the path (fileErrorText).
   QString failureText() const;
 
+  // Writes the rest of the file into `to` (open for writing) and flushes it;
+  // "" when it is whole, else what failed, naming the file that failed (the
+  // failure to open, when the file is not open). The descriptor goes with it.
+  QString copyInto(QFile& to);
+
   // The rest of the file, never read past the bound it was opened with
   // (one byte past it tells a file that grew since). Raises AppError naming
   // the file when it cannot be read or is larger than the bound.

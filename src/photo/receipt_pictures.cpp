@@ -1,6 +1,5 @@
 #include "photo/receipt_pictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -46,7 +45,7 @@ void rememberPictureFolder(Database& db, const QString& folder) {
 
 bool picturePathFits(const QString& path) { return fitsColumn(QStringLiteral("AFish"), QStringLiteral("pic"), path); }
 
-QImage readPicture(const QString& path) { return path.isEmpty() ? QImage() : readJudgedPicture(path); }
+QImage readPicture(const QString& path) { return readJudgedPicture(path); }
 
 QString folderOfFile(const QString& path) {
   if (path.isEmpty()) return QString();
@@ -77,10 +76,6 @@ QString bitmapFileName(const QString& chosen) {
 }
 
 void saveBitmap(const QImage& picture, const QString& path) {
-  QByteArray bitmap;
-  QBuffer buffer(&bitmap);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, "BMP")) throw AppError(fileErrorText(path, phototext::pictureSaveError()));
   QString error;
-  if (!writeExportedFile(path, bitmap, &error)) throw AppError(error);
+  if (!writeExportedPicture(picture, "BMP", path, &error, phototext::pictureSaveError())) throw AppError(error);
 }

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "foundation/exported_files.h"
 #include "foundation/text/input_clean.h"
@@ -151,7 +150,7 @@ bool exportWorkbook(const QString& path, const std::function<void(lxw_workbook*)
       if (const lxw_error result = workbook_close(wb); result != LXW_NO_ERROR) {
         const int system = errno;
         QString reason = QString::fromUtf8(lxw_strerror(result));
-        if (system != 0) reason += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(system));
+        if (system != 0) reason += QLatin1Char(' ') + systemErrorReason(system);
         file.fail(reason);
       }
     }

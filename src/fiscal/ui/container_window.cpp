@@ -57,19 +57,9 @@ QString workFolder(const QString& name) {
 QString copyJudged(const QString& source, const QString& target) {
   JudgedRead from;
   if (!from.tryOpen(source)) return from.failureText();
-  QFile in;
-  if (!from.handTo(in)) return fileErrorText(source, in.errorString());
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return fileErrorText(target, out.errorString());
-  QString error;
-  while (error.isEmpty() && !in.atEnd()) {
-    const QByteArray block = in.read(1 << 20);
-    if (block.isEmpty() && in.error() != QFileDevice::NoError)
-      error = fileErrorText(source, in.errorString());
-    else if (out.write(block) != block.size())
-      error = fileErrorText(target, out.errorString());
-  }
-  if (error.isEmpty() && !out.flush()) error = fileErrorText(target, out.errorString());
+  const QString error = from.copyInto(out);
   if (!error.isEmpty()) out.remove();
   return error;
 }

@@ -82,18 +82,12 @@ QString booksFileRefusal(const QString& path) {
   return books.isEmpty() ? QString() : booksFileRefusalNaming(path, books);
 }
 
-namespace {
-
-// Where a write through `path` lands: the last target of its links, as
-// QSaveFile resolves them (a loop of links is written as the name itself).
 QString lastLinkTarget(const QString& path) {
   QFileInfo target(path);
   int depth = 128;
   while (--depth > 0 && target.isSymLink()) target.setFile(target.symLinkTarget());
   return depth > 0 ? target.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
 }
-
-}  // namespace
 
 QString booksFileWrittenAt(const QString& path) {
   if (path.isEmpty()) return QString();

@@ -45,6 +45,10 @@ QString booksFileRefusal(const QString& path);
 // chosen and, when that is another name, the file it is.
 QString booksFileRefusalNaming(const QString& path, const QString& books);
 
+// Where a write through `path` lands: the last target of its links, as
+// QSaveFile resolves them (a loop of links is written as the name itself).
+QString lastLinkTarget(const QString& path);
+
 // For a writer of `path`: the books' file a write there would open, replace
 // or make, "" when none. A write follows links as QFile and QSaveFile do (a
 // rename puts the new file in place of the link's last target), so the last

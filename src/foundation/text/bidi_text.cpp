@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 const QString kFileError = QStringLiteral("خواندن یا نوشتن فایل زیر ممکن نشد:");
@@ -118,6 +119,8 @@ QString pinRtlMirrors(const QString& text, const QFont& font) {
   for (QString& line : lines) line = pinLineMirrors(line, font);
   return lines.join(QLatin1Char('\n'));
 }
+
+QString systemErrorReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString fileErrorText(const QString& path, const QString& systemReason) {
   QString text = kFileError + QLatin1Char('\r') + ltrIsolate(path);

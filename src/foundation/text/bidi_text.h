@@ -48,3 +48,6 @@ QString pinRtlMirrors(const QString& text, const QFont& font);
 // the message, the path, and the system's own reason, each on its line, the
 // path and the reason as left-to-right isolates.
 QString fileErrorText(const QString& path, const QString& systemReason);
+// The system's own words for the error number `error` (errno), as
+// fileErrorText takes them.
+QString systemErrorReason(int error);

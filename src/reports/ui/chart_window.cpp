@@ -4,7 +4,6 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QColorDialog>
@@ -13,7 +12,6 @@
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
@@ -663,14 +661,8 @@ void ChartWindow::rotatePie() {
 }
 
 bool ChartWindow::savePicture(const QString& path) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
   QString error;
-  if (!writer.write(chartView->grab().toImage())) error = fileErrorText(path, writer.errorString());
-  else writeExportedFile(path, png, &error);
-  if (!error.isEmpty()) {
+  if (!writeExportedPicture(chartView->grab().toImage(), "png", path, &error)) {
     fail(windowTitle(), reptext::chartError() + error);
     return false;
   }

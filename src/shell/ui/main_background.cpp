@@ -16,7 +16,7 @@ void MainBackground::show(const QString& path) {
     path_ = path;
     // The settings' load has refused a picture that is one of the books'
     // files or no plain file; none is read here either.
-    picture_ = path.isEmpty() ? QImage() : readJudgedPicture(path);
+    picture_ = readJudgedPicture(path);
   }
   paint();
 }
