@@ -5,6 +5,9 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "books/reader_role.h"
+#include "shell/query_texts.h"
+
 namespace queryconn {
 
 namespace {
@@ -125,6 +128,13 @@ QString sessionEndingGrant(Database& db) {
   if (!q.next() || q.value(0).toBool()) return QString();
   return QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2")
       .arg(q.value(1).toString(), q.value(2).toString());
+}
+
+QString serverToolRefusal(Database& db, const QString& role, const QString& user, const QString& database) {
+  if (!mayUsePlpgsql(db, role)) return querytext::plpgsqlNotGranted(role);
+  if (const QString grant = sessionEndingGrant(db); !grant.isEmpty())
+    return querytext::sessionsNotEnded(user, database, grant);
+  return QString();
 }
 
 }  // namespace queryconn

@@ -257,4 +257,11 @@ class SessionDeadline {
 // statement that gives it him, for the message.
 QString sessionEndingGrant(Database& db);
 
+// Why neither tool can run on the server as `role` (the reader, or the role
+// of typed statements) for the connected user `user` of `database`: the role
+// may not use plpgsql, in which its functions are made, or the user may not
+// end his own sessions (sessionEndingGrant); each told with what the server's
+// administrator must grant. "" when both can.
+QString serverToolRefusal(Database& db, const QString& role, const QString& user, const QString& database);
+
 }  // namespace queryconn

@@ -181,10 +181,8 @@ void runOnServer(const ConnectionInfo& info, const QString& text, int timeoutMs,
   }
   // Its wrapper below is the role's, in plpgsql; and the program ends the
   // session itself should the statement run past its time.
-  if (!mayUsePlpgsql(db, role.name))
-    throw AppError(querytext::statementsNotRun(querytext::plpgsqlNotGranted(role.name)));
-  if (const QString grant = queryconn::sessionEndingGrant(db); !grant.isEmpty())
-    throw AppError(querytext::statementsNotRun(querytext::sessionsNotEnded(info.user, info.database, grant)));
+  if (const QString refusal = queryconn::serverToolRefusal(db, role.name, info.user, info.database); !refusal.isEmpty())
+    throw AppError(querytext::statementsNotRun(refusal));
   TemporaryBound bound;
   bound.bySession = role.bySuperuser;
   if (!bound.bySession) {

@@ -499,10 +499,9 @@ QueryResult runPostgres(const ConnectionInfo& info, const QString& sql, const St
                                       : querytext::noReader(info.user, reader.name, reader.reason));
   // The reading function is the reader's, in plpgsql; and the program ends
   // the session itself should the query run past its time.
-  if (!mayUsePlpgsql(connection.db(), reader.name))
-    throw AppError(querytext::queriesNotRun(querytext::plpgsqlNotGranted(reader.name)));
-  if (const QString grant = queryconn::sessionEndingGrant(connection.db()); !grant.isEmpty())
-    throw AppError(querytext::queriesNotRun(querytext::sessionsNotEnded(info.user, info.database, grant)));
+  if (const QString refusal = queryconn::serverToolRefusal(connection.db(), reader.name, info.user, info.database);
+      !refusal.isEmpty())
+    throw AppError(querytext::queriesNotRun(refusal));
   connection.db().clearStatementCache();
   PGconn* conn = connection.handle();
 
