@@ -476,6 +476,7 @@ TEST_P(ChequeWindowsTest, TheAmountAndNumberColumnsShowThemWhole) {
     EXPECT_TRUE(showsWholeText(r->view(), row, kChqAmount));
     ASSERT_EQ(r->model()->index(row, kChqNumber).data().toString(), number);
     EXPECT_TRUE(showsWholeText(r->view(), row, kChqNumber));
+    EXPECT_TRUE(drawsWholeText(r->view(), row, kChqNumber));
   }
 }
 

@@ -265,8 +265,10 @@ TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
   ASSERT_EQ(list->model()->index(row, kIlColTotal).data().toString(), QStringLiteral("1,000,000,000,000"));
   ASSERT_EQ(list->model()->index(row, kIlColNumber).data().toString(), QStringLiteral("999999999999998"));
   for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  EXPECT_TRUE(drawsWholeText(list->view(), row, kIlColNumber));
   list->defaultColumnWidths();
   for (int column : {kIlColTotal, kIlColRemainder, kIlColNumber}) EXPECT_TRUE(showsWholeText(list->view(), row, column));
+  EXPECT_TRUE(drawsWholeText(list->view(), row, kIlColNumber));
 
   // Its line in the list of invoice lines shows the number whole too.
   {
@@ -293,8 +295,10 @@ TEST_F(InvoiceListsTest, TheAmountColumnsShowTheWholeAmount) {
     if (lines->model()->cellText(i, kLnColNumber) == QStringLiteral("999999999999998")) line = i;
   ASSERT_GE(line, 0);
   EXPECT_TRUE(showsWholeText(lines->view(), line, kLnColNumber));
+  EXPECT_TRUE(drawsWholeText(lines->view(), line, kLnColNumber));
   lines->defaultColumnWidths();
   EXPECT_TRUE(showsWholeText(lines->view(), line, kLnColNumber));
+  EXPECT_TRUE(drawsWholeText(lines->view(), line, kLnColNumber));
 }
 
 // Printing the selected rows only: the footer's totals are those of the

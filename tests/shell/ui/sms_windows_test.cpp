@@ -295,6 +295,7 @@ TEST_P(SmsWindowsTest, TheListsWindowShowsLongNamesWhole) {
   ASSERT_EQ(lists.grid->rowCount(), 1);
   ASSERT_EQ(lists.grid->item(0, 1)->text(), name);
   TRY_EXPECT_TRUE(showsWholeText(lists.grid, 0, 1));
+  EXPECT_TRUE(drawsWholeText(lists.grid, 0, 1));
 }
 
 TEST_P(SmsWindowsTest, TheMemberWindowFiltersOneListAndSendsToAllOrTheSelectedMembers) {

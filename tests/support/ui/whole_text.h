@@ -14,6 +14,11 @@ class QTableView;
 // text, the column's width and the room.
 ::testing::AssertionResult showsWholeText(const QTableView* view, int row, int column);
 
+// The cell's text as the list paints it, scrolled into sight: every character
+// of it drawn, none left out for a "…" (drawn_text.h). A failure names what
+// was drawn.
+::testing::AssertionResult drawsWholeText(QTableView* view, int row, int column);
+
 // The program's font at `points` while it lives; the font before comes back
 // after.
 class ApplicationFontSize {
