@@ -178,21 +178,13 @@ TEST(PickedFiles, AreReadAsJudgedWhateverComesUnderTheirNameAfterwards) {
   for (const QString& swapped : {books, fifo}) {
     for (size_t i = 0; i < std::size(readers); ++i) {
       SCOPED_TRACE(swapped.toStdString() + " reader " + std::to_string(i));
-      QFile::remove(chosen);
-      ASSERT_TRUE(QFile::link(judged, chosen));
-      int swaps = 0;
-      setJudgedReadHook([&](const QString& path) {
-        if (path != chosen || swaps++ > 0) return;
-        const QString beside = chosen + QStringLiteral(".new");
-        ASSERT_TRUE(QFile::link(swapped, beside));
-        ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(chosen).constData()), 0);
-      });
+      pointLink(chosen, judged);
+      const SwapAfterJudgement swap(chosen, swapped);
       QElapsedTimer clock;
       clock.start();
       QByteArray read;
       EXPECT_NO_THROW(read = readers[i]());
-      setJudgedReadHook(nullptr);
-      EXPECT_EQ(swaps, 1);
+      EXPECT_EQ(swap.swaps(), 1);
       EXPECT_EQ(read, expected[i]);
       EXPECT_LT(clock.elapsed(), 5000) << "waited on the file";
     }

@@ -17,7 +17,6 @@
 
 #include "foundation/address_space.h"
 #include "foundation/db/database.h"
-#include "foundation/picked_files.h"
 #include "foundation/text/bidi_text.h"
 #include "printing/table_import.h"
 #include "support/books_file_locks.h"
@@ -115,21 +114,13 @@ TEST(TableImport, ACsvFileIsReadAsItWasJudged) {
   const QString chosen = dir.filePath(QStringLiteral("chosen.csv"));
   for (const QString& swapped : {books, fifo}) {
     SCOPED_TRACE(swapped.toStdString());
-    QFile::remove(chosen);
-    ASSERT_TRUE(QFile::link(judged, chosen));
-    int swaps = 0;
-    setJudgedReadHook([&](const QString& path) {
-      if (path != chosen || swaps++ > 0) return;
-      const QString beside = chosen + QStringLiteral(".new");
-      ASSERT_TRUE(QFile::link(swapped, beside));
-      ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(chosen).constData()), 0);
-    });
+    pointLink(chosen, judged);
+    const SwapAfterJudgement swap(chosen, swapped);
     QElapsedTimer clock;
     clock.start();
     ImportedTable table;
     EXPECT_NO_THROW(table = readCsvFile(chosen));
-    setJudgedReadHook(nullptr);
-    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(swap.swaps(), 1);
     EXPECT_EQ(table.rows, (QList<QStringList>{{"name", "balance"}, {"Ali", "5"}}));
     EXPECT_LT(clock.elapsed(), 5000) << "waited on the file";
   }

@@ -1,6 +1,7 @@
 #include "support/books_file_locks.h"
 
 #include "foundation/db/database.h"
+#include "foundation/picked_files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -102,6 +103,22 @@ void plantKeptRow(Database& books) {
   books.execRaw(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
   books.exec(QStringLiteral("INSERT INTO kept (x) VALUES (?)"), {1});
 }
+
+void pointLink(const QString& link, const QString& target) {
+  const QString beside = link + QStringLiteral(".new");
+  QFile::remove(beside);
+  ASSERT_TRUE(QFile::link(target, beside));
+  ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+SwapAfterJudgement::SwapAfterJudgement(const QString& chosen, const QString& swapped) {
+  setJudgedReadHook([this, chosen, swapped](const QString& path) {
+    if (path != chosen || swaps_++ > 0) return;
+    pointLink(chosen, swapped);
+  });
+}
+
+SwapAfterJudgement::~SwapAfterJudgement() { setJudgedReadHook(nullptr); }
 
 ino_t inodeAt(const QString& path) {
   struct stat st {};

@@ -48,6 +48,27 @@ void plantKeptRow(Database& books);
 void expectBooksHeldAndLaterSaveSeen(const QString& path, const QString& table, int rows,
                                      const std::function<void()>& save);
 
+// `link` made anew as a symbolic link to `target`, in one step (a link beside
+// it renamed over it), as another program would swap what a name leads to.
+void pointLink(const QString& link, const QString& target);
+
+// Another program that points the link `chosen` at `swapped` the moment the
+// first read of it through the judge has been judged, before a byte of it is
+// read (the judged reads' hook of foundation/picked_files.h stands for it).
+// The hook goes with the object.
+class SwapAfterJudgement {
+ public:
+  SwapAfterJudgement(const QString& chosen, const QString& swapped);
+  ~SwapAfterJudgement();
+  SwapAfterJudgement(const SwapAfterJudgement&) = delete;
+  SwapAfterJudgement& operator=(const SwapAfterJudgement&) = delete;
+  // How often the link was swapped: 1 once a read went through the judge.
+  int swaps() const { return swaps_; }
+
+ private:
+  int swaps_ = 0;
+};
+
 // The inode of the file at `path` (0 when there is none): a file renamed over
 // it, or made anew, has another.
 ino_t inodeAt(const QString& path);

@@ -272,13 +272,6 @@ class RestoreSwappedAfterItsJudgement : public EngineTest {
   }
   // `link` made anew, leading to `target`: a link beside it renamed over it,
   // as another program would put it there in one step.
-  static void pointLink(const QString& link, const QString& target) {
-    const QString beside = link + QStringLiteral(".new");
-    QFile::remove(beside);
-    ASSERT_TRUE(QFile::link(target, beside));
-    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(link).constData()), 0);
-  }
-
   QTemporaryDir dir;
   QString held;
   QString heldTable;
@@ -324,18 +317,16 @@ TEST_P(RestoreSwappedAfterItsJudgement, ReadsWhatWasJudgedNeverTheLiveBooksNorAF
       db().exec(planted, QStringLiteral("DELETE FROM gooroh WHERE esm = ?"), {backedUp});
       addGroupTo(db(), later);
       pointLink(road.chosen, road.judged);
-      int swaps = 0;
-      setJudgedReadHook([&](const QString& path) {
-        if (path != road.chosen || swaps++ > 0) return;
-        pointLink(road.chosen, swapped);
-      });
+      bool restored = false;
       QElapsedTimer clock;
       clock.start();
-      ScriptedMessages m;
-      const bool restored = road.run(road.chosen);
-      setJudgedReadHook(nullptr);
+      {
+        const SwapAfterJudgement swap(road.chosen, swapped);
+        ScriptedMessages m;
+        restored = road.run(road.chosen);
+        EXPECT_EQ(swap.swaps(), 1) << "the file was not read through the judge";
+      }
       EXPECT_LT(clock.elapsed(), 10000) << "the restore waited on the file";
-      EXPECT_EQ(swaps, 1) << "the file was not read through the judge";
       const bool hasBackedUp =
           db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {backedUp}).toInt() == 1;
       const bool hasLater = db().scalar(QStringLiteral("SELECT count(*) FROM gooroh WHERE esm = ?"), {later}).toInt() == 1;
