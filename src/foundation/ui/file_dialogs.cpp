@@ -269,35 +269,34 @@ class ProgramFileDialog : public QFileDialog {
           warn(windowTitle(), refusal);
           return;
         }
-        if (save && acceptWithExtension(chosen.filePath())) return;
+        if (save) return acceptSave(chosen.filePath());
       }
     }
     QFileDialog::accept();
   }
 
  private:
-  // A name typed without the chosen filter's extension is written with it
-  // (every caller adds it): when the file with it is there, the question is
-  // asked of that file, as the overwrite question is of a name typed whole,
-  // and No keeps the dialog open. Qt's own question, of the name as typed,
-  // is then left out: that file is not the one written. False when the name
-  // is written as typed, for Qt's dialog to take it.
-  bool acceptWithExtension(const QString& path) {
+  // The file a save writes is the name as typed, or, typed without the
+  // chosen filter's extension, that name with it (every caller adds it).
+  // When that file is there the program asks of it, its path on a line of its
+  // own, and No keeps the dialog open. Qt's own question is never asked: it
+  // names the file as typed, which may not be the one written, and begins
+  // its line with that Latin name, which sets the whole line left to right.
+  void acceptSave(const QString& path) {
     const QStringList extensions = filterExtensions(selectedNameFilter());
-    if (extensions.isEmpty()) return false;
-    for (const QString& extension : extensions)
-      if (path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) return false;
-    const bool qtAsks = !testOption(DontConfirmOverwrite);
-    const QString written = path + QLatin1Char('.') + extensions.first();
+    const bool typedWhole = extensions.isEmpty() || std::any_of(extensions.begin(), extensions.end(), [&](const QString& e) {
+                              return path.endsWith(QLatin1Char('.') + e, Qt::CaseInsensitive);
+                            });
+    const QString written = typedWhole ? path : path + QLatin1Char('.') + extensions.first();
+    const bool asks = !testOption(DontConfirmOverwrite);
     // stat() alone: the file is not opened.
-    if (qtAsks && QFileInfo::exists(written) &&
+    if (asks && QFileInfo::exists(written) &&
         !confirm(windowTitle(), filetext::overwriteQuestion() + QStringLiteral("\r\n") + ltrIsolate(written),
                  DefaultAnswer::No))
-      return true;
+      return;
     setOption(DontConfirmOverwrite, true);
     QFileDialog::accept();
-    setOption(DontConfirmOverwrite, !qtAsks);
-    return true;
+    setOption(DontConfirmOverwrite, !asks);
   }
 
  protected:

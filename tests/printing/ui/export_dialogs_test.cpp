@@ -193,6 +193,25 @@ TEST_F(ExportDialogs, APdfNameTypedWithoutItsExtensionAsksAboutTheFileItWrites) 
   EXPECT_TRUE(saveReportPdf(spec, PrintSettings{}));
   EXPECT_TRUE(messages_.boxes().empty());
   EXPECT_TRUE(wholeFile(dir.filePath(QStringLiteral("fresh.pdf"))).startsWith("%PDF-1."));
+
+  // The name typed whole is asked of in the same words, its path on a line
+  // of its own (Qt's own question began its line with the Latin name, which
+  // set the Persian of it left to right).
+  const QByteArray before = wholeFile(rep);
+  messages_.clear();
+  messages_.expect(question, MR_NO);
+  bool openAfterWholeNo = false;
+  onNextModal([&](QWidget* dialog) {
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(rep);
+    openAfterWholeNo = dialog->isVisible();
+    // Cancelled, as its button does.
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  EXPECT_FALSE(saveReportPdf(spec, PrintSettings{}));
+  EXPECT_TRUE(openAfterWholeNo) << "No closed the dialog";
+  EXPECT_EQ(messages_.boxes(), std::vector<ScriptedMessages::ShownBox>(1, asked));
+  EXPECT_EQ(wholeFile(rep), before);
 }
 
 // The export offers its file under the caption of the list it exports, in
